@@ -1,0 +1,56 @@
+// Stand-ins for the DOS C library services the program uses: the keyboard,
+// delays and the speaker, memory and disk queries, temporary names and
+// running another program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Keyboard. getch returns a character, or 0 followed (on the next call) by
+// the scan code of an extended key. kbhit is a poll: when nothing is waiting
+// it sleeps briefly (window) or lets a small step of virtual time pass (script).
+int kbhit();
+int getch();
+
+// Waits `ms` milliseconds (virtual milliseconds in a scripted session).
+void delay(unsigned ms);
+
+// The PC speaker: a square wave of `hz` until nosound (silent when headless).
+void sound(unsigned hz);
+void nosound();
+
+// Free memory the program may still allocate, in bytes.
+unsigned long farcoreleft();
+
+// Heap consistency of the blocks allocated with the language's operator new.
+enum { _HEAPEMPTY = 1, _HEAPOK = 2, _HEAPCORRUPT = -1 };
+int farheapcheck();
+
+// Free space of the file system holding the current directory.
+struct dfree { unsigned df_avail, df_total, df_bsec, df_sclus; };
+int  getdisk();                              // current drive number, 0 = A (always 2, C)
+void getdfree(unsigned char drive, dfree* df); // drive 0 = current, else drive + 1
+
+// The command interpreter: $COMSPEC, else /bin/sh.
+const char* comspec();
+
+// Runs a program without a shell: argv[0] is searched beside the running
+// program first, then on PATH. Its standard output and error go to the null
+// device. Returns its exit status, or -1 when it could not be started.
+int run_program(const char* const argv[]);
+
+// Directory of the running program (with a trailing '/').
+const char* program_dir();
+
+// Fills the six trailing X of `templ` so that no file of that name exists in
+// the current directory; returns `templ`, or nullptr when none can be made.
+char* dos_mktemp(char* templ);
+
+// The current directory, with a trailing '/', for building full paths.
+const char* dos_current_dir();
+
+int dos_file_exists(const char* name);
+int dos_unlink(const char* name);            // 0 on success, -1 on failure
+
+// Closes every stream the program opened with fopen (not the standard ones).
+int fcloseall();

@@ -1,0 +1,21 @@
+// The widget kit: every class of the kit, for the application to include.
+#pragma once
+
+#include "platform/graphics.h"
+#include "widgets/general.h"
+#include "widgets/mouse.h"
+#include "widgets/screen.h"
+#include "widgets/point.h"
+#include "widgets/panel.h"
+#include "widgets/bevel.h"
+#include "widgets/button.h"
+#include "widgets/gtext.h"
+#include "widgets/gprint.h"
+#include "widgets/pcx.h"
+#include "widgets/option.h"
+#include "widgets/pulldown.h"
+#include "widgets/menubar.h"
+#include "widgets/listbox.h"
+#include "widgets/gstring.h"
+#include "widgets/checkbox.h"
+#include "widgets/msgbox.h"

@@ -30,3 +30,7 @@ void raster_shown_rgb(int value, uint8_t* r, uint8_t* g, uint8_t* b);
 // Writes the raster as an indexed PNG whose palette entries are the shown
 // colours, so each pixel's value is its colour number. Returns 1 or 0.
 int raster_write_png(const char* path);
+
+// Bumped by every change to the raster or the colours; the display repaints
+// only when it moved.
+uint32_t raster_generation();

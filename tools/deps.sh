@@ -1,0 +1,16 @@
+#!/bin/bash
+# Installs what KORVELIN needs to build, run and test on Debian 12 (as root,
+# or through sudo when it is there).
+set -e
+pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
+      libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev console-setup-linux
+      xvfb xauth x11-apps xdotool clang zip unzip python3"
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null

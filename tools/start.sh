@@ -1,0 +1,21 @@
+#!/bin/bash
+# Installs the dependencies, builds, and starts KORVELIN on the bundled
+# sample database. Without a display it runs the demo script headless.
+set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/tools/deps.sh"
+bash "$top/tools/build.sh"
+bin="$top/build"
+run="$bin/session"
+mkdir -p "$run"
+cp "$bin/index.dbm" "$bin/kelp.dbm" "$run/" 2>/dev/null || echo "note: no sample database was built"
+cd "$run"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KORVELIN_VIDEO:-sdl}" != headless ]; then
+  exec "$bin/korvelin"
+fi
+echo "No display found: running the demo script headless instead."
+status=0
+KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$top/tools/demo.script" "$bin/korvelin" || status=$?
+echo "The demo ended with status $status; its screenshots are in $run:"
+ls "$run"/*.png 2>/dev/null || true
+exit $status

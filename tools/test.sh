@@ -1,0 +1,14 @@
+#!/bin/bash
+# Installs the dependencies, builds, and runs every test through CTest.
+# KORVELIN_SANITIZE=1 builds and tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ instead.
+set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/tools/deps.sh"
+if [ -n "${KORVELIN_SANITIZE:-}" ]; then
+  export KORVELIN_BUILD_DIR=$top/build-asan
+  export KORVELIN_CMAKE_ARGS="-DKORVELIN_SANITIZE=ON"
+fi
+bash "$top/tools/build.sh"
+cd "${KORVELIN_BUILD_DIR:-$top/build}"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

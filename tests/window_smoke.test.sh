@@ -1,0 +1,45 @@
+#!/bin/bash
+# The window build under Xvfb: it opens a window showing the program, a
+# standard X tool takes a screenshot of it, and closing the window ends the
+# program through its exit handler with status 0.
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+xclose=$(dirname "$bin")/tests/xclose
+command -v Xvfb >/dev/null && command -v xwd >/dev/null && command -v xdotool >/dev/null || { echo "skipped: no Xvfb/xwd/xdotool"; exit 77; }
+[ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
+work=$(mktemp -d)
+trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for n in $(seq 90 140); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
+Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$disp
+for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+cd "$work"
+KORVELIN_VIDEO=sdl "$bin" >"$work/out" 2>"$work/err" &
+prog=$!
+win=""
+for i in $(seq 100); do
+  win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
+  [ -n "$win" ] && break; sleep 0.1
+done
+[ -n "$win" ] || { echo "FAIL: no KORVELIN window"; cat "$work/err"; exit 1; }
+sleep 3   # the About box stands 1.5 s
+geom=$(xwininfo -id "$win")
+w=$(echo "$geom" | awk '/Width:/{print $2}'); h=$(echo "$geom" | awk '/Height:/{print $2}')
+echo "window $win is ${w}x${h}"
+[ $((w * 3)) -eq $((h * 4)) ] || { echo "FAIL: the window is not 4:3"; exit 1; }
+xwd -id "$win" -silent >"$work/win.xwd" || { echo "FAIL: xwd"; exit 1; }
+# Points of the 640 x 480 picture, scaled to the window: background between the
+# panes (cyan), a pane face (light grey), the active pane's strip (blue).
+px() { echo "$(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; }
+out=$(python3 "$here/support/xwdpix.py" "$work/win.xwd" "$(px 319 300)" "$(px 150 300)" "$(px 100 26)")
+echo "$out"
+echo "$out" | sed -n 1p | grep -q ' 00aaaa$' || { echo "FAIL: background is not cyan"; exit 1; }
+echo "$out" | sed -n 2p | grep -q ' aaaaaa$' || { echo "FAIL: pane face is not light grey"; exit 1; }
+echo "$out" | sed -n 3p | grep -q ' 0000aa$' || { echo "FAIL: active strip is not blue"; exit 1; }
+"$xclose" "$win"
+for i in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
+if kill -0 $prog 2>/dev/null; then echo "FAIL: closing the window did not end the program"; exit 1; fi
+wait $prog; status=$?
+[ $status -eq 0 ] || { echo "FAIL: exit status $status after closing the window"; cat "$work/err"; exit 1; }
+echo "ok"

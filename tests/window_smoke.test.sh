@@ -34,9 +34,12 @@ xwd -id "$win" -silent >"$work/win.xwd" || { echo "FAIL: xwd"; exit 1; }
 px() { echo "$(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; }
 out=$(python3 "$here/support/xwdpix.py" "$work/win.xwd" "$(px 319 300)" "$(px 150 300)" "$(px 100 26)")
 echo "$out"
-echo "$out" | sed -n 1p | grep -q ' 00aaaa$' || { echo "FAIL: background is not cyan"; exit 1; }
-echo "$out" | sed -n 2p | grep -q ' aaaaaa$' || { echo "FAIL: pane face is not light grey"; exit 1; }
-echo "$out" | sed -n 3p | grep -q ' 0000aa$' || { echo "FAIL: active strip is not blue"; exit 1; }
+# Colours within a small tolerance: 6-bit colour registers scale to 8 bits.
+near() { python3 -c "import sys; a=int('$1',16); b=int('$2',16); sys.exit(0 if all(abs(((a>>s)&255)-((b>>s)&255))<=8 for s in (0,8,16)) else 1)"; }
+col() { echo "$out" | sed -n "$1p" | awk '{print $2}'; }
+near "$(col 1)" 00aaaa || { echo "FAIL: background is not cyan"; exit 1; }
+near "$(col 2)" aaaaaa || { echo "FAIL: pane face is not light grey"; exit 1; }
+near "$(col 3)" 0000aa || { echo "FAIL: active strip is not blue"; exit 1; }
 "$xclose" "$win"
 for i in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
 if kill -0 $prog 2>/dev/null; then echo "FAIL: closing the window did not end the program"; exit 1; fi

@@ -3,7 +3,7 @@
 # or through sudo when it is there).
 set -e
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev console-setup-linux
+      libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
       xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3"
 missing=""
 for p in $pkgs; do

@@ -1,0 +1,132 @@
+// LOADPIC: the readers of the crystal and magnetic data files, the two 3-D
+// structure viewers and the dump of a viewer pane to a PCX file.
+//
+// Two link targets:
+//   korv_readers  the readers alone (C library only, no graphics): read_cryst,
+//                 read_magn, tmpcnv, corcnv and the tables they fill. The
+//                 database builder links this to check data files.
+//   korv_views    the program's side: dopcc/dopcm on the fixed working files,
+//                 the viewers loadpcc/loadpcm and the dump pcxdmp.
+//
+// Every table is static and of fixed size; a file that would overflow one is
+// refused as a data error, never truncated silently.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// ---------------------------------------------------------------------------
+// Tables shared by the readers and the viewers
+// ---------------------------------------------------------------------------
+enum {
+    MAX_PHASES   = 10,   // crystal phases of one file
+    MAX_TYPES    = 12,   // entries of pz and of the colour table cr
+    MAX_DATA_TYPES = 11, // atom types a file may give: cr needs one more for the cell corners
+    MAX_GEN      = 80,   // generated positions
+    MAX_ATOMS    = 80,   // entries of a, corners included
+    MAX_CELL_ATOMS = 73, // atoms a file may put in the cell: the viewers add up to 7 corners
+    MAX_WYCKOFF  = 19,   // highest position number of a Wyckoff block
+    MAX_MAG_POS  = 16,   // positions of one magnetic atom block
+    LINK_SLOTS   = 15,   // ia row: slots 0..11 bonds, 12..14 cell edges
+    BOND_SLOTS   = 12,
+};
+
+// One atom position as read (a type of the cell).
+struct pozy {
+    char    lab[4];      // label, at most 3 characters
+    int16_t mul;         // multiplicity of its Wyckoff position
+    char    schon;       // Wyckoff letter
+    float   ss;          // moment magnitude in Bohr magnetons (magnetic reader)
+    float   x, y, z;     // fractional coordinates
+};
+
+// One atom of the drawn cell.
+struct atom {
+    char    lab[4];
+    int16_t typ;         // 1-based index into pz (or the corners' pseudo-type)
+    int16_t x, y, z;     // cell units: 500 is one lattice constant
+    int16_t mx, my, mz;  // moment in hundredths of a Bohr magneton
+    int16_t ia, ib;      // screen point, computed by the viewers
+};
+
+extern pozy  pz[MAX_TYPES];
+extern int   ntyp;              // entries of pz in use (viewers: corners' type included)
+extern atom  a[MAX_ATOMS];
+extern int   np;                // entries of a in use
+extern int   npp;               // real atoms of a (viewers)
+extern float dx, dy, dz;        // lattice constants in Angstrom (divided by 500 by dopcm / loadpcc)
+extern char  sys[6];            // crystal system word of the last phase read: "CUBIC", "HEXAG", ...
+extern float t1, t2;            // result of tmpcnv
+
+// ---------------------------------------------------------------------------
+// Readers (korv_readers)
+// ---------------------------------------------------------------------------
+// Results of the readers: 0 success, 1 a file cannot be opened, 2 crystal data
+// error, 3 magnetic data error. Every failure calls reader_notice (when set)
+// with its message, e.g. "No crystal data !", "No latt. const. !",
+// "Strange atom type !", "Error in MThPhi !".
+extern void (*reader_notice)(const char* msg);
+
+// Line (1-based) of the file being read where the last read started; after a
+// failure it names the line that was refused (0 when the file did not open).
+extern int reader_line;
+
+// Reads the crystal data file `path` for a magnetic phase whose temperature
+// text (as in an index record's phase entry, e.g. "4.2<T<300") is `phase_temp`.
+// Fills pz/ntyp, a/np, dx/dy/dz and sys. Result 0, 1 or 2.
+int read_cryst(const char* path, const char* phase_temp);
+
+// Reads the crystal file, then the magnetic data file `mpath`: moment
+// magnitudes into pz[].ss, moments into a[].mx/my/mz, and dx/dy/dz divided by
+// 500. Result 0, the crystal result (1, 2), 1 when `mpath` cannot be opened,
+// or 3.
+int read_magn(const char* cpath, const char* mpath, const char* phase_temp);
+
+// Temperature range text ("4.2<T<300", "T<85K", ...) into t1 and t2.
+void  tmpcnv(const char* text);
+// Angle expression ("\p/2", "1/4-\f", ...) in radians.
+float corcnv(const char* text);
+
+// ---------------------------------------------------------------------------
+// The program's side (korv_views)
+// ---------------------------------------------------------------------------
+// The readers on the working files "cryst.out" and "magne.out", for the
+// chosen compound's phase nr_mif; messages come as notices (error level 0).
+// The callers set np and ntyp to 0 first.
+int dopcc();
+int dopcm();
+
+// Look of one atom type: colour and radius number.
+struct ball { int16_t col, rad; };
+// One entry of the element radius table.
+struct elem { char lab[3]; int16_t rad; };
+// A point of an arrow head polygon.
+struct PTS { int16_t x, y; };
+
+extern ball          cr[MAX_TYPES];
+extern unsigned char ia[MAX_ATOMS][LINK_SLOTS];   // links, 1-based atom numbers, 0 = empty
+extern float tet, fi, pw, rrad;   // elevation, azimuth (degrees), pixels per Angstrom, size factor
+extern int   pic_t;               // 1 crystal, 2 magnetic: names the dump file
+extern int   bkcol;               // background colour saved by a viewer on entry
+
+void resetcol();
+void connect(int il, int ih);
+// The viewers: Window / Cryst struct and Window / Magn struct. They return the
+// reader's result when the data cannot be read, else 0 after Esc (or a
+// menu-bar trigger), leaving the picture in the active pane.
+int loadpcc();
+int loadpcm();
+
+// ---------------------------------------------------------------------------
+// Dump (korv_views)
+// ---------------------------------------------------------------------------
+extern FILE*         rys;         // the dump file while written
+extern char          lin[320];    // colour numbers of one row
+extern unsigned int  dp, dq;      // dumped area: 306 x 433 pixels
+
+// Writes the current viewport's area to "crysNN.pcx" or "magnNN.pcx" in the
+// current directory (numbered by ncmp and npc/npm of shell/global.h). When the
+// file cannot be created a notice says so and nothing is written.
+void pcxdmp();
+// Appends lin (dp pixels) to rys as one scan line of four planes.
+void convert();

@@ -27,7 +27,8 @@ struct rek {                 // one compound
 static_assert(sizeof(mif) == MIF_SIZE, "phase slot layout");
 static_assert(sizeof(rek) == REK_SIZE, "index record layout");
 
-extern FILE* index;          // the open index stream, or nullptr
+// (Called `index` in the old sources; renamed: the C library declares index().)
+extern FILE* index_file;     // the open index stream, or nullptr
 extern rek   rektmp;         // the record last read / the chosen compound
 
 // Magnetic-structure vocabulary: long words for the dialogs, short words as
@@ -57,7 +58,16 @@ int  find_mag_group(const char* type_text, char* result);  // 9 / -1
 
 // A CIF name the program will put into member and file names: 1 to 9
 // letters, digits, '_' or '-', not starting with '-'.
-int  cif_name_ok(const char* name);
+inline int cif_name_ok(const char* name) {
+    int n = 0;
+    if (name[0] == '-') return 0;
+    for (; name[n]; ++n) {
+        char c = name[n];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok || n >= 9) return 0;
+    }
+    return n >= 1;
+}
 
 // --- Extraction (search_unpack.cpp) ------------------------------------------
 // Extracts C.c0, C.m<phase> and C.ref from kelp.dbm with the catalog tool

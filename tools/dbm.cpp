@@ -1,0 +1,378 @@
+// dbm: builds, checks and lists the compound database.
+//
+//   dbm build SRC OUT   SRC's compound folders -> OUT/index.dbm, OUT/kelp.dbm
+//   dbm check SRC       reports every problem of the source tree
+//   dbm list INDEX      prints every record of an index file as text
+//
+// The source format is described in docs/database.md.
+#include "tools/dbm.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void Problems::add(const std::string& file, int line, const std::string& text) {
+    list.push_back(line > 0 ? file + ":" + std::to_string(line) + ": " + text : file + ": " + text);
+}
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+
+bool is_dir(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_file(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool parse_int(const std::string& s, long lo, long hi, int& out) {
+    if (s.empty()) return false;
+    char* end;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end || errno || v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+void read_record(SrcCompound& c, const std::string& file, Problems& pr) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        pr.add(file, 0, "missing (every compound folder needs a record file)");
+        return;
+    }
+    std::string line;
+    int n = 0;
+    bool seen[4] = {};
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string t = trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) {
+            pr.add(file, n, "expected KEY = VALUE");
+            continue;
+        }
+        std::string key = trim(t.substr(0, eq)), val = trim(t.substr(eq + 1));
+        auto once = [&](int i, int& ln) {
+            if (seen[i]) pr.add(file, n, key + ": given twice");
+            seen[i] = true;
+            ln = n;
+        };
+        if (key == "cif") {
+            once(0, c.line_cif);
+            c.cif = val;
+        } else if (key == "name") {
+            once(1, c.line_name);
+            c.name = val;
+        } else if (key == "type") {
+            once(2, c.line_type);
+            c.typ = val;
+        } else if (key == "group") {
+            once(3, c.line_group);
+            c.group = val;
+        } else if (key == "atoms") {
+            c.line_atoms = n;
+            if (!parse_int(val, -32768, 32767, c.atoms)) pr.add(file, n, "atoms: not a 16-bit integer: " + val);
+        } else if (key.compare(0, 5, "phase") == 0) {
+            SrcPhase p;
+            p.line = n;
+            std::string slot = trim(key.substr(5));
+            if (!parse_int(slot, -1000000, 1000000, p.k) || p.k < 1 || p.k > 9) {
+                pr.add(file, n, "phase slot '" + slot + "' is not 1 to 9");
+                continue;
+            }
+            p.numer = p.k;
+            std::vector<std::string> parts;
+            std::stringstream ss(val);
+            std::string part;
+            while (std::getline(ss, part, '|')) parts.push_back(trim(part));
+            if (parts.size() < 2 || parts.size() > 3) {
+                pr.add(file, n, "phase: expected TYPE | TEMPERATURE [| numer N]");
+                continue;
+            }
+            p.faza = parts[0];
+            p.temp = parts[1];
+            if (parts.size() == 3) {
+                const std::string& x = parts[2];
+                if (x.compare(0, 5, "numer") != 0 || !parse_int(trim(x.substr(5)), -32768, 32767, p.numer))
+                    pr.add(file, n, "phase: third field must be 'numer N' with a 16-bit N");
+            }
+            for (const SrcPhase& q : c.phases)
+                if (q.k == p.k) pr.add(file, n, "phase " + std::to_string(p.k) + ": given twice");
+            c.phases.push_back(p);
+        } else {
+            pr.add(file, n, "unknown key '" + key + "'");
+        }
+    }
+}
+
+void check_text(Problems& pr, const std::string& file, int line, const char* what,
+                const std::string& v, size_t width) {
+    if (v.size() > width - 1)
+        pr.add(file, line, std::string(what) + ": " + std::to_string(v.size()) + " characters, at most " +
+                               std::to_string(width - 1) + ": " + v);
+    for (unsigned char ch : v)
+        if (ch < 32 || ch == 127) {
+            pr.add(file, line, std::string(what) + ": control character");
+            break;
+        }
+}
+
+void copy_field(char* dst, size_t width, const std::string& v) {
+    std::memset(dst, 0, width);
+    std::memcpy(dst, v.data(), std::min(v.size(), width - 1));
+}
+
+std::string field(const char* s, size_t width) { return std::string(s, strnlen(s, width)); }
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
+                 "       dbm check SRC        check a source tree\n"
+                 "       dbm list INDEX       print an index file\n");
+    return 2;
+}
+
+bool report(const Problems& pr) {
+    for (const std::string& s : pr.list) std::fprintf(stderr, "%s\n", s.c_str());
+    return pr.list.empty();
+}
+
+int load_and_check(const std::string& src, std::vector<SrcCompound>& cs) {
+    if (!is_dir(src)) {
+        std::fprintf(stderr, "dbm: %s: not a directory\n", src.c_str());
+        return 2;
+    }
+    Problems pr;
+    cs = read_source(src, pr);
+    check_compounds(cs, pr);
+    if (pr.list.empty()) check_members(cs, pr);
+    if (!report(pr)) {
+        std::fprintf(stderr, "dbm: %zu problem(s) in %s\n", pr.list.size(), src.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool write_index(const std::string& path, const std::vector<SrcCompound>& cs) {
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (const SrcCompound& c : cs) {
+        rek r = make_record(c);
+        ok = ok && std::fwrite(&r, sizeof r, 1, f) == 1;
+    }
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs) {
+    std::string tmp = path + ".tmp";
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    bool ok = archive_write_open_filename(a, tmp.c_str()) == ARCHIVE_OK;
+    for (const SrcCompound& c : cs) {
+        for (const auto& m : members(c)) {
+            if (!ok) break;
+            std::ifstream in(m.second, std::ios::binary);
+            std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in && !in.eof()) {
+                ok = false;
+                break;
+            }
+            archive_entry* e = archive_entry_new();
+            archive_entry_set_pathname(e, m.first.c_str());
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_perm(e, 0644);
+            archive_entry_set_size(e, la_int64_t(data.size()));
+            archive_entry_set_mtime(e, 946684800, 0);   // fixed: builds are reproducible
+            ok = archive_write_header(a, e) == ARCHIVE_OK &&
+                 archive_write_data(a, data.data(), data.size()) == la_ssize_t(data.size());
+            archive_entry_free(e);
+        }
+    }
+    if (!ok) std::fprintf(stderr, "dbm: %s: %s\n", path.c_str(), archive_error_string(a));
+    ok = archive_write_close(a) == ARCHIVE_OK && ok;
+    archive_write_free(a);
+    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+int cmd_build(const std::string& src, const std::string& out) {
+    std::vector<SrcCompound> cs;
+    if (int r = load_and_check(src, cs)) return r;
+    if (!is_dir(out)) {
+        std::fprintf(stderr, "dbm: %s: not a directory\n", out.c_str());
+        return 2;
+    }
+    if (!write_archive(out + "/kelp.dbm", cs) || !write_index(out + "/index.dbm", cs)) {
+        std::fprintf(stderr, "dbm: cannot write the database in %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int cmd_list(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "dbm: %s: %s\n", path.c_str(), std::strerror(errno));
+        return 2;
+    }
+    rek r;
+    int n = 0;
+    size_t got;
+    while ((got = std::fread(&r, 1, sizeof r, f)) == sizeof r) {
+        std::printf("%s# record %d\n", n ? "\n" : "", n + 1);
+        ++n;
+        std::printf("cif   = %s\n", field(r.nazwa_cif, 10).c_str());
+        std::printf("name  = %s\n", field(r.nazwa, 15).c_str());
+        std::printf("type  = %s\n", field(r.typ, 30).c_str());
+        std::printf("atoms = %d\n", int(r.ile_pierw));
+        std::printf("group = %s\n", field(r.grupa, 12).c_str());
+        for (int k = 1; k <= MIF_COUNT; ++k) {
+            const mif& m = r.mifs[k - 1];
+            int numer = m.numer;
+            std::string fz = field(m.faza, 30), tp = field(m.temp, 20);
+            if (numer == 0 && fz.empty() && tp.empty()) continue;
+            std::printf("phase %d = %s | %s", k, fz.c_str(), tp.c_str());
+            if (numer != k) std::printf(" | numer %d", numer);
+            std::printf("\n");
+        }
+    }
+    if (got > 0) std::printf("%s# %zu trailing bytes: not a record\n", n ? "\n" : "", got);
+    std::fclose(f);
+    return 0;
+}
+
+} // namespace
+
+std::vector<SrcCompound> read_source(const std::string& src, Problems& pr) {
+    std::vector<std::string> dirs;
+    if (DIR* d = opendir(src.c_str())) {
+        while (dirent* de = readdir(d)) {
+            std::string n = de->d_name;
+            if (n[0] == '.') continue;
+            if (is_dir(src + "/" + n)) dirs.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(dirs.begin(), dirs.end());
+    std::vector<SrcCompound> cs;
+    for (const std::string& n : dirs) {
+        SrcCompound c;
+        c.dir = src + "/" + n;
+        read_record(c, c.dir + "/record", pr);
+        cs.push_back(c);
+    }
+    return cs;
+}
+
+void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr) {
+    for (const SrcCompound& c : cs) {
+        std::string file = c.dir + "/record";
+        if (c.line_cif == 0) {
+            pr.add(file, 0, "cif: missing");
+        } else if (!cif_name_ok(c.cif.c_str())) {
+            pr.add(file, c.line_cif,
+                   "cif: '" + c.cif + "' must be 1 to 9 letters, digits, '_' or '-', not starting with '-'");
+        } else {
+            for (char ch : c.cif)
+                if (std::isupper((unsigned char)ch)) {
+                    pr.add(file, c.line_cif, "cif: '" + c.cif + "' must be lower case (the program looks members up in lower case)");
+                    break;
+                }
+        }
+        if (c.line_name == 0) pr.add(file, 0, "name: missing");
+        // A reader in text mode drops byte 13 and stops at byte 26.
+        unsigned u = uint16_t(int16_t(c.atoms));
+        if ((u & 0xff) == 13 || (u & 0xff) == 26 || (u >> 8) == 13 || (u >> 8) == 26)
+            pr.add(file, c.line_atoms, "atoms: " + std::to_string(c.atoms) + " contains byte 13 or 26, which a text-mode reader loses");
+        for (const SrcPhase& p : c.phases) {
+            unsigned v = uint16_t(int16_t(p.numer));
+            if ((v & 0xff) == 13 || (v & 0xff) == 26 || (v >> 8) == 13 || (v >> 8) == 26)
+                pr.add(file, p.line, "numer: " + std::to_string(p.numer) + " contains byte 13 or 26, which a text-mode reader loses");
+        }
+        check_text(pr, file, c.line_name, "name", c.name, sizeof(rek::nazwa));
+        check_text(pr, file, c.line_type, "type", c.typ, sizeof(rek::typ));
+        check_text(pr, file, c.line_group, "group", c.group, sizeof(rek::grupa));
+        for (const SrcPhase& p : c.phases) {
+            check_text(pr, file, p.line, "phase type", p.faza, sizeof(mif::faza));
+            check_text(pr, file, p.line, "phase temperature", p.temp, sizeof(mif::temp));
+        }
+        if (!cif_name_ok(c.cif.c_str())) continue;
+        for (const char* suffix : {".c0", ".ref"})
+            if (!is_file(c.dir + "/" + c.cif + suffix))
+                pr.add(c.dir + "/" + c.cif + suffix, 0, "missing member");
+        for (const SrcPhase& p : c.phases) {
+            if (p.numer != p.k) continue;   // an empty slot has no member
+            std::string m = c.dir + "/" + c.cif + ".m" + std::to_string(p.k);
+            if (!is_file(m)) pr.add(m, 0, "missing member (phase " + std::to_string(p.k) + " at line " +
+                                              std::to_string(p.line) + ")");
+        }
+    }
+}
+
+rek make_record(const SrcCompound& c) {
+    rek r;
+    std::memset(&r, 0, sizeof r);
+    copy_field(r.nazwa_cif, sizeof r.nazwa_cif, c.cif);
+    copy_field(r.nazwa, sizeof r.nazwa, c.name);
+    copy_field(r.typ, sizeof r.typ, c.typ);
+    r.ile_pierw = int16_t(c.atoms);
+    copy_field(r.grupa, sizeof r.grupa, c.group);
+    for (const SrcPhase& p : c.phases) {
+        mif& m = r.mifs[p.k - 1];
+        m.numer = int16_t(p.numer);
+        copy_field(m.faza, sizeof m.faza, p.faza);
+        copy_field(m.temp, sizeof m.temp, p.temp);
+    }
+    return r;
+}
+
+std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c) {
+    std::vector<std::pair<std::string, std::string>> v;
+    std::vector<std::string> names = {c.cif + ".c0"};
+    for (int k = 1; k <= MIF_COUNT; ++k) names.push_back(c.cif + ".m" + std::to_string(k));
+    names.push_back(c.cif + ".ref");
+    for (const std::string& n : names)
+        if (is_file(c.dir + "/" + n)) v.emplace_back(n, c.dir + "/" + n);
+    return v;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    std::string cmd = argv[1];
+    if (cmd == "build" && argc == 4) return cmd_build(argv[2], argv[3]);
+    if (cmd == "check" && argc == 3) {
+        std::vector<SrcCompound> cs;
+        return load_and_check(argv[2], cs);
+    }
+    if (cmd == "list" && argc == 3) return cmd_list(argv[2]);
+    return usage();
+}

@@ -1,0 +1,41 @@
+// The database builder's pieces: the source tree of compounds, its checks,
+// and the writers of index.dbm and kelp.dbm.
+#pragma once
+
+#include "search/search.h"
+
+#include <string>
+#include <vector>
+
+struct SrcPhase {
+    int k = 0;            // slot, 1 to 9
+    int numer = 0;        // stored phase number (k unless given)
+    std::string faza, temp;
+    int line = 0;
+};
+
+struct SrcCompound {
+    std::string dir;      // folder of the compound inside the source tree
+    std::string cif, name, typ, group;
+    int atoms = 0;
+    std::vector<SrcPhase> phases;
+    int line_cif = 0, line_name = 0, line_type = 0, line_group = 0, line_atoms = 0;
+};
+
+// Problems are collected as "FILE:LINE: text" (LINE 0: the file as a whole).
+struct Problems {
+    std::vector<std::string> list;
+    void add(const std::string& file, int line, const std::string& text);
+};
+
+// Reads every compound folder of `src` in name order.
+std::vector<SrcCompound> read_source(const std::string& src, Problems& pr);
+// Field widths, phase slots, names and member files.
+void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr);
+// Crystal and magnetic members as the program's readers would take them
+// (dbm_readers.cpp); empty where those readers are not built in.
+void check_members(const std::vector<SrcCompound>& cs, Problems& pr);
+
+rek  make_record(const SrcCompound& c);
+// Member files of a compound that go into the archive, as (name, path).
+std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c);

@@ -1,11 +1,18 @@
-// Checks of the crystal and magnetic members as the program reads them.
+// Checks of the crystal and magnetic members with the program's own readers.
 #include "tools/dbm.h"
+
+#include "views/loadpic.h"
 
 #include <fstream>
 
+namespace {
+
+std::string notice;
+void keep_notice(const char* msg) { notice = msg; }
+
 // The readers take a file in pieces of at most 44 characters, newline
 // included, so a longer line is split and misread.
-static void check_lines(const std::string& path, Problems& pr) {
+void check_lines(const std::string& path, Problems& pr) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     int n = 0;
@@ -17,9 +24,32 @@ static void check_lines(const std::string& path, Problems& pr) {
     }
 }
 
+} // namespace
+
 void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
-    for (const SrcCompound& c : cs)
+    reader_notice = keep_notice;
+    for (const SrcCompound& c : cs) {
         for (const auto& m : members(c))
-            if (m.first.size() > 4 && m.first.compare(m.first.size() - 4, 4, ".ref") != 0)
+            if (m.first.size() < 4 || m.first.compare(m.first.size() - 4, 4, ".ref") != 0)
                 check_lines(m.second, pr);
+        std::string c0 = c.dir + "/" + c.cif + ".c0";
+        bool any = false;
+        for (const SrcPhase& p : c.phases) {
+            if (p.numer != p.k) continue;
+            any = true;
+            std::string mk = c.dir + "/" + c.cif + ".m" + std::to_string(p.k);
+            np = ntyp = 0;
+            notice.clear();
+            int r = read_magn(c0.c_str(), mk.c_str(), p.temp.c_str());
+            if (r == 1 || r == 2)
+                pr.add(c0, reader_line, "crystal data for phase " + std::to_string(p.k) + " (" + p.temp + "): " + notice);
+            else if (r)
+                pr.add(mk, reader_line, "magnetic data: " + notice);
+        }
+        if (!any) {
+            np = ntyp = 0;
+            notice.clear();
+            if (read_cryst(c0.c_str(), "") != 0) pr.add(c0, reader_line, "crystal data: " + notice);
+        }
+    }
 }

@@ -10,17 +10,17 @@ namespace {
 std::string notice;
 void keep_notice(const char* msg) { notice = msg; }
 
-// The readers take a file in pieces of at most 44 characters, newline
+// The data readers take a file in pieces of at most 44 characters, newline
 // included, so a longer line is split and misread.
-void check_lines(const std::string& path, Problems& pr) {
+void check_lines(const std::string& path, size_t most, Problems& pr) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 43)
-            pr.add(path, n, "line of " + std::to_string(line.size()) + " characters, at most 43");
+        if (line.size() > most)
+            pr.add(path, n, "line of " + std::to_string(line.size()) + " characters, at most " + std::to_string(most));
     }
 }
 
@@ -29,9 +29,11 @@ void check_lines(const std::string& path, Problems& pr) {
 void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
     reader_notice = keep_notice;
     for (const SrcCompound& c : cs) {
-        for (const auto& m : members(c))
-            if (m.first.size() < 4 || m.first.compare(m.first.size() - 4, 4, ".ref") != 0)
-                check_lines(m.second, pr);
+        // The text panes keep lines of up to 59 characters.
+        for (const auto& m : members(c)) {
+            bool ref = m.first.size() >= 4 && m.first.compare(m.first.size() - 4, 4, ".ref") == 0;
+            check_lines(m.second, ref ? 59 : 43, pr);
+        }
         std::string c0 = c.dir + "/" + c.cif + ".c0";
         bool any = false;
         for (const SrcPhase& p : c.phases) {

@@ -298,6 +298,7 @@ bool parse_block_header(const char* s, int* mul, char* letter) {
 int read_cryst(const char* path, const char* phase_temp) {
     static faza fz[MAX_PHASES];
     static pozy gen[MAX_GEN];
+    static int entry_line[MAX_TYPES];   // where each retained record was read
     int nfz = 0, ngen = 0, nret = 0;
     char labb[13];
 
@@ -411,15 +412,19 @@ int read_cryst(const char* path, const char* phase_temp) {
             p.x = v[0];
             p.y = v[1];
             p.z = v[2];
+            entry_line[nret] = label_line;
             nret++;
             tb = T;
         }
         // The next read ends the section when blank, else it is the next label read.
         if (!(have = r.get()) || r.blank()) break;
     }
-    for (int i = 0; i < nret; i++)
-        if (pz[i].x == -2.0f || pz[i].y == -2.0f || pz[i].z == -2.0f)
+    for (int i = 0; i < nret; i++) {
+        if (pz[i].x == -2.0f || pz[i].y == -2.0f || pz[i].z == -2.0f) {
+            reader_line = entry_line[i];
             return reader_fail(&r, MSG_XYZ, 2);
+        }
+    }
 
     // The phase the atom temperature lies in.
     int nfb = 0;

@@ -149,6 +149,10 @@ TEST_F(ReaderTest, LatticeConstants) {
     ASSERT_EQ(0, read(cryst(P1, "CELL: a= 4.0 b=5.0 c=6\n RT\n", atoms, blocks)));
     EXPECT_FLOAT_EQ(0.0f, dx);
     EXPECT_FLOAT_EQ(6.0f, dz);
+    // Reads are pieces of 44 characters: a "c=" beyond them is in the next
+    // piece, which is the record's temperature read.
+    ASSERT_EQ(2, read(cryst(P1, "CELL: a=4.0 b=5.0                           c=6\n", atoms, blocks)));
+    EXPECT_EQ(std::vector<std::string>{"No latt. const. !"}, notices);
     // Missing from the first record, or no cell record at all.
     EXPECT_EQ(2, read(cryst(P1, "CELL: a=4.0 b=5.0\n T=300\n", atoms, blocks)));
     EXPECT_EQ(std::vector<std::string>{"No latt. const. !"}, notices);
@@ -319,7 +323,7 @@ TEST_F(ReaderTest, MomentFromTheAngles) {
     for (const Case& c : cases) {
         ASSERT_EQ(0, read_m(magn("O1 2\n", block("O1", positions(1), moment("M", c.th, c.fi)))))
             << c.th << " " << c.fi;
-        EXPECT_EQ(std::vector<Mom>{c.m}, moments_of(2)) << c.th << " " << c.fi;
+        EXPECT_EQ((std::vector<Mom>{c.m}), moments_of(2)) << c.th << " " << c.fi;
     }
 }
 
@@ -330,7 +334,7 @@ TEST_F(ReaderTest, MomentBlocks) {
     ASSERT_EQ(0, read_m(magn("Fe1 2.0\nO1 1\n", block("Fe1 4a", positions(4), four) +
                                                   block("O1", positions(1), moment("M", "0", "0")))));
     EXPECT_EQ((std::vector<Mom>{{200, 0, 0}, {0, 0, 200}, {0, 0, -200}, {-200, 0, 0}}), moments_of(1));
-    EXPECT_EQ(std::vector<Mom>{Mom{0, 0, 100}}, moments_of(2));
+    EXPECT_EQ((std::vector<Mom>{Mom{0, 0, 100}}), moments_of(2));
 
     // "at" after position 2: the rest repeat position 2 (positions may end early too).
     const std::string at = moment("M", "\\p/2", "0") + moment("M", "0", "0") + "at 1/2,1/2,0\n\n";
@@ -359,9 +363,13 @@ TEST_F(ReaderTest, RefusedMagneticFiles) {
         EXPECT_EQ(std::vector<std::string>{c.msg}, notices) << c.text;
     }
 
-    // The type's multiplicity is more than the atoms the triplets made.
-    const std::string two = cryst(P1, CELL1, "Fe1 2a RT\n0 0 0\n", " 2a\nP 4/m m m\n1:(x,y,z)\n 2a\nP 1\n1:(x,y,z) 2:(1/2,0,0)\n");
-    EXPECT_EQ(3, read_m(magn("Fe1 2\n", block("Fe1", positions(2), one + one)), two));
+    // The type's positions are more than its atoms in the cell (here none:
+    // no triplets for its site), or more than a block can hold.
+    const std::string none = cryst(P1, CELL1, "Fe1 2a RT\n0 0 0\n", " 2b\n1:(x,y,z) 2:(1/2,0,0)\n");
+    EXPECT_EQ(3, read_m(magn("Fe1 2\n", block("Fe1", positions(2), one + one)), none));
+    EXPECT_EQ(std::vector<std::string>{"Too many positions !"}, notices);
+    const std::string big = cryst(P1, CELL1, "Fe1 18a RT\n0 0 0\n", " 1a\n1:(x,y,z)\n");
+    EXPECT_EQ(3, read_m(magn("Fe1 2\n", block("Fe1", positions(18), one)), big));
     EXPECT_EQ(std::vector<std::string>{"Too many positions !"}, notices);
 
     EXPECT_EQ(2, read_m(magn("", ""), "no phase table\n"));

@@ -42,8 +42,9 @@ bool plain_name(const char* s) {
 
 archive* open_archive(const char* path) {
     archive* a = archive_read_new();
-    archive_read_support_format_zip(a);
-    archive_read_support_filter_all(a);
+    // The seekable reader works from the central directory, so an archive
+    // cut short is refused instead of read as far as it goes.
+    archive_read_support_format_zip_seekable(a);
     if (archive_read_open_filename(a, path, 16384) != ARCHIVE_OK) {
         std::fprintf(stderr, "%s: %s: %s\n", prog, path, archive_error_string(a));
         archive_read_free(a);
@@ -71,9 +72,9 @@ int list(const char* path) {
     return status;
 }
 
-// Writes the current entry's data to `name` through a temporary file.
-// 0 done, 1 could not write here, 2 the archive's data is bad.
-int write_member(archive* a, const char* name) {
+// Writes the current entry's data to the temporary file `tmp`, renamed
+// later. 0 done, 1 could not write here, 2 the archive's data is bad.
+int write_member(archive* a, const char* name, std::string& tmp_name) {
     char tmp[] = ".catalog-XXXXXX";
     int fd = mkstemp(tmp);
     if (fd < 0) {
@@ -106,11 +107,8 @@ int write_member(archive* a, const char* name) {
     }
     fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
     if (close(fd) != 0 && !status) status = 1;
-    if (!status && rename(tmp, name) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", prog, name, std::strerror(errno));
-        status = 1;
-    }
     if (status) unlink(tmp);
+    else tmp_name = tmp;
     return status;
 }
 
@@ -128,6 +126,15 @@ int extract(const char* path, const std::vector<const char*>& names) {
     archive* a = open_archive(path);
     if (!a) return 2;
     std::vector<char> done(wanted.size(), 0);
+    std::vector<std::string> tmp(wanted.size());
+    // Nothing is renamed into place before the whole archive has been read
+    // without an error.
+    auto discard = [&] {
+        for (const std::string& t : tmp)
+            if (!t.empty()) unlink(t.c_str());
+        archive_read_free(a);
+        return 2;
+    };
     archive_entry* e;
     int r;
     while ((r = archive_read_next_header(a, &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
@@ -143,21 +150,25 @@ int extract(const char* path, const std::vector<const char*>& names) {
                 status = 1;
                 continue;
             }
-            int w = write_member(a, wanted[i]);
-            if (w == 2) {
-                archive_read_free(a);
-                return 2;
-            }
+            int w = write_member(a, wanted[i], tmp[i]);
+            if (w == 2) return discard();
             if (w) status = 1;
         }
         if (!used) archive_read_data_skip(a);
     }
     if (r != ARCHIVE_EOF) {
         std::fprintf(stderr, "%s: %s: %s\n", prog, path, archive_error_string(a));
-        archive_read_free(a);
-        return 2;
+        return discard();
     }
     archive_read_free(a);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (tmp[i].empty()) continue;
+        if (rename(tmp[i].c_str(), wanted[i]) != 0) {
+            std::fprintf(stderr, "%s: %s: %s\n", prog, wanted[i], std::strerror(errno));
+            unlink(tmp[i].c_str());
+            status = 1;
+        }
+    }
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (!done[i]) {
             std::fprintf(stderr, "%s: %s: no such member\n", prog, wanted[i]);

@@ -1,0 +1,221 @@
+// catalog: listing, extraction, refused names and entries, bad archives.
+#include <gtest/gtest.h>
+
+#include "tests/support/session.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ToolRun run_tool(const std::string& dir, const std::vector<std::string>& args) {
+    std::string tool = std::string(KORVELIN_BIN_DIR) + "/catalog";
+    ToolRun r;
+    std::string o = dir + "/../" + "catalog.out", e = dir + "/../catalog.err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (!freopen(o.c_str(), "w", stdout) || !freopen(e.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = read_file(o);
+    r.err = read_file(e);
+    return r;
+}
+
+std::set<std::string> dir_names(const std::string& dir) {
+    std::set<std::string> s;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* de = readdir(d))
+            if (std::string(de->d_name) != "." && std::string(de->d_name) != "..") s.insert(de->d_name);
+        closedir(d);
+    }
+    return s;
+}
+
+// A small ZIP writer (stored entries), so that the tests can make archives
+// with entries no builder would write: links, unsafe names, bad checksums.
+struct Entry {
+    std::string name, data;
+    bool symlink = false;
+    bool bad_crc = false;
+};
+
+uint32_t crc32_of(const std::string& s) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void put16(std::string& s, unsigned v) { s += char(v & 0xff); s += char((v >> 8) & 0xff); }
+void put32(std::string& s, uint32_t v) { put16(s, v & 0xffff); put16(s, v >> 16); }
+
+std::string make_zip(const std::vector<Entry>& es) {
+    std::string out, central;
+    for (const Entry& e : es) {
+        uint32_t crc = crc32_of(e.data) ^ (e.bad_crc ? 1u : 0u);
+        uint32_t off = uint32_t(out.size());
+        std::string common;
+        put16(common, 10);      // version needed
+        put16(common, 0);       // flags
+        put16(common, 0);       // stored
+        put16(common, 0);       // time
+        put16(common, 0x21);    // date: 1980-01-01
+        put32(common, crc);
+        put32(common, uint32_t(e.data.size()));
+        put32(common, uint32_t(e.data.size()));
+        put16(common, unsigned(e.name.size()));
+        put16(common, 0);       // extra
+        put32(out, 0x04034b50);
+        out += common + e.name + e.data;
+        put32(central, 0x02014b50);
+        put16(central, 0x0300 | 20);   // made by Unix
+        central += common;
+        put16(central, 0);      // comment
+        put16(central, 0);      // disk
+        put16(central, 0);      // internal attributes
+        put32(central, uint32_t(e.symlink ? 0120777 : 0100644) << 16);
+        put32(central, off);
+        central += e.name;
+    }
+    uint32_t cd = uint32_t(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, unsigned(es.size()));
+    put16(out, unsigned(es.size()));
+    put32(out, uint32_t(central.size()));
+    put32(out, cd);
+    put16(out, 0);
+    return out;
+}
+
+struct Catalog : ::testing::Test {
+    std::string top, dir;
+    void SetUp() override {
+        top = make_temp_dir("catalog");
+        dir = top + "/work";
+        mkdir(dir.c_str(), 0755);
+    }
+    void archive(const std::vector<Entry>& es) { write_file(dir + "/kelp.dbm", make_zip(es)); }
+};
+
+const std::vector<Entry> three = {
+    {"ab12.c0", "crystal\n"}, {"ab12.m3", "magnetic 3\n"}, {"ab12.ref", "references\n"}};
+
+TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse) {
+    archive({{"ab12.c0", "crystal\n"}, {"ab12.m1", "one\n"}, {"ab12.m3", "magnetic 3\n"},
+             {"ab12.ref", "references\n"}});
+    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
+    EXPECT_EQ(read_file(dir + "/ab12.m3"), "magnetic 3\n");
+    EXPECT_EQ(read_file(dir + "/ab12.ref"), "references\n");
+    // No temporary file and no member that was not asked for.
+    EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"}));
+}
+
+TEST_F(Catalog, ExtractionReplacesAnOlderFile) {
+    archive(three);
+    write_file(dir + "/ab12.c0", "an older, longer crystal file\n");
+    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
+}
+
+TEST_F(Catalog, ListsTheMembersInArchiveOrder) {
+    archive(three);
+    ToolRun r = run_tool(dir, {"-l", "kelp.dbm"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ab12.c0\nab12.m3\nab12.ref\n");
+}
+
+TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted) {
+    archive(three);
+    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m4", "ab12.ref"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ab12.m4"), std::string::npos) << r.err;
+    EXPECT_TRUE(file_exists(dir + "/ab12.c0"));
+    EXPECT_TRUE(file_exists(dir + "/ab12.ref"));
+    EXPECT_FALSE(file_exists(dir + "/ab12.m4"));
+}
+
+TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
+    const std::vector<std::string> bad = {"../evil", "sub/evil", "sub\\evil", "-evil", "..", "ev\x01il",
+                                          "ev\nil", "/tmp/evil", "ev..il"};
+    std::vector<Entry> es;
+    for (const std::string& n : bad) es.push_back({n, "payload\n"});
+    es.push_back({"ok.c0", "fine\n"});
+    archive(es);
+    mkdir((dir + "/sub").c_str(), 0755);
+    for (const std::string& n : bad) {
+        SCOPED_TRACE(n);
+        ToolRun r = run_tool(dir, {"-o", "kelp.dbm", n, "ok.c0"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
+        EXPECT_TRUE(file_exists(dir + "/ok.c0"));   // the good member still comes out
+        EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "ok.c0", "sub"}));
+        EXPECT_TRUE(dir_names(dir + "/sub").empty());
+        EXPECT_EQ(dir_names(top), (std::set<std::string>{"work", "catalog.out", "catalog.err"}));
+        unlink((dir + "/ok.c0").c_str());
+    }
+}
+
+TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted) {
+    archive({{"ab12.c0", "../outside", true}, {"ab12.ref", "references\n"}});
+    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.ref"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ab12.c0"), std::string::npos) << r.err;
+    struct stat st;
+    EXPECT_NE(lstat((dir + "/ab12.c0").c_str(), &st), 0);
+    EXPECT_TRUE(file_exists(dir + "/ab12.ref"));
+}
+
+TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile) {
+    std::string good = make_zip(three);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"not an archive", "this is not a zip archive at all\n"},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"bad checksum", make_zip({{"ab12.c0", "crystal\n", false, true}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir + "/kelp.dbm", c.bytes);
+        ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0"});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(dir_names(dir), std::set<std::string>{"kelp.dbm"});
+    }
+    EXPECT_EQ(run_tool(dir, {"-o", "absent.dbm", "ab12.c0"}).status, 2);
+    EXPECT_EQ(run_tool(dir, {}).status, 2);
+    EXPECT_EQ(run_tool(dir, {"-o", "kelp.dbm"}).status, 2);
+    EXPECT_EQ(run_tool(dir, {"-x", "kelp.dbm", "ab12.c0"}).status, 2);
+}
+
+} // namespace

@@ -344,3 +344,9 @@ int printer_close()
     }
     return ok ? 1 : 0;
 }
+
+void printer_test_reset()
+{
+    printer_close();
+    g_script = StatusScript();
+}

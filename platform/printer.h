@@ -43,3 +43,7 @@ int printer_flush();
 // submits what was written. Returns 1, or 0 when delivery failed. Nothing
 // happens when no job is open.
 int printer_close();
+
+// For tests in process: forgets the status sequence and its clock (and ends
+// an open job), so the next query reads KORVELIN_PRINTER_STATUS afresh.
+void printer_test_reset();

@@ -1,12 +1,9 @@
 // catalog: listing, extraction, refused names and entries, bad archives.
 #include <gtest/gtest.h>
 
-#include "tests/support/session.h"
+#include "tests/search_fixture.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,33 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-ToolRun run_tool(const std::string& dir, const std::vector<std::string>& args) {
-    std::string tool = std::string(KORVELIN_BIN_DIR) + "/catalog";
-    ToolRun r;
-    std::string o = dir + "/../" + "catalog.out", e = dir + "/../catalog.err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        if (!freopen(o.c_str(), "w", stdout) || !freopen(e.c_str(), "w", stderr)) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = read_file(o);
-    r.err = read_file(e);
-    return r;
-}
 
 std::set<std::string> dir_names(const std::string& dir) {
     std::set<std::string> s;
@@ -130,7 +100,7 @@ const std::vector<Entry> three = {
 TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse) {
     archive({{"ab12.c0", "crystal\n"}, {"ab12.m1", "one\n"}, {"ab12.m3", "magnetic 3\n"},
              {"ab12.ref", "references\n"}});
-    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"});
+    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
     EXPECT_EQ(read_file(dir + "/ab12.m3"), "magnetic 3\n");
@@ -142,21 +112,21 @@ TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse) {
 TEST_F(Catalog, ExtractionReplacesAnOlderFile) {
     archive(three);
     write_file(dir + "/ab12.c0", "an older, longer crystal file\n");
-    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0"});
+    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
 }
 
 TEST_F(Catalog, ListsTheMembersInArchiveOrder) {
     archive(three);
-    ToolRun r = run_tool(dir, {"-l", "kelp.dbm"});
+    ToolRun r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ab12.c0\nab12.m3\nab12.ref\n");
 }
 
 TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted) {
     archive(three);
-    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m4", "ab12.ref"});
+    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m4", "ab12.ref"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ab12.m4"), std::string::npos) << r.err;
     EXPECT_TRUE(file_exists(dir + "/ab12.c0"));
@@ -174,7 +144,7 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
     mkdir((dir + "/sub").c_str(), 0755);
     for (const std::string& n : bad) {
         SCOPED_TRACE(n);
-        ToolRun r = run_tool(dir, {"-o", "kelp.dbm", n, "ok.c0"});
+        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ok.c0"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
         EXPECT_TRUE(file_exists(dir + "/ok.c0"));   // the good member still comes out
@@ -187,7 +157,7 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
 
 TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted) {
     archive({{"ab12.c0", "../outside", true}, {"ab12.ref", "references\n"}});
-    ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.ref"});
+    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.ref"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ab12.c0"), std::string::npos) << r.err;
     struct stat st;
@@ -208,14 +178,14 @@ TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(dir + "/kelp.dbm", c.bytes);
-        ToolRun r = run_tool(dir, {"-o", "kelp.dbm", "ab12.c0"});
+        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(dir_names(dir), std::set<std::string>{"kelp.dbm"});
     }
-    EXPECT_EQ(run_tool(dir, {"-o", "absent.dbm", "ab12.c0"}).status, 2);
-    EXPECT_EQ(run_tool(dir, {}).status, 2);
-    EXPECT_EQ(run_tool(dir, {"-o", "kelp.dbm"}).status, 2);
-    EXPECT_EQ(run_tool(dir, {"-x", "kelp.dbm", "ab12.c0"}).status, 2);
+    EXPECT_EQ(run_tool("catalog", dir, {"-o", "absent.dbm", "ab12.c0"}).status, 2);
+    EXPECT_EQ(run_tool("catalog", dir, {}).status, 2);
+    EXPECT_EQ(run_tool("catalog", dir, {"-o", "kelp.dbm"}).status, 2);
+    EXPECT_EQ(run_tool("catalog", dir, {"-x", "kelp.dbm", "ab12.c0"}).status, 2);
 }
 
 } // namespace

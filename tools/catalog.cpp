@@ -40,6 +40,17 @@ bool plain_name(const char* s) {
     return true;
 }
 
+// The archive of an empty database is the bare end record of 22 bytes, which
+// the reader does not recognise as a ZIP archive.
+bool empty_zip(const char* path) {
+    unsigned char b[23];
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    return n == 22 && std::memcmp(b, "PK\x05\x06", 4) == 0 && b[8] == 0 && b[9] == 0 && b[10] == 0 && b[11] == 0;
+}
+
 archive* open_archive(const char* path) {
     archive* a = archive_read_new();
     // The seekable reader works from the central directory, so an archive
@@ -54,6 +65,7 @@ archive* open_archive(const char* path) {
 }
 
 int list(const char* path) {
+    if (empty_zip(path)) return 0;
     archive* a = open_archive(path);
     if (!a) return 2;
     archive_entry* e;
@@ -122,6 +134,10 @@ int extract(const char* path, const std::vector<const char*>& names) {
         } else {
             wanted.push_back(n);
         }
+    }
+    if (empty_zip(path)) {
+        for (const char* n : wanted) std::fprintf(stderr, "%s: %s: no such member\n", prog, n);
+        return wanted.empty() ? status : 1;
     }
     archive* a = open_archive(path);
     if (!a) return 2;

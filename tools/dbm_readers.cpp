@@ -29,17 +29,20 @@ void check_lines(const std::string& path, size_t most, Problems& pr) {
 void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
     reader_notice = keep_notice;
     for (const SrcCompound& c : cs) {
+        if (!cif_name_ok(c.cif.c_str())) continue;   // reported already
         // The text panes keep lines of up to 59 characters.
         for (const auto& m : members(c)) {
             bool ref = m.first.size() >= 4 && m.first.compare(m.first.size() - 4, 4, ".ref") == 0;
             check_lines(m.second, ref ? 59 : 43, pr);
         }
         std::string c0 = c.dir + "/" + c.cif + ".c0";
+        if (!std::ifstream(c0)) continue;            // reported as missing
         bool any = false;
         for (const SrcPhase& p : c.phases) {
             if (p.numer != p.k) continue;
             any = true;
             std::string mk = c.dir + "/" + c.cif + ".m" + std::to_string(p.k);
+            if (!std::ifstream(mk)) continue;
             np = ntyp = 0;
             notice.clear();
             int r = read_magn(c0.c_str(), mk.c_str(), p.temp.c_str());

@@ -13,7 +13,10 @@ enum COLORS {
 
 enum graphics_drivers { DETECT = 0, VGA = 9 };
 enum graphics_modes { VGALO = 0, VGAMED = 1, VGAHI = 2 };
-enum graphics_errors { grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grInvalidDriver = -4, grInvalidMode = -10 };
+enum graphics_errors {
+    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
+    grInvalidMode = -10, grError = -11
+};
 
 enum line_styles { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
@@ -45,7 +48,11 @@ int  getmaxx();
 int  getmaxy();
 int  getmaxcolor();
 
-// Colour and style (only the low 4 bits of a colour count in 16-colour modes)
+// Colour and style (only the low 4 bits of a colour count in 16-colour modes).
+// Fill patterns: EMPTY_FILL fills with the background, every other pattern
+// fills solid. Line styles are 16-bit patterns whose bit i (from bit 0) sets
+// the i-th pixel along a line: solid FFFF, dotted 3333 (two on, two off).
+// Write mode XOR affects line, lineto, linerel, rectangle and drawpoly only.
 void setcolor(int color);
 int  getcolor();
 void setbkcolor(int color);
@@ -77,7 +84,7 @@ void fillellipse(int x, int y, int xradius, int yradius);
 void circle(int x, int y, int radius);
 void arc(int x, int y, int stangle, int endangle, int radius);
 void putpixel(int x, int y, int color);
-unsigned getpixel(int x, int y);
+unsigned getpixel(int x, int y);   // relative to the viewport, bounded by the screen only
 
 // Text (the built-in 8 x 8 font)
 void settextstyle(int font, int direction, int charsize);
@@ -88,11 +95,17 @@ void outtext(const char* text);
 int  textwidth(const char* text);
 int  textheight(const char* text);
 
-// Image blocks. A block is a 6-byte header (width - 1, height - 1, a mode tag)
-// then the pixels, packed two to a byte in 16-colour modes. imagesize keeps
-// the old library's sizes, 6 + ((w + 7) / 8) * 4 * h in 16-colour modes and
-// 6 + w * h in the 256-colour mode, and reports 0 when that reaches 64 KB,
-// so exactly the same rectangles can be saved as on the original.
+// Image blocks. A block is a 6-byte header of three little-endian 16-bit
+// words: width - 1, height - 1 and a mode tag (4 for 16 colours, 8 for 256),
+// then the pixels row by row from the top. With tag 4 a row is (w + 1) / 2
+// bytes, two pixels a byte, the left one in the high nibble (the last low
+// nibble of an odd width is 0); with tag 8 a row is w bytes, one a pixel.
+// imagesize keeps the old library's sizes, 6 + ((w + 7) / 8) * 4 * h in
+// 16-colour modes and 6 + w * h in the 256-colour mode (never less than what
+// getimage writes), and reports 0 when that reaches 64 KB, so exactly the
+// same rectangles can be saved as on the original; getimage stores nothing
+// for such a rectangle. getimage reads the screen (0 outside it), putimage
+// is clipped like any drawing and supports all five operations.
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 void putimage(int left, int top, const void* bitmap, int op);

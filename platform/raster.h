@@ -34,3 +34,11 @@ int raster_write_png(const char* path);
 // Bumped by every change to the raster or the colours; the display repaints
 // only when it moved.
 uint32_t raster_generation();
+
+// Mode switches, for the graphics library: a graphics mode starts with every
+// pixel 0 and the colour registers at a VGA's defaults for that mode (the EGA
+// palette 0, 1, 2, 3, 4, 5, 20, 7, 56..63 over the 64 EGA colours in 16-colour
+// modes; the BIOS's standard 256-entry table in the 256-colour mode).
+// bios_mode is the video mode byte bios_video_mode() reports.
+void raster_set_mode(int width, int height, int colors, int bios_mode);
+void raster_text_mode();

@@ -1,0 +1,198 @@
+// Start-up, the main loop with the menu command dispatch, the heap
+// checkpoints and the clean-up at exit.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "shell/global.h"
+
+static const char* const WORK_FILES[] = {"magne.out", "cryst.out", "refer.out"};
+
+void _fmem(int line, const char* fname)
+{
+    // The line and module name identify the checkpoint in the source only.
+    (void)line;
+    (void)fname;
+    setfillstyle(SOLID_FILL, LIGHTGRAY);
+    bar(400, 2, 550, 8);
+    setcolor(BLACK);
+    if (farheapcheck() == _HEAPCORRUPT) {
+        restorecrtmode();
+        printf("\n\nMemory error!\nHeap is corrupted.\n");
+        exit(3);
+    }
+}
+
+void early_exit()
+{
+    closegraph();
+    if (succ_srch == 1) {
+        for (const char* name : WORK_FILES)
+            if (dos_unlink(name) != 0) printf("I/O Error: can't unlink file");
+    }
+    free(ptr);
+    ptr = nullptr;
+    fflush(stdout);
+    fcloseall();
+}
+
+void initgraphic()
+{
+    screen.VGA_480_16();
+    setfillstyle(SOLID_FILL, CYAN);
+    bar(0, 0, getmaxx(), getmaxy());
+    about(1);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+}
+
+void env_check()
+{
+    dfree df;
+    getdfree((unsigned char)(getdisk() + 1), &df);
+    unsigned long long avail = (unsigned long long)df.df_avail * df.df_bsec * df.df_sclus;
+    if (avail < 2500000ULL) error(1, "Not enough disk space");
+}
+
+// Scrolls the pane under the pointer when it is the active one, or makes it
+// the active one.
+static void pane_press(Bevel& pane, int which)
+{
+    if (!pane.clicked()) return;
+    if (activ_w == which) {
+        if (_MY < 140) scroll(0);
+        else if (_MY > 340) scroll(1);
+    } else {
+        activ_w = which;
+        a_border();
+    }
+}
+
+static void structure_command(int (*viewer)())
+{
+    if (succ_srch == 0) {
+        error(0, "Search first!");
+    } else if (viewer() == 0) {
+        if (activ_w == 1) w1_gr = 1;
+        else if (activ_w == 2) w2_gr = 1;
+    }
+    a_border();
+}
+
+static void search_command(void (*search)())
+{
+    search();
+    ncmp++;
+    npm = 0;
+    npc = 0;
+}
+
+static void dispatch(int code)
+{
+    switch (code) {
+    case 2: print(); break;
+    case 4: exit(0);
+    case 41: search_command(search_comp); break;
+    case 42: search_command(search_group); break;
+    case 43: search_command(search_elem); break;
+    case 44: search_command(search_magn); break;
+    case 45: search_command(browse); break;
+    case 10: load_text("cryst.out"); break;
+    case 11: load_magne(); break;
+    case 12: structure_command(loadpcc); break;
+    case 13: structure_command(loadpcm); break;
+    case 14: load_text("refer.out"); break;
+    case 21: help(); break;
+    case 22: about(0); break;
+    default: break;   // dividers, and nothing chosen
+    }
+}
+
+static void build_menus()
+{
+    pd1.init(0, 15, 14, 1, 0, 0);
+    pd1.set_option(0, "&Print", 2);
+    pd1.set_option(1, "-", 0);
+    pd1.set_option(2, "E&xit", 4);
+
+    pd2.init(0, 15, 14, 1, 0, 0);
+    pd2.set_option(0, "&Compound", 41);
+    pd2.set_option(1, "&Group", 42);
+    pd2.set_option(2, "&Element", 43);
+    pd2.set_option(3, "&Magn. struct.", 44);
+    pd2.set_option(4, "-", 0);
+    pd2.set_option(5, "&Browse", 45);
+
+    pd3.init(0, 15, 14, 1, 0, 0);
+    pd3.set_option(0, "&Cryst text", 10);
+    pd3.set_option(1, "&Magn  text", 11);
+    pd3.set_option(2, "Cryst &struct", 12);
+    pd3.set_option(3, "Ma&gn  struct", 13);
+    pd3.set_option(4, "&References", 14);
+
+    pd4.init(0, 15, 14, 1, 0, 0);
+    pd4.set_option(0, "&Index", 21);
+    pd4.set_option(1, "&About", 22);
+
+    mb.init(0, 15, 14, 1);
+    mb.set_title(0, "&File", &pd1);
+    mb.set_title(1, "&Search", &pd2);
+    mb.set_title(2, "&Window", &pd3);
+    mb.set_title(3, "&Help", &pd4);
+    mb.make_3d();
+    mb.display();
+}
+
+void run()
+{
+    panel1.init(2, 16, getmaxx() / 2 - 4, 460, 0, 0);
+    panel2.init(getmaxx() / 2 + 2, 16, getmaxx() / 2 - 4, 460, 0, 0);
+    panel1.show();
+    panel2.show();
+    setcolor(WHITE);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+
+    ptr = (unsigned char*)malloc(imagesize(8, 1, 311, 11));
+    if (ptr == nullptr) error(1, "Out of memory!");
+
+    build_menus();
+    _fmem(94, "MAIN");
+    activ_w = 1;
+    a_border();
+    the_mouse.arm();
+
+    for (;;) {
+        if (kbhit()) {
+            int c = getch();
+            if (c == 0) {
+                ch = (char)getch();
+                if (ch == 0x48) scroll(0);
+                else if (ch == 0x50) scroll(1);
+            } else if (c == 9) {
+                activ_w = (activ_w == 1) ? 2 : 1;
+                a_border();
+            }
+            flushkeys();
+            continue;
+        }
+        if (the_mouse.LBP() == 1) {
+            pane_press(panel1, 1);
+            pane_press(panel2, 2);
+        }
+        if (mb.triggered()) {
+            dispatch(mb.trackbar());
+            _fmem(212, "MAIN");
+        }
+    }
+}
+
+int main()
+{
+    platform_init();
+    if (farcoreleft() <= 290000UL) printf("This program requires a minimum of 560K free memory\n");
+    atexit(early_exit);
+    initgraphic();
+    env_check();
+    run();
+}

@@ -105,38 +105,42 @@ inline uint8_t fill_value() { return g.fill_pattern == EMPTY_FILL ? background()
 
 // A one-pixel-wide line in screen coordinates with the line pattern, the
 // pattern's bit i (counting from bit 0) deciding the i-th pixel along it.
-// The last pixel is left out when `skip_last` (for joined polylines in XOR).
+// Step i along the main axis puts the other coordinate at the nearest pixel
+// (halves rounded up), so only the steps inside the clip rectangle are walked
+// however long the line is. The last pixel is left out when `skip_last`.
 void thin_line(long x1, long y1, long x2, long y2, uint8_t c, int mode, unsigned pattern, bool skip_last)
 {
-    long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    long n = std::max(dx, dy) + (skip_last ? 0 : 1);
-    // Far-off lines would walk many pixels outside the screen; skip to the
-    // first step that can be inside the clip rectangle.
-    long err = (dx > dy ? dx : -dy) / 2;
-    long x = x1, y = y1;
-    bool solid_copy = (pattern & 0xFFFF) == 0xFFFF && mode != XOR_PUT;
-    if (dy == 0 && solid_copy && n > 0) {
-        long a = std::min(x1, x1 + sx * (n - 1)), b = std::max(x1, x1 + sx * (n - 1));
-        if (a < -1000000L) a = -1000000L;
-        if (b > 1000000L) b = 1000000L;
-        if (y1 >= g.cy1 && y1 <= g.cy2) hspan((int)a, (int)b, (int)y1, c);
-        return;
-    }
-    for (long i = 0; i < n; i++) {
-        if (pattern >> (i & 15) & 1) {
-            if (x >= g.cx1 && x <= g.cx2 && y >= g.cy1 && y <= g.cy2) {
-                uint8_t& p = px[y * stride + x];
-                p = mode == XOR_PUT ? (uint8_t)(p ^ c) : c;
-            }
+    long dx = x2 - x1, dy = y2 - y1;
+    long adx = std::labs(dx), ady = std::labs(dy);
+    bool x_major = adx >= ady;
+    long n = x_major ? adx : ady, minor = x_major ? ady : adx;
+    long last = skip_last ? n - 1 : n;
+    if (last < 0) return;
+    int smaj = (x_major ? dx : dy) < 0 ? -1 : 1, smin = (x_major ? dy : dx) < 0 ? -1 : 1;
+    long maj0 = x_major ? x1 : y1, min0 = x_major ? y1 : x1;
+    long lo = x_major ? g.cx1 : g.cy1, hi = x_major ? g.cx2 : g.cy2;
+    long mlo = x_major ? g.cy1 : g.cx1, mhi = x_major ? g.cy2 : g.cx2;
+    // Steps whose main coordinate is inside the clip rectangle.
+    long i0 = smaj > 0 ? lo - maj0 : maj0 - hi, i1 = smaj > 0 ? hi - maj0 : maj0 - lo;
+    i0 = std::max(i0, 0L);
+    i1 = std::min(i1, last);
+    bool fast = (pattern & 0xFFFF) == 0xFFFF && mode != XOR_PUT;
+    if (minor == 0) {
+        if (min0 < mlo || min0 > mhi || i0 > i1) return;
+        if (x_major && fast) {
+            long a = x1 + smaj * i0, b = x1 + smaj * i1;
+            hspan((int)std::min(a, b), (int)std::max(a, b), (int)y1, c);
+            return;
         }
-        long e2 = err;
-        if (e2 > -dx) { err -= dy; x += sx; }
-        if (e2 < dy) { err += dx; y += sy; }
-        // Once past the clip rectangle in a direction of travel, nothing more shows.
-        if ((sx > 0 && x > g.cx2 && dx >= dy) || (sx < 0 && x < g.cx1 && dx >= dy) ||
-            (sy > 0 && y > g.cy2 && dy > dx) || (sy < 0 && y < g.cy1 && dy > dx))
-            break;
+    }
+    for (long i = i0; i <= i1; i++) {
+        if (!(pattern >> (i & 15) & 1)) continue;
+        long off = n ? (long)(((__int128)2 * i * minor + n) / (2 * (__int128)n)) : 0;
+        long m = min0 + smin * off;
+        if (m < mlo || m > mhi) continue;
+        long x = x_major ? maj0 + smaj * i : m, y = x_major ? m : maj0 + smaj * i;
+        uint8_t& p = px[y * stride + x];
+        p = mode == XOR_PUT ? (uint8_t)(p ^ c) : c;
     }
 }
 
@@ -229,7 +233,7 @@ void ellipse_points(int rx, int ry, std::vector<std::pair<int, int>>& pts)
 // 3 o'clock, screen y growing downwards) lies in [st, en].
 void arc_points(int x, int y, int st, int en, int rx, int ry, uint8_t c)
 {
-    std::vector<std::pair<int, int>> pts;
+    static std::vector<std::pair<int, int>> pts;
     ellipse_points(rx, ry, pts);
     bool full = en - st >= 360;
     st %= 360;
@@ -604,10 +608,11 @@ void fillellipse(int x, int y, int xradius, int yradius)
     if (!ready()) return;
     int rx = std::abs(xradius), ry = std::abs(yradius);
     int ax = x + g.vp.left, ay = y + g.vp.top;
-    std::vector<std::pair<int, int>> q;
+    static std::vector<std::pair<int, int>> q;
+    static std::vector<int> half;
     quadrant(rx, ry, q);
     // Fill each row between the outline's points on it, then the outline.
-    std::vector<int> half(ry + 1, -1);
+    half.assign(ry + 1, -1);
     for (auto [qx, qy] : q) half[qy] = std::max(half[qy], qx);
     uint8_t fc = fill_value();
     for (int dy = 0; dy <= ry; dy++) {

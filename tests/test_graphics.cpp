@@ -218,6 +218,23 @@ TEST_F(Graphics, ViewportMakesCoordinatesRelativeAndClips)
     EXPECT_EQ(vp.left, 100);
 }
 
+TEST_F(Graphics, FarOffLinesKeepTheirCourseOnScreen)
+{
+    setcolor(5);
+    line(-1000000, -1000000, 1000000, 1000000);
+    EXPECT_EQ(count_all(5), 480);
+    for (int i = 0; i < 480; i += 37) EXPECT_EQ(at(i, i), 5) << i;
+    cleardevice();
+    line(2000000000, 7, -2000000000, 7);
+    EXPECT_EQ(count(0, 7, 639, 7, 5), 640);
+    cleardevice();
+    // A steep line from far below: one pixel a row, on its course x = 300 + (y - 240) / 4.
+    line(300 + 250000, 240 + 1000000, 300 - 250000, 240 - 1000000);
+    for (int y = 0; y < 480; y++) EXPECT_EQ(count(0, y, 639, y, 5), 1) << y;
+    EXPECT_EQ(at(300, 240), 5);
+    EXPECT_EQ(at(350, 440), 5);
+}
+
 TEST_F(Graphics, XorTwiceRestoresThePixels)
 {
     noise();

@@ -1,0 +1,25 @@
+// The design shared by the program's small modal dialogs: a box in the middle
+// of the screen with a title strip, an icon, three text lines and one or two
+// buttons along the bottom.
+#pragma once
+
+#include "shell/global.h"
+
+struct MsgDialog {
+    Bevel msg1;
+    Panel t1;
+    Gtext title, text1, text2, text3;
+    Button b1, b2;
+    bool two = false;
+
+    // One button (`second` null) at (272, 285), or two at (222, 285) and (322, 285).
+    MsgDialog(const char* title_text, int title_colour, const char* message,
+              const char* first, const char* second);
+    // Box, title strip, buttons, title, the text lines, then the icon.
+    void show(void (*icon)(int, int));
+    // Everything but the box one by one, then the box, which restores the screen.
+    void hide();
+    // Waits for a click on a button, Enter (first button, 1) or Esc (second,
+    // 0); other keys are dropped. A key read after a click still decides.
+    int choose();
+};

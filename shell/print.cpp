@@ -1,0 +1,99 @@
+// File / Print: the active text pane's file to the printer, line by line,
+// watching the printer's status before every line.
+#include "shell/error.h"
+
+#include "platform/dos.h"
+#include "platform/printer.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum { READY = 0x90, FIRST_DIALOG_AFTER = 20, RETRY_CREDIT = 8 };
+
+// Waits for the printer before a line. Returns 0 when the user aborts.
+int wait_ready(int& k)
+{
+    while (prnstat(0) != READY) {
+        k++;
+        delay(1000);
+        if (k > FIRST_DIALOG_AFTER) {
+            int r = p_error(prnstat(0));
+            if (r == 0) return 0;
+            k = r == 1 ? RETRY_CREDIT : 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int prnstat(int lpt)
+{
+    return printer_status(lpt) & 0xFF;
+}
+
+int p_error(int what)
+{
+    if (what == READY) return -1;
+    const char* message;
+    switch (what) {
+    case 0x00: message = "Printer is off-line"; break;
+    case 0x28: message = "Out of paper"; break;
+    case 0x30: message = "Printer is off"; break;
+    default: message = "Unknown error"; break;
+    }
+    MsgDialog d("Printer Error!", 4, message, "  Retry  ", "  Abort  ");
+    d.show(p_icon);
+    the_mouse.arm();
+    int choice = d.choose();
+    d.hide();
+    the_mouse.unarm();
+    return choice;
+}
+
+void print()
+{
+    if (!succ_srch) return;
+    settextjustify(0, 2);
+    char p_name[15];
+    if (activ_w == 1) {
+        if (w1_gr == 1) return;
+        std::memcpy(p_name, w1_name, sizeof p_name);
+    } else {
+        if (w2_gr == 1) return;
+        std::memcpy(p_name, w2_name, sizeof p_name);
+    }
+    p_name[sizeof p_name - 1] = 0;
+    if (!p_msg()) return;
+    FILE* p_file = std::fopen(p_name, "r");
+    if (p_file == nullptr) {
+        error(0, "Unable open file!");
+        return;
+    }
+    the_mouse.unarm();
+    int k = 0;
+    char ps[255];
+    bool delivered = true;
+    bool aborted = false;
+    // Pieces of at most 254 characters; a line's feed goes with its last piece.
+    while (std::fgets(ps, sizeof ps, p_file) != nullptr) {
+        if (!wait_ready(k)) {
+            aborted = true;
+            break;
+        }
+        delivered = printer_write(ps, std::strlen(ps)) && delivered;
+        delivered = printer_putc('\r') && delivered;
+        delivered = printer_flush() && delivered;
+    }
+    if (!aborted) {
+        delivered = printer_putc('\f') && delivered;
+        delivered = printer_flush() && delivered;
+    }
+    std::fclose(p_file);
+    // What was sent stays sent, also after Abort.
+    delivered = printer_close() && delivered;
+    the_mouse.arm();
+    if (!delivered) error(0, "Printing failed!");
+}

@@ -30,10 +30,10 @@ void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
     reader_notice = keep_notice;
     for (const SrcCompound& c : cs) {
         if (!cif_name_ok(c.cif.c_str())) continue;   // reported already
-        // The text panes keep lines of up to 59 characters.
+        // A text pane shows 38 characters of a line.
         for (const auto& m : members(c)) {
             bool ref = m.first.size() >= 4 && m.first.compare(m.first.size() - 4, 4, ".ref") == 0;
-            check_lines(m.second, ref ? 59 : 43, pr);
+            check_lines(m.second, ref ? 38 : 43, pr);
         }
         std::string c0 = c.dir + "/" + c.cif + ".c0";
         if (!std::ifstream(c0)) continue;            // reported as missing

@@ -55,6 +55,8 @@ int  find_elem(const char* element, char* result);  // 1 / 0; opens the index it
 int  find_index_cif(char* name);                 // 1 / 0; from the first record
 int  find_group(char* group, char* result);      // 1 / 0
 int  find_mag_group(const char* type_text, char* result);  // 9 / -1
+// The magnetic-type prefix test of one phase slot, letter case ignored.
+int  faza_matches(const mif& m, const char* type_text);
 
 // A CIF name the program will put into member and file names: 1 to 9
 // letters, digits, '_' or '-', not starting with '-'.

@@ -1,0 +1,131 @@
+// The five search commands of the Search menu: criterion, result list,
+// choice of compound and phase, extraction, and the two text panes.
+#include "search/search.h"
+
+#include "search/class.h"
+#include "shell/global.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum Kind { BY_COMPOUND, BY_GROUP, BY_ELEMENT, BY_MAGNETIC, BROWSE };
+
+void no_matches() {
+    messagebox box;
+    box.colors(56, 7, 0);
+    box.show("No matches!", MB_OK);
+}
+
+// The result list of every matching record's name, in file order; the
+// number of entries.
+int collect(Kind kind, char* text, scrollbox& list) {
+    char name[15];
+    int n = 0;
+    for (;;) {
+        int found = 0;
+        switch (kind) {
+        case BY_GROUP: found = find_group(text, name); break;
+        case BY_ELEMENT: found = find_elem(text, name); break;
+        case BY_MAGNETIC: found = find_mag_group(text, name) > 0; break;
+        default: found = find_all(name); break;
+        }
+        if (!found) return n;
+        list.add(name);
+        ++n;
+    }
+}
+
+void run_search(Kind kind) {
+    char text[32] = "";
+    switch (kind) {
+    case BY_COMPOUND:
+        if (!inputbox(text, "Search for compound")) return;
+        break;
+    case BY_GROUP:
+        if (!inputbox(text, "Search for group")) return;
+        break;
+    case BY_ELEMENT:
+        if (!inputbox(text, "Search for element")) return;
+        break;
+    case BY_MAGNETIC:
+        if (radioinput(text) < 0) return;
+        break;
+    case BROWSE: break;
+    }
+    open_index();
+
+    if (kind == BY_COMPOUND) {
+        if (!find_index_cif(text)) {
+            no_matches();
+            close_index();
+            return;
+        }
+    } else {
+        scrollbox result;
+        result.init(kind == BROWSE ? "    Browse" : "Search result");
+        if (!collect(kind, text, result)) {
+            no_matches();
+            close_index();
+            return;
+        }
+        result.show();
+        int t = result.track();
+        result.hide();
+        if (t < 0) {
+            close_index();
+            return;
+        }
+        // The chosen name is looked up again: of equal names the first
+        // record in file order is the one opened.
+        char chosen[32];
+        std::snprintf(chosen, sizeof chosen, "%s", result.selected() ? result.selected() : "");
+        find_index_cif(chosen);
+    }
+
+    scrollbox phases;
+    phases.init("Avaliable phases");
+    int n = 0;
+    for (int k = 1; k <= MIF_COUNT; ++k) {
+        const mif& m = rektmp.mifs[k - 1];
+        if (kind == BY_MAGNETIC ? faza_matches(m, text) : m.numer == k) {
+            phases.add(m.temp);
+            ++n;
+        }
+    }
+    if (!n) {
+        error(0, "No MIF information!");
+        close_index();
+        return;
+    }
+    phases.show();
+    int t = phases.track();
+    phases.hide();
+    if (t < 0) {
+        close_index();
+        return;
+    }
+    char label[20];
+    std::snprintf(label, sizeof label, "%s", phases.selected() ? phases.selected() : "");
+    // Of equal labels the last slot wins, in use or not.
+    for (int k = 1; k <= MIF_COUNT; ++k)
+        if (std::strcmp(rektmp.mifs[k - 1].temp, label) == 0) nr_mif = k;
+
+    unpack(rektmp.nazwa_cif, nr_mif);
+    activ_w = 1;
+    load_text("cryst.out");
+    activ_w = 2;
+    load_text("magne.out");
+    activ_w = 1;
+    a_border();
+    close_index();
+}
+
+} // namespace
+
+void search_comp() { run_search(BY_COMPOUND); }
+void search_group() { run_search(BY_GROUP); }
+void search_elem() { run_search(BY_ELEMENT); }
+void search_magn() { run_search(BY_MAGNETIC); }
+void browse() { run_search(BROWSE); }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 int copy_file(const char* from, const char* to) {
     FILE* in = std::fopen(from, "rb");

@@ -1,0 +1,183 @@
+// The pane dump: exact bytes of the scan lines and the header, the file
+// names and their counters, and the picture read back by the kit's reader.
+#include "views/loadpic.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+#include "shell/global.h"
+#include "support/session.h"
+#include "widgets/pcx.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes file_bytes(const std::string& path) {
+    Bytes b;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return b;
+    int c;
+    while ((c = fgetc(f)) != EOF) b.push_back((uint8_t)c);
+    fclose(f);
+    return b;
+}
+
+// convert() of one row given as a function of x.
+template <class F> Bytes encode_row(F colour) {
+    for (unsigned x = 0; x < dp; x++) lin[x] = (char)colour(x);
+    rys = tmpfile();
+    convert();
+    Bytes out;
+    rewind(rys);
+    int c;
+    while ((c = fgetc(rys)) != EOF) out.push_back((uint8_t)c);
+    fclose(rys);
+    rys = nullptr;
+    return out;
+}
+
+Bytes repeat(const Bytes& b, int n) {
+    Bytes out;
+    for (int i = 0; i < n; i++) out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const Bytes ZERO_PLANE = {0xE7, 0x00};
+const Bytes FULL_PLANE = {0xE6, 0xFF, 0xC1, 0xC0};
+
+}  // namespace
+
+TEST(Convert, PlaneLinesOfOneRow) {
+    ASSERT_EQ(306u, dp);
+    EXPECT_EQ(repeat(ZERO_PLANE, 4), encode_row([](unsigned) { return 0; }));
+    EXPECT_EQ(repeat(FULL_PLANE, 4), encode_row([](unsigned) { return 15; }));
+    EXPECT_EQ(cat({FULL_PLANE, ZERO_PLANE, ZERO_PLANE, FULL_PLANE}),
+              encode_row([](unsigned) { return 9; }));
+    // Colour 1 at pixels 2..7: a single byte 3Fh in plane 0, written bare.
+    EXPECT_EQ(cat({{0x3F, 0xE6, 0x00}, ZERO_PLANE, ZERO_PLANE, ZERO_PLANE}),
+              encode_row([](unsigned x) { return x >= 2 && x < 8 ? 1 : 0; }));
+    // Colour 3 at pixel 1 only: 40h gets a count byte in planes 0 and 1.
+    const Bytes single40 = {0xC1, 0x40, 0xE6, 0x00};
+    EXPECT_EQ(cat({single40, single40, ZERO_PLANE, ZERO_PLANE}),
+              encode_row([](unsigned x) { return x == 1 ? 3 : 0; }));
+    // Alternating bytes: no run reaches across, the last pixel pair is the 39th byte.
+    const Bytes alt = encode_row([](unsigned x) { return (x / 8) % 2 ? 0 : 4; });
+    Bytes plane2;
+    for (int i = 0; i < 38; i++) {
+        if (i % 2 == 0) plane2.insert(plane2.end(), {0xC1, 0xFF});
+        else plane2.push_back(0x00);
+    }
+    plane2.insert(plane2.end(), {0xC1, 0xC0});
+    EXPECT_EQ(cat({ZERO_PLANE, ZERO_PLANE, plane2, ZERO_PLANE}), alt);
+}
+
+namespace {
+
+struct DumpTest : ::testing::Test {
+    std::string dir;
+    char old[4096];
+
+    void SetUp() override {
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+        ASSERT_TRUE(raster_graphics_on());
+        dir = make_temp_dir("dump");
+        ASSERT_TRUE(getcwd(old, sizeof old));
+        ASSERT_EQ(0, chdir(dir.c_str()));
+        ncmp = 1;
+        npc = npm = 0;
+        pic_t = 1;
+    }
+    void TearDown() override {
+        setviewport(0, 0, 639, 479, 1);
+        closegraph();
+        EXPECT_EQ(0, chdir(old));
+    }
+};
+
+}  // namespace
+
+TEST_F(DumpTest, HeaderAndAnAllBlackPane) {
+    setviewport(5, 41, 311, 461, 1);
+    pcxdmp();
+    const Bytes b = file_bytes("crys10.pcx");
+    ASSERT_EQ(128u + 433 * 4 * 2, b.size());
+    const Bytes head8 = {0x0A, 5, 1, 1, 0, 0, 0, 0, 0x31, 0x01, 0xB0, 0x01, 0x80, 0x02, 0xE0, 0x01};
+    EXPECT_EQ(head8, Bytes(b.begin(), b.begin() + 16));
+    EXPECT_EQ((Bytes{0xAB, 0x57, 0x00}), Bytes(b.begin() + 16 + 18, b.begin() + 16 + 21));  // colour 6
+    EXPECT_EQ((Bytes{0x57, 0x57, 0xFF}), Bytes(b.begin() + 16 + 27, b.begin() + 16 + 30));  // colour 9
+    EXPECT_EQ((Bytes{0, 4, 39, 0, 1, 0, 0x80, 0x02, 0xE0, 0x01}), Bytes(b.begin() + 64, b.begin() + 74));
+    EXPECT_EQ((Bytes{0x2A, 0x15, 0x00}), Bytes(b.begin() + 74 + 18, b.begin() + 74 + 21));
+    EXPECT_EQ((Bytes{0x3F, 0x3F, 0x3F}), Bytes(b.begin() + 74 + 45, b.begin() + 74 + 48));
+    EXPECT_EQ(Bytes(6, 0x0F), Bytes(b.begin() + 122, b.begin() + 128));
+    EXPECT_EQ(repeat(ZERO_PLANE, 4 * 433), Bytes(b.begin() + 128, b.end()));
+}
+
+TEST_F(DumpTest, NamesAndCounters) {
+    setviewport(5, 41, 311, 461, 1);
+    for (int i = 0; i < 11; i++) pcxdmp();
+    for (int n = 10; n <= 19; n++)
+        EXPECT_TRUE(file_exists("crys" + std::to_string(n) + ".pcx")) << n;
+    EXPECT_FALSE(file_exists("crys20.pcx"));
+    EXPECT_EQ(1u, npc);   // the eleventh went to crys10.pcx again
+
+    pic_t = 2;
+    pcxdmp();
+    EXPECT_TRUE(file_exists("magn10.pcx"));
+    EXPECT_EQ(1u, npm);
+    EXPECT_EQ(1u, npc);
+
+    // The tenth search starts the numbering at 1 again.
+    ncmp = 10;
+    npm = 0;
+    unlink("magn10.pcx");
+    pcxdmp();
+    EXPECT_EQ(1u, ncmp);
+    EXPECT_TRUE(file_exists("magn10.pcx"));
+    ncmp = 2;
+    pcxdmp();
+    EXPECT_TRUE(file_exists("magn21.pcx"));
+}
+
+// The dump wipes the area as it goes; the kit's reader puts the same
+// pixels back, the legend rows under the viewport included.
+TEST_F(DumpTest, PictureReadsBackToTheSamePixels) {
+    uint8_t* px = raster_pixels();
+    const int W = raster_width();
+    for (int y = 41; y < 41 + 433; y++)
+        for (int x = 324; x < 324 + 307; x++)
+            px[y * W + x] = (uint8_t)(((x * 7) / 5 + y / 3) % 16);
+    raster_touch();
+    std::vector<uint8_t> before(px, px + W * raster_height());
+
+    setviewport(324, 41, 630, 461, 1);
+    setcolor(9);
+    pcxdmp();
+    EXPECT_EQ(9, px[100 * W + 400]);  // wiped in the drawing colour
+
+    setviewport(0, 0, 639, 479, 1);
+    cleardevice();
+    {
+        PCX pic;
+        pic.init("crys10", 0, 0);
+        pic.show(324, 41);
+        for (int y = 41; y < 41 + 433; y++)
+            for (int x = 324; x < 324 + 306; x++)
+                ASSERT_EQ(before[y * W + x], px[y * W + x]) << x << "," << y;
+        EXPECT_EQ(0, px[100 * W + 324 + 306]);  // the last column is not dumped
+    }
+}

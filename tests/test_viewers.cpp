@@ -1,0 +1,267 @@
+// The structure viewers run in process on the headless raster with queued
+// keys: the view they draw, the limits of the keys, the cell corners and the
+// bonds, the legend, the moment arrows and the picture a dump keeps.
+#include "views/loadpic.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+#include "search/search.h"
+#include "shell/global.h"
+#include "support/session.h"
+#include "widgets/pcx.h"
+
+namespace {
+
+std::string fixture(const char* name) {
+    return read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name);
+}
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// Pixels of colour c in a rectangle of the screen.
+int count(int x1, int y1, int x2, int y2, int c) {
+    const uint8_t* px = raster_pixels();
+    int n = 0;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (x >= 0 && y >= 0 && x < 640 && y < 480 && px[y * 640 + x] == c) n++;
+    return n;
+}
+
+void keys(const std::vector<int>& codes) {
+    for (int c : codes) platform_test_key(c);
+}
+std::vector<int> times(int code, int n) { return std::vector<int>(n, code); }
+
+enum { ESC = 27, UP = 0x148, DOWN = 0x150, LEFT = 0x14B, RIGHT = 0x14D, HOME = 0x147, F1 = 0x13B };
+
+// Where the viewer puts a point of the cell (cell units) on the screen, for a
+// cubic or tetragonal cell of a x a x c Angstrom, in pane 1.
+struct Pt { int x, y; };
+Pt expected_point(double cx, double cy, double cz, double ca, double cc) {
+    const double f = 3.141592 / 180, th = tet * f, ph = fi * f;
+    const double r[3] = {cos(th) * cos(ph), cos(th) * sin(ph), sin(th)};
+    const double u[3] = {-sin(ph), cos(ph), 0};
+    const double v[3] = {-sin(th) * cos(ph), -sin(th) * sin(ph), cos(th)};
+    const double D[3] = {(cx - 250) / 500 * ca, (cy - 250) / 500 * ca, (cz - 250) / 500 * cc};
+    (void)r;
+    const double du = D[0] * u[0] + D[1] * u[1] + D[2] * u[2];
+    const double dv = D[0] * v[0] + D[1] * v[1] + D[2] * v[2];
+    return {5 + (int)std::lround(pw * du) + 150, 41 + 479 - ((int)std::lround(pw * dv) + 270)};
+}
+
+struct ViewerTest : ::testing::Test {
+    std::string dir;
+    char old[4096];
+
+    void SetUp() override {
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+        ASSERT_TRUE(raster_graphics_on());
+        dir = make_temp_dir("viewers");
+        ASSERT_TRUE(getcwd(old, sizeof old));
+        ASSERT_EQ(0, chdir(dir.c_str()));
+        memset(&rektmp, 0, sizeof rektmp);
+        strcpy(rektmp.mifs[0].temp, "T<67");
+        nr_mif = 1;
+        activ_w = 1;
+        ncmp = 1;
+        npc = npm = 0;
+        tet = 25;
+        fi = 40;
+        pw = 30;
+        rrad = 0.01f;
+    }
+    void TearDown() override {
+        closegraph();
+        EXPECT_EQ(0, chdir(old));
+    }
+    void files(const std::string& c0, const std::string& m1 = "") {
+        write_file("cryst.out", c0);
+        if (!m1.empty()) write_file("magne.out", m1);
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver) {
+    files(fixture("mnf2.c0"));
+    keys({ESC});
+    ASSERT_EQ(0, loadpcc());
+    EXPECT_EQ(25, tet);
+    EXPECT_EQ(40, fi);
+    EXPECT_EQ(30, pw);
+    // The "x" label in colour 12 left of the corner (a, 0, 0), at 25 / 40 degrees.
+    Pt p = expected_point(500, 0, 0, 4.8734, 3.3099);
+    EXPECT_GE(count(p.x - 11, p.y - 1, p.x - 1, p.y + 8, 12), 6) << p.x << "," << p.y;
+    p = expected_point(0, 0, 500, 4.8734, 3.3099);
+    EXPECT_GE(count(p.x - 6, p.y - 11, p.x + 4, p.y - 2, 9), 6);
+    // The help lines are gone, the legend stays: Mn in colour 9, F in 12.
+    EXPECT_EQ(0, count(5, 19, 311, 40, 7));
+    EXPECT_GT(count(5 + 10 - 5, 462, 5 + 10 + 5, 472, 9), 20);
+    EXPECT_GT(count(5 + 50 - 5, 462, 5 + 50 + 5, 472, 12), 20);
+    EXPECT_GT(count(5 + 20, 465, 5 + 44, 472, 7), 5);  // "Mn1"
+
+    keys(times(RIGHT, 10));
+    keys(times(UP, 5));
+    keys({HOME, ESC});
+    ASSERT_EQ(0, loadpcc());
+    EXPECT_EQ(50, fi);
+    EXPECT_EQ(30, tet);
+    EXPECT_FLOAT_EQ(31.5f, pw);
+    // A new run starts where the last one left.
+    keys({ESC});
+    cleardevice();
+    ASSERT_EQ(0, loadpcc());
+    p = expected_point(500, 0, 0, 4.8734, 3.3099);
+    EXPECT_GE(count(p.x - 11, p.y - 1, p.x - 1, p.y + 8, 12), 6) << p.x << "," << p.y;
+}
+
+TEST_F(ViewerTest, AngleLimitsOfBothViewers) {
+    files(fixture("centre.c0"), replace(replace(fixture("centre.m1"), "THETA", "0"), "PHI", "0"));
+    struct Case { bool magnetic; float fi0; std::vector<int> k; float tet1, fi1; };
+    const Case cases[] = {
+        {false, 42, times('t', 20), 25, 117},   // the first value not below 115
+        {false, 40, times(RIGHT, 90), 25, 120},
+        {false, 3, times('s', 3), 25, 3},
+        {false, 40, times(LEFT, 45), 25, 0},
+        {false, 40, times(UP, 70), 90, 40},
+        {false, 40, times(DOWN, 30), 0, 40},
+        {true, 42, times('t', 20), 25, 87},
+        {true, 40, times(RIGHT, 60), 25, 90},
+        {true, 110, times(RIGHT, 3), 25, 110},  // left there by the crystal viewer
+        {true, 110, {LEFT}, 25, 109},
+        {true, 40, times(F1, 2), 25, 40},
+    };
+    for (const Case& c : cases) {
+        tet = 25;
+        fi = c.fi0;
+        keys(c.k);
+        keys({ESC});
+        ASSERT_EQ(0, c.magnetic ? loadpcm() : loadpcc());
+        EXPECT_EQ(c.tet1, tet) << c.magnetic << " " << c.fi0;
+        EXPECT_EQ(c.fi1, fi) << c.magnetic << " " << c.fi0;
+    }
+}
+
+TEST_F(ViewerTest, CornersEdgesAndBonds) {
+    // Mn at the origin serves as corner: six corners are added, and its row
+    // carries three edges next to its bonds (itself and the other Mn).
+    files(fixture("mnf2.c0"));
+    keys({ESC});
+    ASSERT_EQ(0, loadpcc());
+    EXPECT_EQ(6, npp);
+    EXPECT_EQ(12, np);
+    EXPECT_EQ(3, ntyp);
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), (std::vector<int>{ia[0][0], ia[0][1], ia[0][2]}));
+    EXPECT_EQ((std::vector<int>{10, 8, 7}), (std::vector<int>{ia[0][12], ia[0][13], ia[0][14]}));
+    EXPECT_EQ((std::vector<int>{500, 0, 0}), (std::vector<int>{a[6].x, a[6].y, a[6].z}));
+    EXPECT_EQ((std::vector<int>{1, 9, 11}), (std::vector<int>{ia[6][14], ia[6][13], ia[6][12]}));
+    EXPECT_EQ(0, ia[7][0]);   // corners have no bonds
+    // Element radii: Mn 47, F 29.
+    EXPECT_EQ(47, cr[0].rad);
+    EXPECT_EQ(29, cr[1].rad);
+
+    // F3 joins Mn and F: each Mn to its nearest F atoms.
+    keys({0x13D, ESC});
+    ASSERT_EQ(0, loadpcc());
+    EXPECT_NE(0, ia[0][0]);
+    EXPECT_EQ(2, a[ia[0][0] - 1].typ);
+    EXPECT_EQ(1, a[ia[2][0] - 1].typ);
+
+    // No atom at the origin: a corner of the pseudo-type is put there; a
+    // lone atom of type 1 is linked to itself, which draws no line.
+    files(fixture("centre.c0"));
+    keys({F1, ESC});
+    ASSERT_EQ(0, loadpcc());
+    EXPECT_EQ(1, npp);
+    EXPECT_EQ(8, np);
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), (std::vector<int>{a[1].x, a[1].y, a[1].z}));
+    EXPECT_EQ(2, a[1].typ);
+    EXPECT_EQ((std::vector<int>{1, 0}), (std::vector<int>{ia[0][0], ia[0][1]}));
+    EXPECT_EQ(3, ia[1][14]);
+}
+
+TEST_F(ViewerTest, LegendShowsEightOfNineTypes) {
+    std::string atoms, blocks;
+    const char* el[9] = {"Fe", "O", "Mn", "Cu", "Ni", "Co", "Cr", "Zn", "Ga"};
+    for (int t = 0; t < 9; t++) {
+        char buf[64];
+        snprintf(buf, sizeof buf, "%s1 1%c RT\n0.%d 0.1 0.1\n", el[t], 'a' + t, t + 1);
+        atoms += buf;
+        snprintf(buf, sizeof buf, " 1%c\n1:(x,y,z)\n", 'a' + t);
+        blocks += buf;
+    }
+    std::string text = fixture("centre.c0");
+    text = text.substr(0, text.find("Fe1 1a")) + atoms + "\n" + blocks + "\n";
+    files(text);
+    keys({ESC});
+    ASSERT_EQ(0, loadpcc());
+    ASSERT_EQ(9, npp);
+    for (int t = 1; t <= 8; t++)
+        EXPECT_EQ(cr[t - 1].col, raster_pixels()[467 * 640 + 5 + 40 * t - 30]) << t;
+    EXPECT_EQ(0, count(5 + 330 - 6, 460, 5 + 400, 474, cr[8].col));
+}
+
+TEST_F(ViewerTest, MomentArrows) {
+    struct Case { const char* th; const char* phi; double mx, mz; };
+    const Case cases[] = {{"0", "0", 0, 200}, {"\\p/2", "0", 200, 0}, {"0", "0", 0, 0}};
+    for (const Case& c : cases) {
+        std::string m = replace(replace(fixture("centre.m1"), "THETA", c.th), "PHI", c.phi);
+        if (c.mz == 0 && c.mx == 0) m = replace(m, "Fe1 2.0", "Fe1 0.0");
+        files(fixture("centre.c0"), m);
+        cleardevice();
+        keys({ESC});
+        ASSERT_EQ(0, loadpcm());
+        ASSERT_EQ(c.mx, a[0].mx);
+        ASSERT_EQ(c.mz, a[0].mz);
+        // The atom in the middle of the cell is drawn at the centre of the picture.
+        const Pt centre = expected_point(250, 250, 250, 4, 4);
+        EXPECT_EQ(155, centre.x);
+        if (c.mx == 0 && c.mz == 0) {
+            // Nothing of colour 9 away from its ball: the heads are two short lines.
+            EXPECT_EQ(0, count(centre.x - 40, centre.y - 40, centre.x + 40, centre.y + 40, 9) -
+                             count(centre.x - 7, centre.y - 7, centre.x + 7, centre.y + 7, 9));
+            EXPECT_GT(count(centre.x - 5, centre.y - 5, centre.x + 5, centre.y + 5, 9), 20);
+            continue;
+        }
+        // 60% of the way to the tip, beyond the ball, the shaft in colour 9.
+        const double tip[3] = {250 + 0.006 * c.mx * 500 / 4, 250, 250 + 0.006 * c.mz * 500 / 4};
+        const Pt t = expected_point(tip[0], tip[1], tip[2], 4, 4);
+        const int qx = centre.x + (t.x - centre.x) * 6 / 10, qy = centre.y + (t.y - centre.y) * 6 / 10;
+        EXPECT_GE(count(qx - 1, qy - 1, qx + 1, qy + 1, 9), 3) << c.th;
+        EXPECT_GE(count(t.x - 1, t.y - 1, t.x + 1, t.y + 1, 9), 1) << c.th;
+        // and nothing on the other side of the ball.
+        const int ox = 2 * centre.x - qx, oy = 2 * centre.y - qy;
+        EXPECT_EQ(0, count(ox - 1, oy - 1, ox + 1, oy + 1, 9)) << c.th;
+    }
+}
+
+TEST_F(ViewerTest, MagneticDumpCarriesThePhaseTemperature) {
+    files(fixture("centre.c0"), replace(replace(fixture("centre.m1"), "THETA", "0"), "PHI", "0"));
+    keys({'d', ESC});
+    ASSERT_EQ(0, loadpcm());
+    ASSERT_TRUE(file_exists("magn10.pcx"));
+    // The next frame is drawn without the text.
+    EXPECT_EQ(0, count(5, 41 + 10, 5 + 40, 41 + 18, 7));
+    cleardevice();
+    PCX pic;
+    pic.init("magn10", 0, 0);
+    pic.show(0, 0);
+    EXPECT_GT(count(0, 10, 40, 18, 7), 15);   // "T<67"
+    EXPECT_GT(count(100, 150, 200, 250, 9), 20);  // the atom and its arrow
+}

@@ -1,0 +1,102 @@
+// LOADPIC, pane dump: the viewer's picture as a 16-colour PCX file, written
+// row by row straight from the screen.
+#include "views/loadpic.h"
+
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "shell/global.h"
+
+FILE*        rys;
+char         lin[320];
+unsigned int dp = 306, dq = 433;
+
+namespace {
+
+// The palette written into every dump, whatever the screen shows: the
+// standard colours, 8-bit and 6-bit.
+const uint8_t PAL8[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAB}, {0x00, 0xAB, 0x00}, {0x00, 0xAB, 0xAB},
+    {0xAB, 0x00, 0x00}, {0xAB, 0x00, 0xAB}, {0xAB, 0x57, 0x00}, {0xAB, 0xAB, 0xAB},
+    {0x57, 0x57, 0x57}, {0x57, 0x57, 0xFF}, {0x57, 0xFF, 0x57}, {0x57, 0xFF, 0xFF},
+    {0xFF, 0x57, 0x57}, {0xFF, 0x57, 0xFF}, {0xFF, 0xFF, 0x57}, {0xFF, 0xFF, 0xFF}};
+const uint8_t PAL6[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x2A}, {0x00, 0x2A, 0x00}, {0x00, 0x2A, 0x2A},
+    {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
+    {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
+    {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F}};
+
+void put16(uint8_t* b, unsigned v) {
+    b[0] = (uint8_t)(v & 0xFF);
+    b[1] = (uint8_t)(v >> 8);
+}
+
+void write_header() {
+    uint8_t h[128];
+    memset(h, 0, sizeof h);
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = 1;
+    h[3] = 1;
+    put16(h + 8, dp - 1);
+    put16(h + 10, dq - 1);
+    put16(h + 12, 640);
+    put16(h + 14, 480);
+    memcpy(h + 16, PAL8, 48);
+    h[65] = 4;
+    put16(h + 66, (dp + 7) / 8);
+    put16(h + 68, 1);
+    put16(h + 70, 640);
+    put16(h + 72, 480);
+    memcpy(h + 74, PAL6, 48);
+    memset(h + 122, 0x0F, 6);
+    fwrite(h, 1, sizeof h, rys);
+}
+
+}  // namespace
+
+void convert() {
+    const unsigned nbytes = (dp + 7) / 8;
+    for (int k = 0; k < 4; k++) {
+        uint8_t plane[40];
+        memset(plane, 0, sizeof plane);
+        for (unsigned x = 0; x < dp; x++)
+            if ((lin[x] >> k) & 1) plane[x / 8] |= (uint8_t)(0x80 >> (x % 8));
+        for (unsigned i = 0; i < nbytes;) {
+            const uint8_t v = plane[i];
+            unsigned n = 1;
+            while (i + n < nbytes && plane[i + n] == v) n++;
+            // A single byte of 40h or more gets a count too (only C0h..FFh
+            // would be ambiguous; 40h..BFh are written the same way).
+            if (n > 1 || v >= 0x40) fputc(0xC0 + (int)n, rys);
+            fputc(v, rys);
+            i += n;
+        }
+    }
+}
+
+void pcxdmp() {
+    if (ncmp > 9) ncmp = 1;
+    const char* stem = pic_t == 1 ? "crys" : "magn";
+    unsigned int& counter = pic_t == 1 ? npc : npm;
+    const unsigned n = ncmp * 10 + counter;
+    if (++counter > 9) counter = 0;
+    char digits[16], name[16];
+    snprintf(digits, sizeof digits, "%u2", n);
+    snprintf(name, sizeof name, "%s%.2s.pcx", stem, digits);
+
+    rys = fopen(name, "wb");
+    if (!rys) {
+        error(0, "Unable to write PCX file !");
+        return;
+    }
+    write_header();
+    for (unsigned y = 0; y < dq; y++) {
+        for (unsigned x = 0; x < dp; x++) lin[x] = (char)(getpixel((int)x, (int)y) & 0x0F);
+        // Wipes the row as it goes: the viewer redraws after the key.
+        line(0, (int)y, (int)dp - 1, (int)y);
+        convert();
+    }
+    fclose(rys);
+    rys = nullptr;
+}

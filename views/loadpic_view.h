@@ -1,0 +1,25 @@
+// LOADPIC internals shared by the two viewers.
+#pragma once
+
+#include "widgets/gui.h"
+
+// The view of one frame: direction to the viewer r, screen axes u (across)
+// and v (up), and the cell centre c, in Angstrom.
+struct Projection {
+    float r[3], u[3], v[3], c[3];
+};
+
+const char* phase_temp();            // temperature text of the chosen phase
+void clear_links();
+void element_radii();
+void add_corners();                  // corners, their pseudo-type and the edges
+int  corner_index(int x, int y, int z);
+int  pane_left();
+void draw_legend(int L, int k);
+// Screen points of every entry and the order back to front (dc: position ->
+// entry, da: entry -> position).
+Projection project(int* dc, int* da);
+void position(int i, float* P, bool hex);
+void draw_links(int e, int p, const int* da);
+int  wait_key();
+void end_view(int L, int k);

@@ -53,3 +53,14 @@ public:
 private:
     int      filled = 0;
 };
+
+// --- The protocol steps every widget shares ----------------------------------
+// Toggles the dotted XOR rectangle (left, top)-(right, bottom) in `color`,
+// under a hidden mouse cursor; leaves copy mode on.
+void kit_outline(int left, int top, int right, int bottom, int color);
+// Polls the mouse; 1 when it is inside the rectangle, bounds included.
+int  kit_mouse_in(int left, int top, int right, int bottom);
+// Click counting of a widget's clicked(): `inside` is its hit() result.
+int  kit_count_click(int inside, int32_t now, int32_t& last_tick, int& clickcount);
+// Keeps a widget of w x h (as its move measures it) on the screen.
+void kit_clamp(int& x, int& y, int w, int h);

@@ -1,0 +1,233 @@
+// Push buttons: size from the text, the raised and pressed looks, text
+// centring, the press rectangle, and picture buttons from ".btn" files.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "support/session.h"
+#include "widgets/gui.h"
+
+namespace {
+
+class Buttons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform_test_reset();
+        registerfarbgidriver(&EGAVGA_driver_far);
+        int drv = VGA, mode = VGAHI;
+        initgraph(&drv, &mode, "");
+        the_mouse.init();
+        setfillstyle(SOLID_FILL, BLUE);    // a background unlike every button colour
+        bar(0, 0, getmaxx(), getmaxy());
+    }
+};
+
+int px(int x, int y) { return (int)getpixel(x, y); }
+
+::testing::AssertionResult all(int l, int t, int r, int b, int c)
+{
+    for (int y = t; y <= b; y++)
+        for (int x = l; x <= r; x++)
+            if (px(x, y) != c)
+                return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << px(x, y)
+                                                     << ", not " << c;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<uint8_t> snap(int l, int t, int r, int b)
+{
+    std::vector<uint8_t> v;
+    for (int y = t; y <= b; y++)
+        for (int x = l; x <= r; x++) v.push_back((uint8_t)getpixel(x, y));
+    return v;
+}
+
+// The black pixels of a rectangle, relative to its corner.
+std::vector<std::pair<int, int>> ink(int l, int t, int r, int b)
+{
+    std::vector<std::pair<int, int>> v;
+    for (int y = t; y <= b; y++)
+        for (int x = l; x <= r; x++)
+            if (px(x, y) == 0) v.push_back({x - l, y - t});
+    return v;
+}
+
+TEST_F(Buttons, SizeFollowsTheText)
+{
+    struct { const char* text; int sx, sy; } cases[] = {
+        {"  OK  ", 58, 20}, {"Cancel", 58, 20}, {" > ", 34, 20}, {"", 10, 20},
+    };
+    for (auto& c : cases) {
+        Button b;
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);   // init measures in size 1 regardless
+        b.init(10, 10, c.text, 0, 0);
+        EXPECT_EQ(c.sx, b.Getw()) << '"' << c.text << '"';
+        EXPECT_EQ(c.sy, b.Geth()) << '"' << c.text << '"';
+        EXPECT_EQ(1, b.state);
+        EXPECT_STREQ(c.text, b.Getcontents());
+    }
+    Button longer;
+    longer.init(0, 0, "0123456789012345678901234567890123456789ABC", 0, 0);
+    EXPECT_EQ(39u, strlen(longer.Getcontents()));
+}
+
+TEST_F(Buttons, RaisedLook)
+{
+    Button b;
+    b.init(205, 300, "  OK  ", 0, 0);
+    b.show();
+    EXPECT_EQ(1, b.shown);
+    // black frame (205, 300)-(262, 319)
+    EXPECT_TRUE(all(205, 300, 262, 300, 0));
+    EXPECT_TRUE(all(205, 319, 262, 319, 0));
+    EXPECT_TRUE(all(205, 300, 205, 319, 0));
+    EXPECT_TRUE(all(262, 300, 262, 319, 0));
+    // white top and left inside the frame, dark grey bottom and right
+    EXPECT_TRUE(all(206, 301, 260, 301, 15));
+    EXPECT_TRUE(all(206, 302, 206, 317, 15));
+    EXPECT_TRUE(all(261, 302, 261, 318, 8));
+    EXPECT_TRUE(all(207, 318, 261, 318, 8));
+    EXPECT_EQ(7, px(206, 318));
+    EXPECT_EQ(7, px(261, 301));
+    EXPECT_EQ(1, px(263, 320));    // the button stops at its frame
+    // the text is centred on (234, 310)
+    auto got = ink(207, 302, 260, 317);
+    setfillstyle(SOLID_FILL, LIGHTGRAY);
+    bar(207, 402, 260, 417);
+    setcolor(BLACK);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    outtextxy(234, 410, "  OK  ");
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(ink(207, 402, 260, 417), got);
+}
+
+TEST_F(Buttons, PressedLookAndBackAgain)
+{
+    Button b;
+    b.init(205, 300, "Cancel", 0, 0);
+    b.show();
+    auto raised = snap(204, 299, 263, 320);
+    auto text_up = ink(207, 302, 260, 317);
+    b.press();
+    EXPECT_EQ(1, b.shown);
+    EXPECT_TRUE(all(206, 301, 261, 301, 8));   // shadow inside the top and left edges
+    EXPECT_TRUE(all(206, 301, 206, 318, 8));
+    EXPECT_TRUE(all(205, 319, 262, 319, 0));   // bottom and right black
+    EXPECT_TRUE(all(262, 300, 262, 319, 0));
+    int white = 0;
+    for (int y = 300; y <= 319; y++)
+        for (int x = 205; x <= 262; x++) white += px(x, y) == 15;
+    EXPECT_EQ(0, white);
+    // content one pixel right and down
+    auto text_down = ink(208, 303, 261, 318);
+    EXPECT_EQ(text_up, text_down);
+    b.show();
+    EXPECT_EQ(raised, snap(204, 299, 263, 320));
+}
+
+TEST_F(Buttons, ShownAndHiddenWithSavedBackground)
+{
+    auto before = snap(100, 100, 160, 125);
+    Button b;
+    b.init(100, 100, "Cancel", 0, 1);
+    b.show();
+    b.outline(15, 0);
+    b.hide();
+    EXPECT_EQ(before, snap(100, 100, 160, 125));
+    EXPECT_EQ(0, b.shown);
+    EXPECT_EQ(0, b.outlined);   // the restored screen has no outline on it
+}
+
+struct ScriptEnded {};
+
+TEST_F(Buttons, PressedDecidesByThePressPosition)
+{
+    Button b;
+    b.init(205, 300, "  OK  ", 0, 0);
+    struct { int x, y, result; } cases[] = {
+        {261, 318, 1},   // the last column and row that count
+        {262, 310, 0},   // the frame's last column is outside
+        {230, 319, 0},
+        {205, 300, 1},
+    };
+    for (auto& c : cases) {
+        platform_test_mouse(c.x, c.y, 1);
+        // released somewhere else a few ticks later
+        platform_test_script("wait 3\nmove 500 100\nrelease\nwait 30\n", [] { throw ScriptEnded(); },
+                             [](const char*) { throw ScriptEnded(); });
+        EXPECT_EQ(c.result, b.pressed()) << c.x << "," << c.y;
+        the_mouse.get_status();
+        EXPECT_EQ(500, _MX);   // it waited for the release
+    }
+    platform_test_mouse(230, 310, 0);
+    EXPECT_EQ(0, b.pressed());
+}
+
+// --- picture buttons -------------------------------------------------------------
+
+class Pictures : public Buttons {
+protected:
+    void SetUp() override
+    {
+        Buttons::SetUp();
+        dir = make_temp_dir("button");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_NE(nullptr, getcwd(old, sizeof old));
+        ASSERT_EQ(0, chdir(dir.c_str()));
+        // a 20 x 20 picture: colour stripes with a white diagonal
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++) putpixel(400 + x, 10 + y, x == y ? 15 : (x / 4) + 2);
+        block.resize(imagesize(0, 0, 19, 19));
+        getimage(400, 10, 419, 29, block.data());
+        write_file("arrow.btn", std::string(block.begin(), block.end()));
+        picture = snap(400, 10, 419, 29);
+    }
+    void TearDown() override { (void)!chdir(old); }
+    std::string dir;
+    char old[4096] = {};
+    std::vector<uint8_t> block, picture;
+};
+
+TEST_F(Pictures, PictureInsideTheFrame)
+{
+    Button b;
+    b.init(100, 100, "arrow", 1, 0);
+    EXPECT_EQ(24, b.Getw());
+    EXPECT_EQ(24, b.Geth());
+    ASSERT_NE(nullptr, b.picture);
+    b.show();
+    EXPECT_EQ(picture, snap(102, 102, 121, 121));
+    EXPECT_TRUE(all(100, 100, 123, 100, 0));
+    b.press();
+    EXPECT_EQ(picture, snap(103, 103, 122, 122));
+}
+
+TEST_F(Pictures, MissingOrShortFileShowsNoPicture)
+{
+    write_file("short.btn", std::string(block.begin(), block.begin() + block.size() / 2));
+    std::string bad(block.begin(), block.end());
+    bad[0] = 40;   // a block of another width
+    write_file("wide.btn", bad);
+    for (const char* name : {"nothere", "short", "wide"}) {
+        SCOPED_TRACE(name);
+        Button b;
+        b.init(100, 100, name, 1, 0);
+        EXPECT_EQ(nullptr, b.picture);
+        b.show();
+        EXPECT_TRUE(all(102, 102, 121, 121, 7));
+    }
+    // a button that had a picture loses it when its file goes
+    Button b;
+    b.init(100, 100, "arrow", 1, 0);
+    ASSERT_NE(nullptr, b.picture);
+    b.getpic("nothere");
+    EXPECT_EQ(nullptr, b.picture);
+}
+
+}  // namespace

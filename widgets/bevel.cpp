@@ -1,0 +1,153 @@
+#include "widgets/bevel.h"
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "widgets/general.h"
+#include "widgets/mouse.h"
+#include "widgets/panel.h"
+
+// The panels are Panels, not classes derived from them; deleting them
+// through their own type is exact even without a virtual destructor.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+#endif
+
+Bevel::Bevel() : outerbevel(new Panel), innerbevel(new Panel) {}
+
+Bevel::~Bevel()
+{
+    delete outerbevel;
+    delete innerbevel;
+}
+
+void Bevel::init(int nx, int ny, int nw, int nh, int tt, int save)
+{
+    x = nx;
+    y = ny;
+    w = nw;
+    h = nh;
+    outlined = 0;
+    shown = 0;
+    last_tick = getticks();
+    clickcount = 0;
+    bevelcolor = 7;
+    thick_or_thin = tt;
+    outerbevel->init(x, y, w, h, 1, tt, 0);
+    innerbevel->init(x + 4, y + 4, w - 8, h - 8, 0, tt, 0);
+    elim();
+    if (save) alloc_background(x, y, x + w, y + h);
+}
+
+void Bevel::reinit(int nx, int ny, int nw, int nh, int tt)
+{
+    if (shown) hide();
+    int had_block = background != nullptr || image_is_on_disk;
+    elim();
+    x = nx;
+    y = ny;
+    w = nw;
+    h = nh;
+    thick_or_thin = tt;
+    if (had_block) alloc_background(x, y, x + w, y + h);
+    shown = 0;
+    outlined = 0;
+    clickcount = 0;
+    bevelcolor = 7;
+    last_tick = getticks();
+    outerbevel->reinit(x, y, w, h, 1, tt);
+    innerbevel->reinit(x + 4, y + 4, w - 8, h - 8, 0, tt);
+}
+
+void Bevel::show()
+{
+    if (background) {
+        the_mouse.hide();
+        capture_background(x, y, x + w, y + h);
+        the_mouse.show();
+    }
+    outerbevel->setpanelcolor(bevelcolor);
+    innerbevel->setpanelcolor(bevelcolor);
+    outerbevel->show();
+    innerbevel->show();
+    shown = 1;
+}
+
+void Bevel::hide()
+{
+    if (image_is_on_disk) read_background();
+    if (background) {
+        the_mouse.hide();
+        restore_background();
+        the_mouse.show();
+    }
+    shown = 0;
+    outerbevel->hide();
+    innerbevel->hide();
+}
+
+void Bevel::outline(int c, int d)
+{
+    kit_outline(x - d, y - d, x + w + d, y + h + d, c);
+    outlined = !outlined;
+}
+
+void Bevel::move(int nx, int ny)
+{
+    wasoutlined = outlined;
+    if (outlined) outline(15, 0);
+    wasshown = shown;
+    if (shown) hide();
+    x = nx;
+    y = ny;
+    kit_clamp(x, y, w, h);
+    outerbevel->move(x, y);
+    innerbevel->move(x + 4, y + 4);
+    if (wasoutlined) outline(15, 0);
+    if (wasshown) show();
+}
+
+void Bevel::resize(int nw, int nh, int save)
+{
+    elim();
+    wasshown = shown;
+    wasoutlined = outlined;
+    if (shown) hide();
+    if (outlined) outline(15, 0);
+    w = nw;
+    h = nh;
+    if (getmaxx() < x + w) w = getmaxx() - x;
+    if (w < 10) w = 10;
+    if (getmaxy() < y + h) h = getmaxy() - y;
+    if (h < 10) h = 10;
+    outerbevel->resize(w, h, 0);
+    innerbevel->resize(w - 8, h - 8, 0);
+    // The block is taken two pixels larger each way than the frame.
+    backgroundsize = (int32_t)imagesize(x, y, x + w + 2, y + h + 2);
+    if (save && backgroundsize > 0 && (unsigned long)backgroundsize < farcoreleft())
+        alloc_background(x, y, x + w + 2, y + h + 2);
+    if (wasoutlined) outline(15, 0);
+    if (wasshown) show();
+}
+
+int Bevel::hit() { return kit_mouse_in(x, y, x + w, y + h); }
+
+int Bevel::sizerhit()
+{
+    the_mouse.get_status();
+    return (x + w - 2 < _MX && _MX < x + w + 2 && y + h - 2 < _MY && _MY < y + h + 2) ? 1 : 0;
+}
+
+int Bevel::clicked()
+{
+    int32_t now = getticks();
+    return kit_count_click(hit(), now, last_tick, clickcount);
+}
+
+int Bevel::LBDCLK()
+{
+    if (clicked() && clickcount >= 2) {
+        clickcount = 0;
+        return 1;
+    }
+    return 0;
+}

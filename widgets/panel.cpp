@@ -1,0 +1,165 @@
+#include "widgets/panel.h"
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "widgets/general.h"
+#include "widgets/mouse.h"
+
+Panel::Panel() {}
+
+Panel::~Panel() {}
+
+void Panel::init(int nx, int ny, int nw, int nh, int io, int tt, int save)
+{
+    x = nx;
+    y = ny;
+    w = nw;
+    h = nh;
+    in_or_out = io;
+    thick_or_thin = tt;
+    shown = 0;
+    outlined = 0;
+    clickcount = 0;
+    last_tick = getticks();
+    panelcolor = 7;
+    elim();
+    if (save) alloc_background(x, y, x + w, y + h);
+}
+
+void Panel::reinit(int nx, int ny, int nw, int nh, int io, int tt)
+{
+    if (shown) hide();
+    int had_block = background != nullptr || image_is_on_disk;
+    elim();
+    x = nx;
+    y = ny;
+    w = nw;
+    h = nh;
+    in_or_out = io;
+    thick_or_thin = tt;
+    shown = 0;
+    outlined = 0;
+    clickcount = 0;
+    last_tick = getticks();
+    panelcolor = 7;
+    if (had_block) alloc_background(x, y, x + w, y + h);
+}
+
+void Panel::show()
+{
+    if (background) {
+        the_mouse.hide();
+        capture_background(x, y, x + w, y + h);
+        the_mouse.show();
+    }
+    the_mouse.hide();
+    setwritemode(COPY_PUT);
+    setfillstyle(SOLID_FILL, panelcolor);
+    // No wait for the vertical retrace: our display shows whole frames.
+    bar(x, y, x + w, y + h);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    int light = in_or_out ? WHITE : DARKGRAY;
+    int dark = in_or_out ? DARKGRAY : WHITE;
+    if (thick_or_thin == 0) {
+        setcolor(light);
+        moveto(x, y);
+        lineto(x + w, y);
+        lineto(x + w - 1, y + 1);
+        lineto(x + 1, y + 1);
+        lineto(x + 1, y + h - 1);
+        lineto(x, y + h);
+        lineto(x, y);
+        setcolor(dark);
+        moveto(x + w, y + h);
+        lineto(x, y + h);
+        lineto(x + 1, y + h - 1);
+        lineto(x + w - 1, y + h - 1);
+        lineto(x + w - 1, y + 1);
+        lineto(x + w, y);
+        lineto(x + w, y + h);
+    } else {
+        setcolor(light);
+        moveto(x + w, y);
+        lineto(x, y);
+        lineto(x, y + h);
+        setcolor(dark);
+        moveto(x, y + h);
+        lineto(x + w, y + h);
+        lineto(x + w, y);
+    }
+    shown = 1;
+    the_mouse.show();
+}
+
+void Panel::hide()
+{
+    if (image_is_on_disk) read_background();
+    if (background) {
+        the_mouse.hide();
+        restore_background();
+        the_mouse.show();
+    }
+    shown = 0;
+}
+
+void Panel::outline(int c, int d)
+{
+    kit_outline(x - d, y - d, x + w + d, y + h + d, c);
+    outlined = !outlined;
+}
+
+void Panel::move(int nx, int ny)
+{
+    wasoutlined = outlined;
+    if (outlined) outline(15, 0);
+    wasshown = shown;
+    if (shown) hide();
+    x = nx;
+    y = ny;
+    kit_clamp(x, y, w, h);
+    if (wasoutlined) outline(15, 0);
+    if (wasshown) show();
+}
+
+void Panel::resize(int nw, int nh, int save)
+{
+    elim();
+    wasshown = shown;
+    wasoutlined = outlined;
+    if (shown) hide();
+    if (outlined) outline(15, 0);
+    w = nw;
+    h = nh;
+    if (getmaxx() < x + w) w = getmaxx() - x;
+    if (w < 5) w = 5;
+    if (getmaxy() < y + h) h = getmaxy() - y;
+    if (h < 5) h = 5;
+    backgroundsize = (int32_t)imagesize(x, y, x + w, y + h);
+    if (save && backgroundsize > 0 && (unsigned long)backgroundsize < farcoreleft())
+        alloc_background(x, y, x + w, y + h);
+    if (wasoutlined) outline(15, 0);
+    if (wasshown) show();
+}
+
+int Panel::hit() { return kit_mouse_in(x, y, x + w - 2, y + h - 2); }
+
+int Panel::sizerhit()
+{
+    the_mouse.get_status();
+    return (x + w - 2 < _MX && _MX < x + w + 2 && y + h - 2 < _MY && _MY < y + h + 2) ? 1 : 0;
+}
+
+int Panel::clicked()
+{
+    int32_t now = getticks();
+    return kit_count_click(hit(), now, last_tick, clickcount);
+}
+
+int Panel::LBDCLK()
+{
+    if (clicked() && clickcount >= 2) {
+        clickcount = 0;
+        return 1;
+    }
+    return 0;
+}

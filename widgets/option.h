@@ -29,6 +29,8 @@ public:
     // Rows of a selectable option and of a divider, first to last included.
     enum { HEIGHT = 12, DIVIDER_HEIGHT = 6 };
 
+    // Zeroes every field after the Point part, as a fresh menu slot has them.
+    void clear();
     void init(int x, int y, const char* text, int r_value);
     void display(int fgd, int bgd, int hl);
     void set_highlight_attrib(int h) { hl = h; }

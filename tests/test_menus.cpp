@@ -1,0 +1,238 @@
+// The menu bar and its pulldowns in the real program, driven by scripts and
+// checked on screenshots; and the pulldown's own rules in process.
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "tests/support/session.h"
+#include "widgets/gui.h"
+
+namespace {
+
+const char* ABOUT_GONE = "wait 40\n";   // the About box stands about 28 ticks
+
+// One menu of the program as it opens under its title.
+struct Menu {
+    const char* name;
+    char letter;        // Alt+letter opens it
+    int x;              // title and pulldown left edge
+    int title_w;        // title option width
+    int w, h;           // pulldown width (widest label + 10) and options' height
+    int underline_pos;  // hot letter of the first option
+};
+
+const Menu MENUS[] = {
+    {"File", 'F', 10, 42, 50, 30, 0},
+    {"Search", 'S', 57, 58, 114, 66, 0},
+    {"Window", 'W', 120, 58, 106, 60, 0},
+    {"Help", 'H', 183, 42, 50, 24, 0},
+};
+
+struct Run {
+    std::string dir;
+    Session s;
+    Shot shot(const std::string& name) const { return read_shot(dir + "/" + name); }
+};
+
+Run run(const std::string& script)
+{
+    Run r;
+    r.dir = make_temp_dir("menus");
+    r.s = run_script(r.dir, std::string(ABOUT_GONE) + script);
+    return r;
+}
+
+// Horizontal and vertical runs of one colour, ends included.
+bool hrun(const Shot& s, int x1, int x2, int y, int c) { return s.count(x1, y, x2, y, c) == x2 - x1 + 1; }
+bool vrun(const Shot& s, int x, int y1, int y2, int c) { return s.count(x, y1, x, y2, c) == y2 - y1 + 1; }
+
+// A raised 3-D option at (x, y) of width w: white top and left, dark grey
+// bottom and right, grey face.
+void expect_raised(const Shot& s, int x, int y, int w, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(hrun(s, x, x + w - 1, y, 15));
+    EXPECT_TRUE(vrun(s, x, y, y + 11, 15));
+    EXPECT_TRUE(hrun(s, x + 1, x + w, y + 12, 8));
+    EXPECT_TRUE(vrun(s, x + w, y + 1, y + 12, 8));
+    EXPECT_EQ(s.at(x + w, y), 7);       // the corners belong to neither edge
+    EXPECT_EQ(s.at(x, y + 12), 7);
+}
+
+// An open pulldown with its first option highlighted, as Alt+letter leaves it.
+void expect_open(const Shot& s, const Menu& m)
+{
+    SCOPED_TRACE(m.name);
+    const int x = m.x, y = 13, w = m.w, h = m.h;
+    // Title raised, text moved left: its hot letter's underline starts at x + 2.
+    expect_raised(s, x, 0, m.title_w, "title");
+    EXPECT_TRUE(hrun(s, x + 2, x + 10, 10, 0));
+    // Frame and the one-pixel shadow.
+    EXPECT_TRUE(hrun(s, x, x + w + 2, y, 0));
+    EXPECT_TRUE(hrun(s, x, x + w + 2, y + h + 2, 0));
+    EXPECT_TRUE(vrun(s, x, y, y + h + 2, 0));
+    EXPECT_TRUE(vrun(s, x + w + 2, y, y + h + 2, 0));
+    EXPECT_TRUE(hrun(s, x + 3, x + w + 3, y + h + 3, 0));
+    EXPECT_TRUE(vrun(s, x + w + 3, y + 3, y + h + 3, 0));
+    // The shadow is offset: the corner cells beside it keep the screen.
+    EXPECT_NE(s.at(x + 1, y + h + 3), 0);
+    EXPECT_NE(s.at(x + w + 3, y + 1), 0);
+    // First option raised; its underline one pixel left of the text at x + 4.
+    expect_raised(s, x + 1, y + 1, w, "first option");
+    int ux = x + 4 - 1 + 8 * m.underline_pos;
+    EXPECT_TRUE(hrun(s, ux, ux + 8, y + 1 + 10, 0));
+    EXPECT_EQ(s.at(ux - 1, y + 1 + 10), 7);
+    // The second option is drawn normal: grey face, text at x + 6.
+    EXPECT_EQ(s.count(x + 1, y + 13, x + w, y + 13, 15), 0);
+}
+
+TEST(MenuBar, TitlesStandAtTheirPlacesWithUnderlinedHotLetters)
+{
+    Run r = run("shot bar.png\n");
+    Shot s = r.shot("bar.png");
+    ASSERT_TRUE(s.ok()) << r.s.err;
+    EXPECT_EQ(s.count(0, 0, 639, 12, 15), 0);   // nothing raised
+    EXPECT_TRUE(hrun(s, 0, 639, 13, 0));
+    for (const Menu& m : MENUS) {
+        SCOPED_TRACE(m.name);
+        // Normal titles: text from x + 5, the hot letter underlined on row 10.
+        EXPECT_TRUE(hrun(s, m.x + 4, m.x + 12, 10, 0));
+        EXPECT_EQ(s.at(m.x + 3, 10), 7);
+        EXPECT_GT(s.count(m.x + 5, 2, m.x + 12, 9, 0), 8);   // the letter's glyph
+    }
+}
+
+TEST(MenuBar, AltLetterOpensEachMenuAndEscRestoresTheScreen)
+{
+    for (const Menu& m : MENUS) {
+        SCOPED_TRACE(m.name);
+        std::string k(1, m.letter);
+        Run r = run("shot before.png\nkey Alt+" + k + "\nwait 2\nshot open.png\nkey Esc\nwait 2\nshot after.png\n");
+        EXPECT_EQ(r.s.status, 2) << r.s.err;
+        Shot before = r.shot("before.png"), open = r.shot("open.png"), after = r.shot("after.png");
+        ASSERT_TRUE(before.ok() && open.ok() && after.ok());
+        expect_open(open, m);
+        EXPECT_TRUE(after.px == before.px);
+    }
+}
+
+TEST(MenuBar, ClickOnATitleLeavesItOpenAsTheKeyboardDoes)
+{
+    for (const Menu& m : MENUS) {
+        SCOPED_TRACE(m.name);
+        std::string k(1, m.letter);
+        Run key = run("key Alt+" + k + "\nwait 2\nshot open.png\n");
+        Run mouse = run("click " + std::to_string(m.x + 8) + " 6\nwait 2\nshot open.png\n");
+        Shot a = key.shot("open.png"), b = mouse.shot("open.png");
+        ASSERT_TRUE(a.ok() && b.ok()) << mouse.s.err;
+        EXPECT_TRUE(a.px == b.px);
+    }
+}
+
+TEST(MenuBar, CursorKeysMoveBetweenTitlesAndWrap)
+{
+    Run r = run("key Alt+F\nkey Right\nwait 2\nshot search.png\n"
+                "key Right\nkey Right\nkey Right\nwait 2\nshot file.png\n"
+                "key Left\nwait 2\nshot help.png\nkey Esc\nwait 2\nshot closed.png\n");
+    Run fresh = run("shot bar.png\n");
+    Shot search = r.shot("search.png"), file = r.shot("file.png"), help = r.shot("help.png");
+    Shot closed = r.shot("closed.png"), bar = fresh.shot("bar.png");
+    ASSERT_TRUE(search.ok() && file.ok() && help.ok() && closed.ok() && bar.ok()) << r.s.err;
+    expect_open(search, MENUS[1]);
+    expect_open(file, MENUS[0]);
+    expect_open(help, MENUS[3]);
+    // Only the open title is raised.
+    EXPECT_EQ(help.count(0, 0, 182, 12, 15), 0);
+    EXPECT_TRUE(closed.px == bar.px);
+}
+
+TEST(MenuBar, NothingOpensForAltAloneOrALetterWithoutATitle)
+{
+    Run r = run("shot before.png\nalt down\nwait 3\nalt up\nwait 2\nshot alt.png\n"
+                "key Alt+Q\nwait 2\nshot q.png\n");
+    Shot before = r.shot("before.png"), alt = r.shot("alt.png"), q = r.shot("q.png");
+    ASSERT_TRUE(before.ok() && alt.ok() && q.ok()) << r.s.err;
+    EXPECT_TRUE(alt.px == before.px);
+    EXPECT_TRUE(q.px == before.px);
+}
+
+TEST(MenuBar, LeavingWithoutAChoiceClosesTheMenu)
+{
+    // Esc, the divider's hot key '-', and Alt pressed while the menu is open.
+    const char* ways[] = {"key Esc\n", "key -\n", "alt down\nwait 2\nalt up\n"};
+    for (const char* w : ways) {
+        SCOPED_TRACE(w);
+        Run r = run("shot before.png\nkey Alt+F\nwait 2\n" + std::string(w) + "wait 2\nshot after.png\n");
+        EXPECT_EQ(r.s.status, 2) << r.s.err;
+        Shot before = r.shot("before.png"), after = r.shot("after.png");
+        ASSERT_TRUE(before.ok() && after.ok());
+        EXPECT_TRUE(after.px == before.px);
+    }
+}
+
+TEST(MenuBar, ExitIsReachedByHotKeyCursorAndMouse)
+{
+    const char* ways[] = {
+        "key Alt+F\nkey x\n",
+        "key Alt+F\nkey X\n",
+        "key Alt+F\nkey Down\nkey Enter\n",            // the divider is skipped
+        "key Alt+F\nkey Up\nkey Enter\n",              // wraps to the last option
+        "key Alt+H\nkey Right\nkey Up\nkey Enter\n",   // Help wraps to File
+        "click 20 6\nwait 2\nclick 30 38\n",           // open with a click, choose with a click
+        // Drag: press on File, along the bar to Search and back, down to Exit.
+        "move 20 6\npress\nmove 70 6\nmove 20 6\nmove 20 20\nmove 30 38\nrelease\n",
+        // Opened from the keyboard, a press on another title switches there.
+        "key Alt+S\nwait 2\nclick 20 6\nwait 2\nkey Up\nkey Enter\n",
+    };
+    for (const char* w : ways) {
+        SCOPED_TRACE(w);
+        Run r = run(std::string(w) + "wait 20\n");
+        EXPECT_EQ(r.s.status, 0) << r.s.err;
+    }
+}
+
+TEST(MenuBar, DraggingAlongTheBarSwitchesMenus)
+{
+    Run r = run("move 20 6\npress\nmove 70 6\nwait 2\nshot drag.png\nrelease\nwait 2\nshot left.png\n");
+    Run key = run("key Alt+S\nwait 2\nshot open.png\n");
+    Shot drag = r.shot("drag.png"), left = r.shot("left.png"), open = key.shot("open.png");
+    ASSERT_TRUE(drag.ok() && left.ok() && open.ok()) << r.s.err;
+    // While the button is held no option is highlighted yet.
+    EXPECT_EQ(drag.count(58, 14, 171, 14, 15), 0);
+    expect_raised(drag, 57, 0, 58, "Search title");
+    EXPECT_TRUE(hrun(drag, 57, 57 + 116, 13, 0));
+    // Released on the title: it stays open for the keyboard, first option current.
+    EXPECT_TRUE(left.px == open.px);
+}
+
+TEST(MenuBar, ReleasingAwayFromTheMenusClosesThemAndChoosesNothing)
+{
+    Run r = run("shot before.png\nmove 20 6\npress\nmove 30 20\nmove 300 300\nrelease\nwait 2\nshot after.png\n"
+                "click 400 6\nwait 2\nshot bar.png\n");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot before = r.shot("before.png"), after = r.shot("after.png"), bar = r.shot("bar.png");
+    ASSERT_TRUE(before.ok() && after.ok() && bar.ok());
+    EXPECT_TRUE(after.px == before.px);
+    EXPECT_TRUE(bar.px == before.px);   // the bar right of the titles is no title
+}
+
+TEST(MenuBar, WindowMenuUnderlinesADescenderLetterOneRowLower)
+{
+    Run r = run("key Alt+W\nwait 2\nshot w.png\n");
+    Shot s = r.shot("w.png");
+    ASSERT_TRUE(s.ok()) << r.s.err;
+    // Options from y 14 at 12-pixel steps; normal text starts at x 126.
+    // "Cryst &struct": 's' at index 6, row y + 10.
+    int y = 14 + 2 * 12, ux = 126 - 1 + 8 * 6;
+    EXPECT_TRUE(hrun(s, ux, ux + 8, y + 10, 0));
+    EXPECT_EQ(s.count(ux, y + 11, ux + 8, y + 11, 0), 0);
+    // "Ma&gn  struct": 'g' at index 2, row y + 11.
+    y = 14 + 3 * 12, ux = 126 - 1 + 8 * 2;
+    EXPECT_TRUE(hrun(s, ux, ux + 8, y + 11, 0));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/raster.h"
 #include "tests/support/session.h"
 #include "widgets/gui.h"
 
@@ -32,15 +33,15 @@ const Menu MENUS[] = {
     {"Help", 'H', 183, 42, 50, 24, 0},
 };
 
-struct Run {
+struct Program {
     std::string dir;
     Session s;
     Shot shot(const std::string& name) const { return read_shot(dir + "/" + name); }
 };
 
-Run run(const std::string& script)
+Program run(const std::string& script)
 {
-    Run r;
+    Program r;
     r.dir = make_temp_dir("menus");
     r.s = run_script(r.dir, std::string(ABOUT_GONE) + script);
     return r;
@@ -92,7 +93,7 @@ void expect_open(const Shot& s, const Menu& m)
 
 TEST(MenuBar, TitlesStandAtTheirPlacesWithUnderlinedHotLetters)
 {
-    Run r = run("shot bar.png\n");
+    Program r = run("shot bar.png\n");
     Shot s = r.shot("bar.png");
     ASSERT_TRUE(s.ok()) << r.s.err;
     EXPECT_EQ(s.count(0, 0, 639, 12, 15), 0);   // nothing raised
@@ -111,7 +112,7 @@ TEST(MenuBar, AltLetterOpensEachMenuAndEscRestoresTheScreen)
     for (const Menu& m : MENUS) {
         SCOPED_TRACE(m.name);
         std::string k(1, m.letter);
-        Run r = run("shot before.png\nkey Alt+" + k + "\nwait 2\nshot open.png\nkey Esc\nwait 2\nshot after.png\n");
+        Program r = run("shot before.png\nkey Alt+" + k + "\nwait 2\nshot open.png\nkey Esc\nwait 2\nshot after.png\n");
         EXPECT_EQ(r.s.status, 2) << r.s.err;
         Shot before = r.shot("before.png"), open = r.shot("open.png"), after = r.shot("after.png");
         ASSERT_TRUE(before.ok() && open.ok() && after.ok());
@@ -125,8 +126,8 @@ TEST(MenuBar, ClickOnATitleLeavesItOpenAsTheKeyboardDoes)
     for (const Menu& m : MENUS) {
         SCOPED_TRACE(m.name);
         std::string k(1, m.letter);
-        Run key = run("key Alt+" + k + "\nwait 2\nshot open.png\n");
-        Run mouse = run("click " + std::to_string(m.x + 8) + " 6\nwait 2\nshot open.png\n");
+        Program key = run("key Alt+" + k + "\nwait 2\nshot open.png\n");
+        Program mouse = run("click " + std::to_string(m.x + 8) + " 6\nwait 2\nshot open.png\n");
         Shot a = key.shot("open.png"), b = mouse.shot("open.png");
         ASSERT_TRUE(a.ok() && b.ok()) << mouse.s.err;
         EXPECT_TRUE(a.px == b.px);
@@ -135,10 +136,10 @@ TEST(MenuBar, ClickOnATitleLeavesItOpenAsTheKeyboardDoes)
 
 TEST(MenuBar, CursorKeysMoveBetweenTitlesAndWrap)
 {
-    Run r = run("key Alt+F\nkey Right\nwait 2\nshot search.png\n"
+    Program r = run("key Alt+F\nkey Right\nwait 2\nshot search.png\n"
                 "key Right\nkey Right\nkey Right\nwait 2\nshot file.png\n"
                 "key Left\nwait 2\nshot help.png\nkey Esc\nwait 2\nshot closed.png\n");
-    Run fresh = run("shot bar.png\n");
+    Program fresh = run("shot bar.png\n");
     Shot search = r.shot("search.png"), file = r.shot("file.png"), help = r.shot("help.png");
     Shot closed = r.shot("closed.png"), bar = fresh.shot("bar.png");
     ASSERT_TRUE(search.ok() && file.ok() && help.ok() && closed.ok() && bar.ok()) << r.s.err;
@@ -152,7 +153,7 @@ TEST(MenuBar, CursorKeysMoveBetweenTitlesAndWrap)
 
 TEST(MenuBar, NothingOpensForAltAloneOrALetterWithoutATitle)
 {
-    Run r = run("shot before.png\nalt down\nwait 3\nalt up\nwait 2\nshot alt.png\n"
+    Program r = run("shot before.png\nalt down\nwait 3\nalt up\nwait 2\nshot alt.png\n"
                 "key Alt+Q\nwait 2\nshot q.png\n");
     Shot before = r.shot("before.png"), alt = r.shot("alt.png"), q = r.shot("q.png");
     ASSERT_TRUE(before.ok() && alt.ok() && q.ok()) << r.s.err;
@@ -166,7 +167,7 @@ TEST(MenuBar, LeavingWithoutAChoiceClosesTheMenu)
     const char* ways[] = {"key Esc\n", "key -\n", "alt down\nwait 2\nalt up\n"};
     for (const char* w : ways) {
         SCOPED_TRACE(w);
-        Run r = run("shot before.png\nkey Alt+F\nwait 2\n" + std::string(w) + "wait 2\nshot after.png\n");
+        Program r = run("shot before.png\nkey Alt+F\nwait 2\n" + std::string(w) + "wait 2\nshot after.png\n");
         EXPECT_EQ(r.s.status, 2) << r.s.err;
         Shot before = r.shot("before.png"), after = r.shot("after.png");
         ASSERT_TRUE(before.ok() && after.ok());
@@ -190,15 +191,15 @@ TEST(MenuBar, ExitIsReachedByHotKeyCursorAndMouse)
     };
     for (const char* w : ways) {
         SCOPED_TRACE(w);
-        Run r = run(std::string(w) + "wait 20\n");
+        Program r = run(std::string(w) + "wait 20\n");
         EXPECT_EQ(r.s.status, 0) << r.s.err;
     }
 }
 
 TEST(MenuBar, DraggingAlongTheBarSwitchesMenus)
 {
-    Run r = run("move 20 6\npress\nmove 70 6\nwait 2\nshot drag.png\nrelease\nwait 2\nshot left.png\n");
-    Run key = run("key Alt+S\nwait 2\nshot open.png\n");
+    Program r = run("move 20 6\npress\nmove 70 6\nwait 2\nshot drag.png\nrelease\nwait 2\nshot left.png\n");
+    Program key = run("key Alt+S\nwait 2\nshot open.png\n");
     Shot drag = r.shot("drag.png"), left = r.shot("left.png"), open = key.shot("open.png");
     ASSERT_TRUE(drag.ok() && left.ok() && open.ok()) << r.s.err;
     // While the button is held no option is highlighted yet.
@@ -211,7 +212,7 @@ TEST(MenuBar, DraggingAlongTheBarSwitchesMenus)
 
 TEST(MenuBar, ReleasingAwayFromTheMenusClosesThemAndChoosesNothing)
 {
-    Run r = run("shot before.png\nmove 20 6\npress\nmove 30 20\nmove 300 300\nrelease\nwait 2\nshot after.png\n"
+    Program r = run("shot before.png\nmove 20 6\npress\nmove 30 20\nmove 300 300\nrelease\nwait 2\nshot after.png\n"
                 "click 400 6\nwait 2\nshot bar.png\n");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     Shot before = r.shot("before.png"), after = r.shot("after.png"), bar = r.shot("bar.png");
@@ -222,7 +223,7 @@ TEST(MenuBar, ReleasingAwayFromTheMenusClosesThemAndChoosesNothing)
 
 TEST(MenuBar, WindowMenuUnderlinesADescenderLetterOneRowLower)
 {
-    Run r = run("key Alt+W\nwait 2\nshot w.png\n");
+    Program r = run("key Alt+W\nwait 2\nshot w.png\n");
     Shot s = r.shot("w.png");
     ASSERT_TRUE(s.ok()) << r.s.err;
     // Options from y 14 at 12-pixel steps; normal text starts at x 126.
@@ -233,6 +234,220 @@ TEST(MenuBar, WindowMenuUnderlinesADescenderLetterOneRowLower)
     // "Ma&gn  struct": 'g' at index 2, row y + 11.
     y = 14 + 3 * 12, ux = 126 - 1 + 8 * 2;
     EXPECT_TRUE(hrun(s, ux, ux + 8, y + 11, 0));
+}
+
+// --- The pulldown in process ---------------------------------------------------
+
+struct ScriptEnd {};
+[[noreturn]] void script_end() { throw ScriptEnd{}; }
+void script_error(const char* msg) { ADD_FAILURE() << msg; }
+
+class PulldownTest : public ::testing::Test {
+protected:
+    pulldown p;
+
+    void SetUp() override
+    {
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+        setfillstyle(1, 3);
+        bar(0, 0, getmaxx(), getmaxy());
+        platform_test_mouse(600, 400, 0);
+        file_menu(p, 100, 100);
+    }
+    // The program's File menu at (x, y): Print 2, a divider, Exit 4.
+    static void file_menu(pulldown& m, int x, int y)
+    {
+        m.init(0, 15, 14, 1, x, y);
+        m.set_option(0, "&Print", 2);
+        m.set_option(1, "-", 0);
+        m.set_option(2, "E&xit", 4);
+    }
+    // trackmenu on the script's input; -1 when it never returned.
+    static int track(pulldown& m, const std::string& script)
+    {
+        platform_test_script(script, script_end, script_error);
+        try {
+            return m.trackmenu();
+        } catch (const ScriptEnd&) {
+            return -1;
+        }
+    }
+    static int px(int x, int y) { return raster_pixels()[y * raster_width() + x]; }
+    static std::vector<uint8_t> screen_copy()
+    {
+        const uint8_t* r = raster_pixels();
+        return std::vector<uint8_t>(r, r + raster_width() * raster_height());
+    }
+};
+
+TEST_F(PulldownTest, SetOptionStacksEntriesAndCollectsHotKeys)
+{
+    EXPECT_EQ(std::string(p.hotkeys, 3), "P-X");
+    EXPECT_EQ(p.hotkeys[3], 0);
+    p.determine_width_height();
+    EXPECT_EQ(p.num_options, 3);
+    EXPECT_EQ(p.width, 50);
+    EXPECT_EQ(p.height, 30);
+    EXPECT_EQ(p.options[0].Gety(), 101);
+    EXPECT_EQ(p.options[1].Gety(), 113);
+    EXPECT_EQ(p.options[2].Gety(), 119);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(p.options[i].width, 50);
+}
+
+TEST_F(PulldownTest, KeysChooseWrapAndLeave)
+{
+    struct Case {
+        const char* script;
+        int code;
+        int menubar;   // the menu belongs to a menu bar
+        int open;      // still shown afterwards
+    } cases[] = {
+        {"key Enter\n", 2, 0, 0},
+        {"key Down\nkey Enter\n", 4, 0, 0},          // over the divider
+        {"key Down\nkey Down\nkey Enter\n", 2, 0, 0},  // from the last to the first
+        {"key Up\nkey Enter\n", 4, 0, 0},            // from the first to the last
+        {"key Up\nkey Up\nkey Enter\n", 2, 0, 0},
+        {"key x\n", 4, 0, 0},
+        {"key X\n", 4, 1, 1},                         // inside a bar the menu stays open
+        {"key -\n", 127, 0, 0},                       // the divider's hot key
+        {"key -\n", 127, 1, 1},
+        {"key Esc\n", 127, 1, 0},
+        {"key Left\nkey Right\nkey F5\nkey Enter\n", 2, 0, 0},   // ignored alone
+        {"key Down\nkey Left\n", 75, 1, 1},
+        {"key Right\n", 77, 1, 1},
+        {"alt down\n", 127, 1, 1},
+        {"alt down\n", 127, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + (c.menubar ? " in a bar" : ""));
+        pulldown m;
+        file_menu(m, 10, 13);
+        if (c.menubar) m.adjust_pos_to_menubar(10);
+        platform_test_flags(0);
+        EXPECT_EQ(track(m, c.script), c.code);
+        EXPECT_EQ(m.is_shown(), c.open);
+        m.hide();
+    }
+}
+
+TEST_F(PulldownTest, AnUnknownLetterIsSwallowedWithTheKeysAfterIt)
+{
+    platform_test_key('q');
+    platform_test_key(13);
+    EXPECT_EQ(track(p, "wait 3\nkey Esc\n"), 127);
+}
+
+TEST_F(PulldownTest, AMenuStartingWithADividerReturnsItsCodeOnEnter)
+{
+    pulldown m;
+    m.init(0, 15, 14, 1, 100, 100);
+    m.set_option(0, "-", 33);
+    m.set_option(1, "&Open", 34);
+    EXPECT_EQ(track(m, "key Enter\n"), 33);
+    // Cursor keys never land on it again.
+    EXPECT_EQ(track(m, "key Down\nkey Down\nkey Up\nkey Enter\n"), 34);
+}
+
+TEST_F(PulldownTest, TheMouseChoosesOnRelease)
+{
+    // Stand-alone at (100, 100): Print rows 101..113, divider 113..119, Exit 119..131.
+    struct Case {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"move 120 125\npress\nrelease\n", 4},
+        {"move 120 105\npress\nmove 120 125\nrelease\n", 4},   // the highlight follows
+        {"move 120 125\npress\nmove 120 105\nrelease\n", 2},
+        {"move 120 116\npress\nrelease\n", 127},                // on the divider
+        {"move 300 300\npress\nmove 120 125\nmove 300 200\nrelease\n", 127},
+        {"move 300 300\npress\nrelease\nkey Down\nkey Enter\n", 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        platform_test_mouse(600, 400, 0);
+        EXPECT_EQ(track(p, c.script), c.code);
+        EXPECT_EQ(p.is_shown(), 0);
+    }
+}
+
+TEST_F(PulldownTest, APressOnTheBarRowLeavesAMenuOfABarOpen)
+{
+    pulldown m;
+    file_menu(m, 0, 0);
+    m.adjust_pos_to_menubar(10);
+    EXPECT_EQ(track(m, "move 100 5\npress\n"), 254);
+    EXPECT_EQ(m.is_shown(), 1);
+    // Alone, the same press is away from the menu.
+    EXPECT_EQ(track(p, "release\nwait 1\nmove 100 5\npress\nrelease\n"), 127);
+}
+
+TEST_F(PulldownTest, HidingPutsBackExactlyWhatWasUnder)
+{
+    for (int y = 90; y < 150; y++)
+        for (int x = 90; x < 170; x++) putpixel(x, y, (x * 7 + y * 3) % 16);
+    std::vector<uint8_t> before = screen_copy();
+    p.display();
+    EXPECT_EQ(p.is_shown(), 1);
+    EXPECT_EQ(px(100, 100), 0);                  // frame corner
+    EXPECT_EQ(px(153, 133), 0);                  // shadow corner
+    EXPECT_EQ(px(101, 133), before[133 * 640 + 101]);
+    p.display();                                 // already open: nothing changes
+    p.hide();
+    EXPECT_EQ(p.is_shown(), 0);
+    EXPECT_TRUE(screen_copy() == before);
+    p.hide();
+    EXPECT_TRUE(screen_copy() == before);
+}
+
+TEST_F(PulldownTest, PlacementKeepsTheMenuOnTheScreen)
+{
+    struct Case {
+        int x, y, want_x, want_y;
+    } cases[] = {
+        {100, 100, 100, 100},
+        {585, 445, 585, 445},   // x + width = 635 and y + height = 475 still fit
+        {586, 446, 532, 412},   // one more: it opens to the left of and above the point
+        {-5, -5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        p.position(c.x, c.y);
+        EXPECT_EQ(p.Getx(), c.want_x);
+        EXPECT_EQ(p.Gety(), c.want_y);
+        EXPECT_EQ(p.options[2].Getx(), c.want_x + 1);
+        EXPECT_EQ(p.options[2].Gety(), c.want_y + 19);
+    }
+    // Under a menu-bar title: pushed left to end near the right edge.
+    p.adjust_pos_to_menubar(600);
+    EXPECT_EQ(p.Getx(), 639 - 50 - 4);
+    EXPECT_EQ(p.Gety(), 13);
+    EXPECT_EQ(p.is_part_of_menubar(), 1);
+    EXPECT_EQ(p.options[0].Gety(), 14);
+    p.adjust_pos_to_menubar(183);
+    EXPECT_EQ(p.Getx(), 183);
+}
+
+TEST(MenuBarLayout, TitlesAreFiveBlankPixelsApartAndOwnTheirHotKeys)
+{
+    platform_test_reset();
+    int gd = VGA, gm = VGAHI;
+    initgraph(&gd, &gm, "");
+    menubar bar;
+    pulldown a, b, c;
+    bar.init(0, 15, 14, 1);
+    bar.set_title(0, "&File", &a);
+    bar.set_title(1, "Plain", &b);   // no hot key
+    bar.set_title(2, "&Help", &c);
+    EXPECT_EQ(bar.titles[0]->Getx(), 10);
+    EXPECT_EQ(bar.titles[1]->Getx(), 57);
+    EXPECT_EQ(bar.titles[2]->Getx(), 112);
+    EXPECT_EQ(bar.titles[1]->width, 50);
+    EXPECT_EQ(bar.num_titles, 3);
+    EXPECT_EQ(bar.hotkeys[0], 'F');
+    EXPECT_EQ(bar.hotkeys[1], 0);
+    EXPECT_EQ(bar.hotkeys[2], 'H');   // slot 2 stays Help's
 }
 
 }  // namespace

@@ -49,15 +49,23 @@ std::vector<int> times(int code, int n) { return std::vector<int>(n, code); }
 enum { ESC = 27, UP = 0x148, DOWN = 0x150, LEFT = 0x14B, RIGHT = 0x14D, HOME = 0x147, F1 = 0x13B };
 
 // Where the viewer puts a point of the cell (cell units) on the screen, for a
-// cubic or tetragonal cell of a x a x c Angstrom, in pane 1.
+// cell of a x a x c Angstrom (b = a; a and b at 120 degrees when hexagonal),
+// in pane 1.
 struct Pt { int x, y; };
-Pt expected_point(double cx, double cy, double cz, double ca, double cc) {
+Pt expected_point(double cx, double cy, double cz, double ca, double cc, bool hex = false) {
     const double f = 3.141592 / 180, th = tet * f, ph = fi * f;
-    const double r[3] = {cos(th) * cos(ph), cos(th) * sin(ph), sin(th)};
     const double u[3] = {-sin(ph), cos(ph), 0};
     const double v[3] = {-sin(th) * cos(ph), -sin(th) * sin(ph), cos(th)};
-    const double D[3] = {(cx - 250) / 500 * ca, (cy - 250) / 500 * ca, (cz - 250) / 500 * cc};
-    (void)r;
+    auto cart = [&](double x, double y, double z, double* P) {
+        const double s = ca / 500;
+        P[0] = hex ? x * s - 0.5 * y * s : x * s;
+        P[1] = hex ? sqrt(3.0) / 2 * y * s : y * s;
+        P[2] = z * cc / 500;
+    };
+    double P[3], C[3];
+    cart(cx, cy, cz, P);
+    cart(250, 250, 250, C);
+    const double D[3] = {P[0] - C[0], P[1] - C[1], P[2] - C[2]};
     const double du = D[0] * u[0] + D[1] * u[1] + D[2] * u[2];
     const double dv = D[0] * v[0] + D[1] * v[1] + D[2] * v[2];
     return {5 + (int)std::lround(pw * du) + 150, 41 + 479 - ((int)std::lround(pw * dv) + 270)};
@@ -129,6 +137,22 @@ TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver) {
     ASSERT_EQ(0, loadpcc());
     p = expected_point(500, 0, 0, 4.8734, 3.3099);
     EXPECT_GE(count(p.x - 11, p.y - 1, p.x - 1, p.y + 8, 12), 6) << p.x << "," << p.y;
+}
+
+TEST_F(ViewerTest, HexagonalCellHasAAndBAt120Degrees) {
+    std::string c0 = replace(fixture("centre.c0"), "4.2<T<2000 P m -3 m [221]", "4.2<T<2000 hexag P 6/m m m [191]");
+    files(c0);
+    keys({ESC});
+    ASSERT_EQ(0, loadpcc());
+    ASSERT_STREQ("HEXAG", sys);
+    Pt y = expected_point(0, 500, 0, 4, 4, true), x = expected_point(500, 0, 0, 4, 4, true);
+    EXPECT_GE(count(y.x + 4, y.y - 1, y.x + 14, y.y + 8, 10), 6) << y.x << "," << y.y;
+    EXPECT_GE(count(x.x - 11, x.y - 1, x.x - 1, x.y + 8, 12), 6) << x.x << "," << x.y;
+    // The atom at the middle of the cell stays at the centre of the picture.
+    EXPECT_GT(count(150, 245, 160, 255, cr[0].col), 20);
+    // where an orthogonal cell would have its "y": nothing there.
+    Pt ortho = expected_point(0, 500, 0, 4, 4, false);
+    EXPECT_EQ(0, count(ortho.x + 4, ortho.y - 1, ortho.x + 14, ortho.y + 8, 10));
 }
 
 TEST_F(ViewerTest, AngleLimitsOfBothViewers) {

@@ -42,6 +42,7 @@ protected:
     void  capture_and_clear();            // save the area, fill it in bgd
     void  print_label();
     void  store(int x, int y, const char* label);
+    void  place(int nx, int ny);          // clamped to the screen
 };
 
 // Drawn round; it has no state beyond the check box's. Like the original

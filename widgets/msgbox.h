@@ -36,6 +36,7 @@ public:
 private:
     void make_buttons(int mx, int my);
     int  track(Button* b);
+    int  shown_hw = 70;
 };
 
 int Messagebox(const char* message, char flags);

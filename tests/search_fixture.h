@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,3 +65,65 @@ struct SrcDir {
         return d;
     }
 };
+
+// A small ZIP writer (stored entries), so that the tests can make archives
+// with entries no builder would write: links, unsafe names, bad checksums.
+struct Entry {
+    std::string name, data;
+    bool symlink = false;
+    bool bad_crc = false;
+};
+
+inline uint32_t crc32_of(const std::string& s) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+inline void put16(std::string& s, unsigned v) { s += char(v & 0xff); s += char((v >> 8) & 0xff); }
+inline void put32(std::string& s, uint32_t v) { put16(s, v & 0xffff); put16(s, v >> 16); }
+
+inline std::string make_zip(const std::vector<Entry>& es) {
+    std::string out, central;
+    for (const Entry& e : es) {
+        uint32_t crc = crc32_of(e.data) ^ (e.bad_crc ? 1u : 0u);
+        uint32_t off = uint32_t(out.size());
+        std::string common;
+        put16(common, 10);      // version needed
+        put16(common, 0);       // flags
+        put16(common, 0);       // stored
+        put16(common, 0);       // time
+        put16(common, 0x21);    // date: 1980-01-01
+        put32(common, crc);
+        put32(common, uint32_t(e.data.size()));
+        put32(common, uint32_t(e.data.size()));
+        put16(common, unsigned(e.name.size()));
+        put16(common, 0);       // extra
+        put32(out, 0x04034b50);
+        out += common + e.name + e.data;
+        put32(central, 0x02014b50);
+        put16(central, 0x0300 | 20);   // made by Unix
+        central += common;
+        put16(central, 0);      // comment
+        put16(central, 0);      // disk
+        put16(central, 0);      // internal attributes
+        put32(central, uint32_t(e.symlink ? 0120777 : 0100644) << 16);
+        put32(central, off);
+        central += e.name;
+    }
+    uint32_t cd = uint32_t(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, unsigned(es.size()));
+    put16(out, unsigned(es.size()));
+    put32(out, uint32_t(central.size()));
+    put32(out, cd);
+    put16(out, 0);
+    return out;
+}
+

@@ -2,7 +2,12 @@
 // centring, the press rectangle, and picture buttons from ".btn" files.
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -228,6 +233,86 @@ TEST_F(Pictures, MissingOrShortFileShowsNoPicture)
     ASSERT_NE(nullptr, b.picture);
     b.getpic("nothere");
     EXPECT_EQ(nullptr, b.picture);
+}
+
+
+// --- the converter ----------------------------------------------------------------
+
+std::string btnconv() { return std::string(KORVELIN_BIN_DIR) + "/btnconv"; }
+
+int run(const std::string& cmd) { return WEXITSTATUS(system((cmd + " 2>/dev/null").c_str())); }
+
+const uint8_t standard_rgb[16][3] = {
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
+    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
+    {255, 255, 255},
+};
+
+bool write_png(const char* path, int w, int h, const std::vector<uint8_t>& colours, bool indexed)
+{
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = (png_uint_32)w;
+    img.height = (png_uint_32)h;
+    if (indexed) {
+        img.format = PNG_FORMAT_RGB_COLORMAP;
+        img.colormap_entries = 16;
+        return png_image_write_to_file(&img, path, 0, colours.data(), w, standard_rgb) != 0;
+    }
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb;
+    for (uint8_t c : colours) {
+        // slightly off the standard colours: the nearest one is taken
+        rgb.push_back((uint8_t)(standard_rgb[c][0] ^ 3));
+        rgb.push_back((uint8_t)(standard_rgb[c][1] ^ 5));
+        rgb.push_back((uint8_t)(standard_rgb[c][2] ^ 1));
+    }
+    return png_image_write_to_file(&img, path, 0, rgb.data(), 3 * w, nullptr) != 0;
+}
+
+TEST_F(Pictures, ConverterMakesTheBlockGetimageMakes)
+{
+    if (access(btnconv().c_str(), X_OK) != 0) GTEST_SKIP() << "btnconv not built";
+    std::vector<uint8_t> colours;
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 20; x++) colours.push_back((uint8_t)getpixel(400 + x, 10 + y));
+    ASSERT_TRUE(write_png("in1.png", 20, 20, colours, true));
+    ASSERT_TRUE(write_png("in2.png", 20, 20, colours, false));
+    // a 16-colour PCX of the same picture, four planes of 4 bytes a row
+    std::string pcx(128, '\0');
+    pcx[0] = 10; pcx[1] = 5; pcx[2] = 1; pcx[3] = 1;
+    pcx[8] = 19; pcx[10] = 19; pcx[65] = 4; pcx[66] = 4;
+    for (int y = 0; y < 20; y++)
+        for (int p = 0; p < 4; p++)
+            for (int b = 0; b < 4; b++) {
+                uint8_t v = 0;
+                for (int k = 0; k < 8; k++) {
+                    int x = b * 8 + k;
+                    if (x < 20 && (colours[y * 20 + x] >> p & 1)) v |= (uint8_t)(0x80 >> k);
+                }
+                pcx += (char)0xC1;
+                pcx += (char)v;
+            }
+    write_file("in3.pcx", pcx);
+    for (const char* in : {"in1.png", "in2.png", "in3.pcx"}) {
+        SCOPED_TRACE(in);
+        ASSERT_EQ(0, run(btnconv() + " " + in + " out.btn"));
+        std::string made = read_file("out.btn");
+        ASSERT_EQ(block.size(), made.size());
+        // the pixel part; getimage leaves the padding after it as it was
+        EXPECT_EQ(std::string(block.begin(), block.begin() + 6 + 200), made.substr(0, 206));
+        Button b;
+        b.init(200, 200, "out", 1, 0);
+        b.show();
+        EXPECT_EQ(picture, snap(202, 202, 221, 221));
+    }
+    ASSERT_TRUE(write_png("big.png", 21, 20, std::vector<uint8_t>(21 * 20, 1), true));
+    EXPECT_EQ(1, run(btnconv() + " big.png big.btn"));
+    EXPECT_FALSE(file_exists("big.btn"));
+    write_file("junk.pcx", "not a picture");
+    EXPECT_EQ(1, run(btnconv() + " junk.pcx junk.btn"));
+    EXPECT_NE(0, run(btnconv()));
 }
 
 }  // namespace

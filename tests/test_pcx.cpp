@@ -236,9 +236,13 @@ TEST_F(Viewer, RunLengthDecoding)
         rewind(f);
         std::vector<uint8_t> buf(c.count + 8, 0xEE);
         EXPECT_EQ(c.ok, v.PCX_Read_Line(f, buf.data(), c.count));
-        if (c.ok) EXPECT_EQ(c.line, std::vector<uint8_t>(buf.begin(), buf.begin() + c.count));
+        if (c.ok) {
+            EXPECT_EQ(c.line, std::vector<uint8_t>(buf.begin(), buf.begin() + c.count));
+        }
         for (int i = c.count; i < c.count + 8; i++) EXPECT_EQ(0xEE, buf[i]) << "written past the line";
-        if (c.ok) EXPECT_EQ(c.next, getc(f));
+        if (c.ok) {
+            EXPECT_EQ(c.next, getc(f));
+        }
         fclose(f);
     }
 }

@@ -102,8 +102,11 @@ void Bevel::move(int nx, int ny)
     kit_clamp(x, y, w, h);
     outerbevel->move(x, y);
     innerbevel->move(x + 4, y + 4);
-    if (wasoutlined) outline(15, 0);
+    // Shown before the outline goes back: drawn first, the outline would be
+    // captured into the saved block and painted over, and the next hide
+    // would leave it behind on the screen.
     if (wasshown) show();
+    if (wasoutlined) outline(15, 0);
 }
 
 void Bevel::resize(int nw, int nh, int save)
@@ -125,8 +128,8 @@ void Bevel::resize(int nw, int nh, int save)
     backgroundsize = (int32_t)imagesize(x, y, x + w + 2, y + h + 2);
     if (save && backgroundsize > 0 && (unsigned long)backgroundsize < farcoreleft())
         alloc_background(x, y, x + w + 2, y + h + 2);
-    if (wasoutlined) outline(15, 0);
     if (wasshown) show();
+    if (wasoutlined) outline(15, 0);
 }
 
 int Bevel::hit() { return kit_mouse_in(x, y, x + w, y + h); }

@@ -192,8 +192,11 @@ void Button::move(int nx, int ny)
     x = nx;
     y = ny;
     kit_clamp(x, y, sizex, sizey);
-    if (wasoutlined) outline(15, 0);
+    // Shown before the outline goes back: drawn first, the outline would be
+    // captured into the saved block and painted over, and the next hide
+    // would leave it behind on the screen.
     if (wasshown) show();
+    if (wasoutlined) outline(15, 0);
 }
 
 void Button::resize(int sx, int sy, int save)

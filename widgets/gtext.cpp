@@ -84,8 +84,11 @@ void Gtext::move(int nx, int ny)
     x = nx;
     y = ny;
     kit_clamp(x, y, length, height);
-    if (wasoutlined) outline(15, 0);
+    // Shown before the outline goes back: drawn first, the outline would be
+    // captured into the saved block and painted over, and the next hide
+    // would leave it behind on the screen.
     if (wasshown) show();
+    if (wasoutlined) outline(15, 0);
 }
 
 int Gtext::hit() { return kit_mouse_in(x, y, x + length, y + height); }

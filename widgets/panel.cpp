@@ -117,8 +117,11 @@ void Panel::move(int nx, int ny)
     x = nx;
     y = ny;
     kit_clamp(x, y, w, h);
-    if (wasoutlined) outline(15, 0);
+    // Shown before the outline goes back: drawn first, the outline would be
+    // captured into the saved block and painted over, and the next hide
+    // would leave it behind on the screen.
     if (wasshown) show();
+    if (wasoutlined) outline(15, 0);
 }
 
 void Panel::resize(int nw, int nh, int save)
@@ -137,8 +140,8 @@ void Panel::resize(int nw, int nh, int save)
     backgroundsize = (int32_t)imagesize(x, y, x + w, y + h);
     if (save && backgroundsize > 0 && (unsigned long)backgroundsize < farcoreleft())
         alloc_background(x, y, x + w, y + h);
-    if (wasoutlined) outline(15, 0);
     if (wasshown) show();
+    if (wasoutlined) outline(15, 0);
 }
 
 int Panel::hit() { return kit_mouse_in(x, y, x + w - 2, y + h - 2); }

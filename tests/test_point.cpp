@@ -91,6 +91,17 @@ TEST_F(Protocol, WithoutSavingTheImageStaysAfterHide)
     EXPECT_EQ(drawn, snap(100, 100, 150, 130));
 }
 
+TEST_F(Protocol, RectangleTooLargeForABlockDrawsWithoutSaving)
+{
+    Bevel b;
+    b.init(0, 0, getmaxx(), getmaxy(), 0, 1);   // more than 64 KB of block
+    EXPECT_EQ(nullptr, b.background);
+    b.show();
+    b.hide();
+    EXPECT_EQ(15, (int)getpixel(0, 0));
+    EXPECT_EQ(7, (int)getpixel(300, 200));
+}
+
 TEST_F(Protocol, ShowTwiceThenHideLeavesTheWidget)
 {
     paint_pattern();

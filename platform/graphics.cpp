@@ -606,26 +606,32 @@ void fillpoly(int numpoints, const int* polypoints)
 void fillellipse(int x, int y, int xradius, int yradius)
 {
     if (!ready()) return;
-    int rx = std::abs(xradius), ry = std::abs(yradius);
-    int ax = x + g.vp.left, ay = y + g.vp.top;
-    static std::vector<std::pair<int, int>> q;
-    static std::vector<int> half;
-    quadrant(rx, ry, q);
-    // Fill each row between the outline's points on it, then the outline.
-    half.assign(ry + 1, -1);
-    for (auto [qx, qy] : q) half[qy] = std::max(half[qy], qx);
-    uint8_t fc = fill_value();
-    for (int dy = 0; dy <= ry; dy++) {
-        if (half[dy] < 0) continue;
-        hspan(ax - half[dy], ax + half[dy], ay + dy, fc);
-        if (dy) hspan(ax - half[dy], ax + half[dy], ay - dy, fc);
-    }
-    uint8_t c = colour(g.color);
-    for (auto [qx, qy] : q) {
-        plot(ax + qx, ay + qy, c);
-        plot(ax - qx, ay + qy, c);
-        plot(ax + qx, ay - qy, c);
-        plot(ax - qx, ay - qy, c);
+    long rx = std::labs((long)xradius), ry = std::labs((long)yradius);
+    long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
+    // Row dy (from the centre) reaches half(dy) pixels either side. The
+    // outline on a row runs from just past the next row's reach to its own,
+    // so it is closed; the fill is what lies inside it. Only the rows inside
+    // the clip rectangle are worked out, so huge radii cost no more.
+    // Pixel centres within the ellipse of half-axes rx + 1/2 and ry + 1/2, so
+    // the four extreme points are on it and no single pixel sticks out.
+    auto half = [rx, ry](long dy) -> long {
+        if (dy > ry) return -1;
+        double t = (double)dy / ((double)ry + 0.5);
+        return (long)std::floor(((double)rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t)));
+    };
+    auto span = [](long a, long b, long row, uint8_t c) {
+        a = std::max(a, (long)g.cx1);
+        b = std::min(b, (long)g.cx2);
+        if (a <= b) hspan((int)a, (int)b, (int)row, c);
+    };
+    uint8_t fc = fill_value(), c = colour(g.color);
+    long top = std::max(ay - ry, (long)g.cy1), bottom = std::min(ay + ry, (long)g.cy2);
+    for (long row = top; row <= bottom; row++) {
+        long dy = std::labs(row - ay);
+        long reach = half(dy), start = std::min(reach, half(dy + 1) + 1);
+        if (start > 0) span(ax - start + 1, ax + start - 1, row, fc);
+        span(ax + start, ax + reach, row, c);
+        span(ax - reach, ax - start, row, c);
     }
     raster_touch();
 }

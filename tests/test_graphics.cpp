@@ -513,6 +513,9 @@ TEST_F(Graphics, FillellipseFillsAndOutlines)
         EXPECT_EQ(at(last, y), 7);
         EXPECT_EQ(first + last, 100) << y;
     }
+    // A ball zoomed far past the screen fills it, edge to edge.
+    fillellipse(320, 240, 1000000000, 1000000000);
+    EXPECT_EQ(count_all(12), 640 * 480);
     // Radius 0 is a single pixel in the outline colour.
     cleardevice();
     fillellipse(200, 200, 0, 0);

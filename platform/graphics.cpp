@@ -176,90 +176,77 @@ void poly_outline(int n, const int* pts, int mode)
     }
 }
 
-// The points of a midpoint ellipse around (0, 0) in one quadrant (x, y >= 0),
-// from (0, ry) to (rx, 0); the other three are mirror images.
-void quadrant(int rx, int ry, std::vector<std::pair<int, int>>& out)
+// An ellipse as rows of pixels: row dy (from the centre, either way) reaches
+// `reach` pixels either side, pixel centres within the ellipse of half-axes
+// rx + 1/2 and ry + 1/2 (so the four extreme points are on it and no single
+// pixel sticks out). Its outline on a row runs from `start`, just past the
+// next row's reach, to `reach`, so the outline is closed and what lies
+// inside it is the fill. Only rows inside the clip rectangle are visited,
+// so huge radii cost no more than the screen.
+template <class Row>
+void ellipse_rows(long ay, long rx, long ry, Row row)
 {
-    out.clear();
-    if (rx == 0) {
-        for (int y = ry; y >= 0; y--) out.push_back({0, y});
-        return;
-    }
-    if (ry == 0) {
-        for (int x = 0; x <= rx; x++) out.push_back({x, 0});
-        return;
-    }
-    double a2 = (double)rx * rx, b2 = (double)ry * ry;
-    int x = 0, y = ry;
-    double d1 = b2 - a2 * ry + 0.25 * a2;
-    while (b2 * x < a2 * y) {
-        out.push_back({x, y});
-        if (d1 < 0) {
-            d1 += b2 * (2 * x + 3);
-        } else {
-            d1 += b2 * (2 * x + 3) + a2 * (-2 * y + 2);
-            y--;
-        }
-        x++;
-    }
-    double d2 = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1) * (y - 1) - a2 * b2;
-    while (y >= 0) {
-        out.push_back({x, y});
-        if (d2 > 0) {
-            d2 += a2 * (-2 * y + 3);
-        } else {
-            d2 += b2 * (2 * x + 2) + a2 * (-2 * y + 3);
-            x++;
-        }
-        y--;
+    auto half = [rx, ry](long dy) -> long {
+        if (dy > ry) return -1;
+        double t = (double)dy / ((double)ry + 0.5);
+        return (long)std::floor(((double)rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t)));
+    };
+    long top = std::max(ay - ry, (long)g.cy1), bottom = std::min(ay + ry, (long)g.cy2);
+    for (long y = top; y <= bottom; y++) {
+        long dy = std::labs(y - ay);
+        long reach = half(dy);
+        row(y, std::min(reach, half(dy + 1) + 1), reach);
     }
 }
 
-// Every distinct outline point of an ellipse, relative to its centre.
-void ellipse_points(int rx, int ry, std::vector<std::pair<int, int>>& pts)
+// hspan over a range of longs, clipped first.
+void span(long a, long b, long y, uint8_t c)
 {
-    static std::vector<std::pair<int, int>> q;
-    quadrant(rx, ry, q);
-    pts.clear();
-    for (auto [x, y] : q) {
-        pts.push_back({x, y});
-        if (x) pts.push_back({-x, y});
-        if (y) pts.push_back({x, -y});
-        if (x && y) pts.push_back({-x, -y});
-    }
+    a = std::max(a, (long)g.cx1);
+    b = std::min(b, (long)g.cx2);
+    if (a <= b) hspan((int)a, (int)b, (int)y, c);
 }
 
-// Outline points of an ellipse whose angle (degrees, counter-clockwise from
-// 3 o'clock, screen y growing downwards) lies in [st, en].
-void arc_points(int x, int y, int st, int en, int rx, int ry, uint8_t c)
+// The outline pixels of an ellipse whose angle (degrees, counter-clockwise
+// from 3 o'clock, screen y growing downwards) lies in [st, en].
+void arc_pixels(long ax, long ay, int st, int en, long rx, long ry, uint8_t c)
 {
-    static std::vector<std::pair<int, int>> pts;
-    ellipse_points(rx, ry, pts);
     bool full = en - st >= 360;
     st %= 360;
     if (st < 0) st += 360;
     en %= 360;
     if (en < 0) en += 360;
     if (en < st) en += 360;
-    for (auto [dx, dy] : pts) {
-        if (!full) {
-            double a = std::atan2((double)-dy * rx, (double)dx * ry) * 180.0 / M_PI;
-            if (a < 0) a += 360.0;
-            if (!((a >= st - 1e-9 && a <= en + 1e-9) || (a + 360.0 <= en + 1e-9))) continue;
+    auto wanted = [&](long dx, long dy) {
+        if (full) return true;
+        double a = std::atan2((double)-dy * ((double)rx + 0.5), (double)dx * ((double)ry + 0.5)) * 180.0 / M_PI;
+        if (a < 0) a += 360.0;
+        return (a >= st - 1e-9 && a <= en + 1e-9) || a + 360.0 <= en + 1e-9;
+    };
+    ellipse_rows(ay, rx, ry, [&](long y, long start, long reach) {
+        if (full) {
+            span(ax + start, ax + reach, y, c);
+            span(ax - reach, ax - start, y, c);
+            return;
         }
-        plot(x + dx, y + dy, c);
-    }
+        long lo = std::max(ax + start, (long)g.cx1), hi = std::min(ax + reach, (long)g.cx2);
+        for (long x = lo; x <= hi; x++)
+            if (wanted(x - ax, y - ay)) px[y * stride + x] = c;
+        lo = std::max(ax - reach, (long)g.cx1), hi = std::min(ax - start, (long)g.cx2);
+        for (long x = lo; x <= hi; x++)
+            if (wanted(x - ax, y - ay)) px[y * stride + x] = c;
+    });
 }
 
 void curve(int x, int y, int st, int en, int rx, int ry)
 {
-    int ax = x + g.vp.left, ay = y + g.vp.top;
+    long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
     uint8_t c = colour(g.color);
     if (g.thickness == THICK_WIDTH) {
         for (int o = -1; o <= 1; o++)
-            if (rx + o >= 0 && ry + o >= 0) arc_points(ax, ay, st, en, rx + o, ry + o, c);
+            if (rx + o >= 0 && ry + o >= 0) arc_pixels(ax, ay, st, en, (long)rx + o, (long)ry + o, c);
     } else {
-        arc_points(ax, ay, st, en, rx, ry, c);
+        arc_pixels(ax, ay, st, en, rx, ry, c);
     }
 }
 
@@ -608,31 +595,12 @@ void fillellipse(int x, int y, int xradius, int yradius)
     if (!ready()) return;
     long rx = std::labs((long)xradius), ry = std::labs((long)yradius);
     long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
-    // Row dy (from the centre) reaches half(dy) pixels either side. The
-    // outline on a row runs from just past the next row's reach to its own,
-    // so it is closed; the fill is what lies inside it. Only the rows inside
-    // the clip rectangle are worked out, so huge radii cost no more.
-    // Pixel centres within the ellipse of half-axes rx + 1/2 and ry + 1/2, so
-    // the four extreme points are on it and no single pixel sticks out.
-    auto half = [rx, ry](long dy) -> long {
-        if (dy > ry) return -1;
-        double t = (double)dy / ((double)ry + 0.5);
-        return (long)std::floor(((double)rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t)));
-    };
-    auto span = [](long a, long b, long row, uint8_t c) {
-        a = std::max(a, (long)g.cx1);
-        b = std::min(b, (long)g.cx2);
-        if (a <= b) hspan((int)a, (int)b, (int)row, c);
-    };
     uint8_t fc = fill_value(), c = colour(g.color);
-    long top = std::max(ay - ry, (long)g.cy1), bottom = std::min(ay + ry, (long)g.cy2);
-    for (long row = top; row <= bottom; row++) {
-        long dy = std::labs(row - ay);
-        long reach = half(dy), start = std::min(reach, half(dy + 1) + 1);
+    ellipse_rows(ay, rx, ry, [&](long row, long start, long reach) {
         if (start > 0) span(ax - start + 1, ax + start - 1, row, fc);
         span(ax + start, ax + reach, row, c);
         span(ax - reach, ax - start, row, c);
-    }
+    });
     raster_touch();
 }
 

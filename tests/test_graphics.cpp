@@ -542,6 +542,12 @@ TEST_F(Graphics, ArcRunsCounterClockwiseFromThreeOclock)
     for (auto [x, y] : {std::pair{315, 300}, {285, 300}, {300, 285}, {300, 315}}) EXPECT_EQ(at(x, y), 11);
     EXPECT_EQ(at(300, 300), 0);
     EXPECT_EQ(count(285, 285, 300, 300, 11), count(300, 300, 315, 315, 11));
+    // A huge circle whose bottom just reaches row 100.
+    cleardevice();
+    circle(320, 100 - 1000000, 1000000);
+    EXPECT_GT(count(0, 100, 639, 100, 11), 0);
+    EXPECT_EQ(count_all(11), count(0, 0, 639, 100, 11));
+    EXPECT_EQ(at(320, 100), 11);
 }
 
 TEST_F(Graphics, BackgroundColourIsPaletteRegisterZero)

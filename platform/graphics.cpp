@@ -94,11 +94,15 @@ void hspan(int x1, int x2, int y, uint8_t c)
     memset(px + y * stride + x1, c, (size_t)(x2 - x1 + 1));
 }
 
-void fill_rect(int x1, int y1, int x2, int y2, uint8_t c)
+void fill_rect(long x1, long y1, long x2, long y2, uint8_t c)
 {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    for (int y = std::max(y1, g.cy1), ye = std::min(y2, g.cy2); y <= ye; y++) hspan(x1, x2, y, c);
+    x1 = std::max(x1, (long)g.cx1);
+    x2 = std::min(x2, (long)g.cx2);
+    if (x1 > x2) return;
+    for (long y = std::max(y1, (long)g.cy1), ye = std::min(y2, (long)g.cy2); y <= ye; y++)
+        hspan((int)x1, (int)x2, (int)y, c);
 }
 
 inline uint8_t fill_value() { return g.fill_pattern == EMPTY_FILL ? background() : colour(g.fill_color); }
@@ -167,7 +171,7 @@ void style_line(long x1, long y1, long x2, long y2, int mode, bool skip_last = f
 void poly_outline(int n, const int* pts, int mode)
 {
     if (n < 2) return;
-    int ox = g.vp.left, oy = g.vp.top;
+    long ox = g.vp.left, oy = g.vp.top;
     bool closed = pts[0] == pts[2 * (n - 1)] && pts[1] == pts[2 * (n - 1) + 1];
     for (int i = 0; i + 1 < n; i++) {
         bool last = i + 2 == n;
@@ -536,7 +540,8 @@ void rectangle(int left, int top, int right, int bottom)
 void bar(int left, int top, int right, int bottom)
 {
     if (!ready()) return;
-    fill_rect(left + g.vp.left, top + g.vp.top, right + g.vp.left, bottom + g.vp.top, fill_value());
+    fill_rect((long)left + g.vp.left, (long)top + g.vp.top, (long)right + g.vp.left, (long)bottom + g.vp.top,
+              fill_value());
     raster_touch();
 }
 
@@ -621,7 +626,8 @@ void arc(int x, int y, int stangle, int endangle, int radius)
 void putpixel(int x, int y, int color)
 {
     if (!ready()) return;
-    plot(x + g.vp.left, y + g.vp.top, colour(color));
+    long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
+    if (ax >= g.cx1 && ax <= g.cx2 && ay >= g.cy1 && ay <= g.cy2) px[ay * stride + ax] = colour(color);
     raster_touch();
 }
 
@@ -629,7 +635,7 @@ unsigned getpixel(int x, int y)
 {
     // Relative to the viewport but not clipped to it: only the screen bounds it.
     if (!ready()) return 0;
-    int ax = x + g.vp.left, ay = y + g.vp.top;
+    long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
     if (ax < 0 || ay < 0 || ax > g.maxx || ay > g.maxy) return 0;
     return px[ay * stride + ax];
 }
@@ -669,14 +675,19 @@ void outtextxy(int x, int y, const char* text)
     // writing direction, top/centre/bottom of y across it.
     int along = g.text.horiz == LEFT_TEXT ? 0 : g.text.horiz == CENTER_TEXT ? w / 2 : w;
     int across = g.text.vert == TOP_TEXT ? 0 : g.text.vert == CENTER_TEXT ? h / 2 : h;
-    int ax = x + g.vp.left, ay = y + g.vp.top;
+    long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
+    // Nothing to do for text wholly outside the clip rectangle; what is left
+    // lies near the screen, in int range.
+    long bx1 = vertical ? ax - across : ax - along, by1 = vertical ? ay + along - w + 1 : ay - across;
+    long bx2 = vertical ? bx1 + h - 1 : bx1 + w - 1, by2 = vertical ? ay + along : by1 + h - 1;
+    if (bx2 < g.cx1 || bx1 > g.cx2 || by2 < g.cy1 || by1 > g.cy2) return;
     uint8_t c = colour(g.color);
     if (!vertical) {
-        int left = ax - along, top = ay - across;
+        int left = (int)(ax - along), top = (int)(ay - across);
         for (const char* s = text; *s; s++, left += 8 * size) draw_glyph(left, top, (unsigned char)*s, size, c, false);
     } else {
         // Vertical text reads upwards; its "top" is its left side.
-        int bottom = ay + along, left = ax - across;
+        int bottom = (int)(ay + along), left = (int)(ax - across);
         for (const char* s = text; *s; s++, bottom -= 8 * size)
             draw_glyph(left, bottom, (unsigned char)*s, size, c, true);
     }
@@ -728,12 +739,12 @@ void getimage(int left, int top, int right, int bottom, void* bitmap)
     put16(out + 2, (unsigned)(h - 1));
     put16(out + 4, c256 ? TAG_256 : TAG_16);
     uint8_t* p = out + 6;
-    int ox = left + g.vp.left, oy = top + g.vp.top;
+    long ox = (long)left + g.vp.left, oy = (long)top + g.vp.top;
     for (int r = 0; r < h; r++) {
-        int sy = oy + r;
+        long sy = oy + r;
         bool row_in = sy >= 0 && sy <= g.maxy;
         for (int c = 0; c < w; c++) {
-            int sx = ox + c;
+            long sx = ox + c;
             uint8_t v = row_in && sx >= 0 && sx <= g.maxx ? px[sy * stride + sx] : 0;
             if (c256) {
                 *p++ = v;
@@ -754,15 +765,15 @@ void putimage(int left, int top, const void* bitmap, int op)
     int w = (int)get16(in) + 1, h = (int)get16(in + 2) + 1;
     bool c256 = get16(in + 4) == TAG_256;
     int row_bytes = c256 ? w : (w + 1) / 2;
-    int ox = left + g.vp.left, oy = top + g.vp.top;
+    long ox = (long)left + g.vp.left, oy = (long)top + g.vp.top;
     uint8_t mask = (uint8_t)g.maxcolor;
     for (int r = 0; r < h; r++) {
-        int sy = oy + r;
+        long sy = oy + r;
         if (sy < g.cy1 || sy > g.cy2) continue;
         const uint8_t* row = in + 6 + (size_t)r * row_bytes;
-        int c0 = std::max(0, g.cx1 - ox), c1 = std::min(w - 1, g.cx2 - ox);
+        long c0 = std::max(0L, g.cx1 - ox), c1 = std::min((long)w - 1, g.cx2 - ox);
         uint8_t* dst_row = px + (size_t)sy * stride;
-        for (int c = c0; c <= c1; c++) {
+        for (long c = c0; c <= c1; c++) {
             uint8_t v = c256 ? row[c] : (uint8_t)(c % 2 ? row[c / 2] & 15 : row[c / 2] >> 4);
             v &= mask;
             uint8_t& d = dst_row[ox + c];

@@ -235,6 +235,25 @@ TEST_F(Graphics, FarOffLinesKeepTheirCourseOnScreen)
     EXPECT_EQ(at(350, 440), 5);
 }
 
+TEST_F(Graphics, ExtremeCoordinatesClipInsteadOfWrapping)
+{
+    const int big = 2147483647;
+    setviewport(100, 100, 199, 149, 1);
+    setfillstyle(SOLID_FILL, 3);
+    bar(-5, 0, big, 3);
+    EXPECT_EQ(count_all(3), 100 * 4);
+    setcolor(4);
+    line(0, 10, big, 10);
+    EXPECT_EQ(count(100, 110, 199, 110, 4), 100);
+    putpixel(big, big, 6);
+    outtextxy(big - 4, 20, "W");
+    std::vector<uint8_t> block(imagesize(0, 0, 3, 3));
+    getimage(big - 3, 0, big, 3, block.data());
+    putimage(big - 1, 30, block.data(), COPY_PUT);
+    EXPECT_EQ(count_all(6) + count_all(4) + count_all(3), 100 + 400);
+    EXPECT_EQ(getpixel(big, 0), 0u);
+}
+
 TEST_F(Graphics, XorTwiceRestoresThePixels)
 {
     noise();

@@ -86,7 +86,12 @@ void arc(int x, int y, int stangle, int endangle, int radius);
 void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);   // relative to the viewport, bounded by the screen only
 
-// Text (the built-in 8 x 8 font)
+// Text (the built-in 8 x 8 font, code page 437). Sizes 1 to 10; each font
+// pixel becomes size x size. Justification places the text's box: x is its
+// left edge, centre (x - width / 2) or right end (x - width); y its top,
+// centre (y - height / 2) or bottom (y - height). Only the set pixels of a
+// glyph are drawn, in the current colour, clipped pixel by pixel. Vertical
+// text is the horizontal text turned a quarter left, reading upwards.
 void settextstyle(int font, int direction, int charsize);
 void settextjustify(int horiz, int vert);
 void gettextsettings(textsettingstype* ts);

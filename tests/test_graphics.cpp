@@ -436,6 +436,24 @@ TEST_F(Graphics, LargerTextScalesEachFontPixel)
     EXPECT_EQ(count(0, 0, 20, 20, 4), 21 * 21 - bits);
 }
 
+TEST_F(Graphics, VerticalTextIsTurnedAQuarterLeft)
+{
+    settextstyle(DEFAULT_FONT, VERT_DIR, 1);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(2);
+    outtextxy(100, 100, "AB");   // reads upwards from y = 100, A lowest
+    int wrong = 0;
+    for (int y = 70; y < 110; y++)
+        for (int x = 90; x < 120; x++) {
+            // Glyph pixel (column c, row r) of character k lands at (100 + r, 100 - 8k - c).
+            int r = x - 100, k = (100 - y) / 8, c = (100 - y) % 8;
+            bool want = r >= 0 && r < 8 && y <= 100 && k < 2 && (font8x8[(unsigned char)"AB"[k]][r] & (0x80 >> c));
+            wrong += (at(x, y) == 2) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+}
+
 TEST_F(Graphics, ImageBlocksRoundTripAndXor)
 {
     noise();

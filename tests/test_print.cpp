@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
+#include "platform/raster.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -147,6 +151,185 @@ TEST_F(PrinterDevice, SpoolerThatFailsIsReported)
     write_file(dir + "/lp", "#!/bin/sh\ncat > /dev/null\nexit 1\n");
     ASSERT_EQ(printer_write("x\n", 2), 1);
     EXPECT_EQ(printer_close(), 0);
+}
+
+// --- File / Print in the real program ------------------------------------------
+
+// A one-compound database in `dir` whose references are `ref`: the sample
+// manganese oxide with other references.
+void make_database(const std::string& dir, const std::string& ref)
+{
+    std::string src = dir + "/src", comp = src + "/01-mno";
+    ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(comp.c_str(), 0755), 0);
+    std::string data = std::string(KORVELIN_SOURCE_DIR) + "/data/01-mno/";
+    for (const char* f : {"record", "mno.c0", "mno.m1"}) write_file(comp + "/" + f, read_file(data + f));
+    write_file(comp + "/mno.ref", ref);
+    std::string cmd = std::string("'") + KORVELIN_BIN_DIR + "/dbm' build '" + src + "' '" + dir + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Browse, take the only compound and its only phase, show the references in
+// pane 1 and ask for printing.
+const char* SEARCH_AND_PRINT =
+    "wait 40\n"
+    "key Alt+S\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+    "key Alt+W\nkey r\nwait 3\n"
+    "key Alt+F\nkey p\nwait 3\nshot ask.png\nkey Enter\n";
+
+struct PrintRun {
+    std::string dir;
+    Session s;
+    std::string job() const { return file_exists(dir + "/lpt1") ? read_file(dir + "/lpt1") : "<no job>"; }
+    Shot shot(const char* name) const { return read_shot(dir + "/" + name); }
+};
+
+PrintRun print_run(const std::string& ref, const std::string& script, const std::string& status = "")
+{
+    PrintRun r;
+    r.dir = make_temp_dir("print");
+    make_database(r.dir, ref);
+    std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", r.dir + "/lpt1"}};
+    if (!status.empty()) env["KORVELIN_PRINTER_STATUS"] = status;
+    r.s = run_script(r.dir, script, env);
+    return r;
+}
+
+// The message line of a dialog as it must read: `text` in black at (251, 212).
+bool message_reads(const Shot& s, const char* text)
+{
+    platform_test_reset();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    setfillstyle(SOLID_FILL, LIGHTGRAY);
+    bar(251, 212, 420, 220);
+    setcolor(BLACK);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    outtextxy(251, 212, text);
+    bool same = s.ok();
+    for (int y = 212; y <= 220 && same; y++)
+        for (int x = 251; x <= 420 && same; x++) same = s.at(x, y) == raster_pixels()[y * raster_width() + x];
+    closegraph();
+    return same;
+}
+
+bool printer_icon(const Shot& s)
+{
+    return s.ok() && s.count(207, 207, 238, 238, 8) > 100 && s.count(207, 207, 238, 238, 15) > 30 &&
+           s.at(215, 222) == 10;   // the green lamp
+}
+
+TEST(Print, ThreeLinesEachWithACarriageReturnThenOneFormFeed)
+{
+    PrintRun r = print_run("one\ntwo\nthree\n", std::string(SEARCH_AND_PRINT) + "wait 10\nshot done.png\n");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot ask = r.shot("ask.png");
+    EXPECT_TRUE(printer_icon(ask));
+    EXPECT_TRUE(message_reads(ask, "Print current window?"));
+    EXPECT_EQ(r.job(), "one\n\rtwo\n\rthree\n\r\f");
+    EXPECT_FALSE(printer_icon(r.shot("done.png")));
+}
+
+TEST(Print, LastLineWithoutLineFeedGetsACarriageReturnOnly)
+{
+    PrintRun r = print_run("one\ntwo\nthree", std::string(SEARCH_AND_PRINT) + "wait 10\n");
+    EXPECT_EQ(r.job(), "one\n\rtwo\n\rthree\r\f");
+}
+
+TEST(Print, CancelPrintsNothing)
+{
+    std::string script = SEARCH_AND_PRINT;
+    script.replace(script.rfind("key Enter"), 9, "key x\nkey Esc");   // other keys are dropped
+    PrintRun r = print_run("one\n", script + "\nwait 10\nshot done.png\n");
+    EXPECT_EQ(r.job(), "<no job>");
+    EXPECT_FALSE(printer_icon(r.shot("done.png")));
+}
+
+TEST(Print, BusyPrinterAsksAfterTwentyOneSecondsAndRetryWaitsOn)
+{
+    // Busy (0x10) for 25 s from the first query: the dialog after 21 s of
+    // waiting, then Retry lets the job go on when the printer is ready.
+    PrintRun r = print_run("one\ntwo\n",
+                           std::string(SEARCH_AND_PRINT) +
+                               "wait 360\nshot s20.png\nwait 36\nshot s22.png\nkey Enter\nwait 100\nshot end.png\n",
+                           "0x10*25s,0x90");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    EXPECT_FALSE(printer_icon(r.shot("s20.png")));
+    Shot s22 = r.shot("s22.png");
+    EXPECT_TRUE(printer_icon(s22));
+    EXPECT_TRUE(message_reads(s22, "Unknown error"));
+    EXPECT_FALSE(printer_icon(r.shot("end.png")));
+    EXPECT_EQ(r.job(), "one\n\rtwo\n\r\f");
+}
+
+TEST(Print, RetryComesBackAfterThirteenSecondsAndAbortKeepsWhatWasSent)
+{
+    // Ready for the first two lines, then out of paper.
+    PrintRun r = print_run("one\ntwo\nthree\nfour\n",
+                           std::string(SEARCH_AND_PRINT) +
+                               "wait 396\nshot d1.png\nkey Enter\nwait 218\nshot r12.png\nwait 36\n"
+                               "shot d2.png\nkey Esc\nwait 10\nshot end.png\n",
+                           "0x90*2,0x28");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot d1 = r.shot("d1.png"), d2 = r.shot("d2.png");
+    EXPECT_TRUE(printer_icon(d1));
+    EXPECT_TRUE(message_reads(d1, "Out of paper"));
+    EXPECT_FALSE(printer_icon(r.shot("r12.png")));   // 12 s after Retry
+    EXPECT_TRUE(printer_icon(d2));
+    EXPECT_TRUE(message_reads(d2, "Out of paper"));
+    EXPECT_FALSE(printer_icon(r.shot("end.png")));
+    EXPECT_EQ(r.job(), "one\n\rtwo\n\r");
+}
+
+TEST(Print, StatusMessages)
+{
+    struct Case { const char* status; const char* message; };
+    // An empty status list means the device itself: here a path that cannot exist.
+    for (const Case& c : {Case{"0x00", "Printer is off-line"}, Case{"0x30", "Printer is off"},
+                          Case{"0x91", "Unknown error"}, Case{"", "Printer is off"}}) {
+        std::string dir = make_temp_dir("print");
+        make_database(dir, "one\n");
+        std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/no/such/lpt1"}};
+        if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
+        Session s = run_script(dir, std::string(SEARCH_AND_PRINT) + "wait 400\nshot d.png\nkey Esc\nwait 5\n", env);
+        EXPECT_EQ(s.status, 2) << s.err;
+        Shot d = read_shot(dir + "/d.png");
+        EXPECT_TRUE(printer_icon(d)) << c.message;
+        EXPECT_TRUE(message_reads(d, c.message)) << c.message;
+    }
+}
+
+TEST(Print, NothingBeforeASearch)
+{
+    std::string dir = make_temp_dir("print");
+    write_file(dir + "/cryst.out", "one\n");
+    Session s = run_script(dir, "wait 40\nkey Alt+W\nkey c\nwait 3\nshot a.png\nkey Alt+F\nkey p\nwait 5\nshot b.png\n",
+                           {{"KORVELIN_PRINTER", dir + "/lpt1"}});
+    EXPECT_EQ(s.status, 2) << s.err;
+    EXPECT_EQ(read_shot(dir + "/a.png").px, read_shot(dir + "/b.png").px);
+    EXPECT_FALSE(file_exists(dir + "/lpt1"));
+}
+
+TEST(Print, PicturePaneIsNotPrintedTheTextPaneIs)
+{
+    // Pane 1 shows the crystal structure, pane 2 the magnetic text.
+    PrintRun r = print_run("one\n",
+                           "wait 40\n"
+                           "key Alt+S\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                           "key Alt+W\nkey s\nwait 10\nkey Esc\nwait 5\nshot pic.png\n"
+                           "key Down\nwait 3\nshot pic2.png\n"
+                           "key Alt+F\nkey p\nwait 5\nshot nothing.png\n"
+                           "key Tab\nkey Alt+F\nkey p\nwait 3\nshot ask.png\nkey Enter\nwait 10\n");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot pic = r.shot("pic.png");
+    ASSERT_TRUE(pic.ok());
+    EXPECT_EQ(pic.px, r.shot("pic2.png").px);      // a picture pane does not scroll
+    EXPECT_FALSE(printer_icon(r.shot("nothing.png")));
+    EXPECT_TRUE(printer_icon(r.shot("ask.png")));
+    std::string magne = read_file(r.dir + "/magne.out"), expected;
+    for (char c : magne) expected += c == '\n' ? std::string("\n\r") : std::string(1, c);
+    if (!magne.empty() && magne.back() != '\n') expected += '\r';
+    EXPECT_EQ(r.job(), expected + "\f");
 }
 
 }  // namespace

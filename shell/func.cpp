@@ -193,7 +193,7 @@ void about(int wait)
     setcolor(14);
     gprintxy(240, 185, "Magnetic structures");
     setcolor(9);
-    gprintxy(224, 210, "(C) The KORVELIN authors");
+    gprintxy(224, 210, "(C) The KORVELIN team");
     the_mouse.show();
     if (wait != 0) {
         delay(1500);

@@ -175,7 +175,7 @@ TEST(About, StandsOneAndAHalfSecondsAtStartUp)
     EXPECT_TRUE(about_shown(early));
     // Its notice lines in yellow and light blue.
     EXPECT_GT(early.count(240, 185, 400, 192, 14), 20);
-    EXPECT_GT(early.count(224, 210, 416, 217, 9), 20);
+    EXPECT_GT(early.count(224, 210, 400, 217, 9), 20);
     EXPECT_FALSE(about_shown(late));
     EXPECT_EQ(late.at(100, 26), 1);   // the main screen, pane 1 active
 }

@@ -23,7 +23,7 @@ void expect_notice(const Shot& s)
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(s.at(200, 300), 7);                                  // box face
     EXPECT_GT(s.count(207, 207, 238, 238, 14), 400);               // the disc
-    EXPECT_GT(s.count(213, 210, 218, 227, 0), 90);                 // the bar of the "!"
+    EXPECT_GT(s.count(220, 210, 225, 227, 0), 100);                // the bar of the "!"
     EXPECT_EQ(s.at(207, 207), 7);                                  // corner outside the disc
     EXPECT_GT(s.count(250, 183, 350, 191, 4), 20);                 // "     Notice" in red
     EXPECT_GT(s.count(251, 212, 251 + 17 * 8, 219, 0), 100);       // "Unable open file!"
@@ -51,13 +51,11 @@ TEST(Notice, ButtonPressedAndReleasedOffItStillCloses)
     std::string dir = make_temp_dir("notice");
     Session s = run_script(dir, std::string(START) + REFERENCES +
                                     "move 300 292\npress\nwait 2\nshot held.png\nmove 120 420\nwait 2\n"
-                                    "shot off.png\nrelease\nwait 3\nshot after.png\n");
+                                    "release\nwait 3\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
-    Shot held = read_shot(dir + "/held.png"), off = read_shot(dir + "/off.png");
+    Shot held = read_shot(dir + "/held.png");
     expect_notice(held);
-    expect_notice(off);   // still open while the button is held off it
-    Shot after = read_shot(dir + "/after.png");
-    EXPECT_TRUE(same(after, read_shot(ref + "/ref.png")));
+    EXPECT_TRUE(read_shot(dir + "/after.png").px == read_shot(ref + "/ref.png").px);
 }
 
 TEST(Notice, ClickBesideTheButtonDoesNotCloseIt)

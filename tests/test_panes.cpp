@@ -89,12 +89,17 @@ TEST(Panes, FortyFourLinesScrollOnceByKeysAndByTheMouse)
 
 TEST(Panes, FortyThreeLinesDoNotScroll)
 {
-    Outcome r = run("panes43", {{"cryst.out", numbered(0, 43)}},
-                std::string(CRYST_TEXT) + "shot a.png\nkey Down\nshot b.png\n");
-    Shot a = r.shot("a.png"), b = r.shot("b.png");
-    ASSERT_TRUE(a.ok() && b.ok()) << r.s.err;
-    EXPECT_GT(a.count(TX1, line_y(42), TX2, line_y(42) + 7, 0), 20);
-    EXPECT_TRUE(same(a, b, 0, 0, 639, 479));
+    // A final line feed starts one more, empty, line.
+    struct Case { std::string text; bool scrolls; };
+    std::string no_feed = numbered(0, 43);
+    no_feed.pop_back();
+    for (const Case& c : {Case{no_feed, false}, Case{numbered(0, 42), false}, Case{numbered(0, 43), true}}) {
+        Outcome r = run("panes43", {{"cryst.out", c.text}}, std::string(CRYST_TEXT) + "shot a.png\nkey Down\nshot b.png\n");
+        Shot a = r.shot("a.png"), b = r.shot("b.png");
+        ASSERT_TRUE(a.ok() && b.ok()) << r.s.err;
+        EXPECT_GT(a.count(TX1, line_y(41), TX2, line_y(41) + 7, 0), 20);
+        EXPECT_EQ(same(a, b, 0, 0, 639, 479), !c.scrolls) << c.text.size();
+    }
 }
 
 TEST(Panes, ShorterFileAfterALongerOneShowsNothingOfIt)

@@ -64,17 +64,20 @@ printf 'one\ntwo\nthree\n' >"$work/src/01-mno/mno.ref"
 "$bindir/dbm" build "$work/src" "$work" >/dev/null || { echo "FAIL: dbm build"; exit 1; }
 cat >"$work/print.script" <<'SCRIPT'
 wait 40
-key Alt+S
+click 85 5
+wait 3
 key b
 wait 5
 key Enter
 wait 5
 key Enter
 wait 10
-key Alt+W
+click 145 5
+wait 3
 key r
 wait 3
-key Alt+F
+click 30 5
+wait 3
 key p
 wait 3
 key Enter

@@ -8,8 +8,10 @@
 
 namespace {
 
+// Menus open with a click on their title (File x 30, Search 85, Window 145,
+// Help 200 on the bar), then the option's hot letter chooses.
 const char* START = "wait 40\n";
-const char* REFERENCES = "key Alt+W\nkey r\n";   // with no refer.out: "Unable open file!"
+const char* REFERENCES = "click 145 5\nwait 3\nkey r\n";   // with no refer.out: "Unable open file!"
 
 bool same(const Shot& a, const Shot& b)
 {

@@ -12,8 +12,10 @@
 
 namespace {
 
+// Menus open with a click on their title (File x 30, Search 85, Window 145,
+// Help 200 on the bar), then the option's hot letter chooses.
 const char* START = "wait 40\n";
-const char* HELP = "key Alt+H\nkey i\n";
+const char* HELP = "click 200 5\nwait 3\nkey i\n";
 
 struct Text { int y; const char* s; };
 const std::vector<std::vector<Text>> PAGES = {
@@ -183,8 +185,8 @@ TEST(About, StandsOneAndAHalfSecondsAtStartUp)
 TEST(About, FromTheMenuWaitsForAKeyAndSwallowsIt)
 {
     std::string dir = make_temp_dir("about");
-    Session s = run_script(dir, std::string(START) + "shot main.png\nkey Alt+H\nkey a\nwait 60\nshot a.png\n"
-                                                     "key Tab\nshot b.png\nkey Alt+H\nkey a\nclick 10 400\nwait 3\n"
+    Session s = run_script(dir, std::string(START) + "shot main.png\nclick 200 5\nwait 3\nkey a\nwait 60\nshot a.png\n"
+                                                     "key Tab\nshot b.png\nclick 200 5\nwait 3\nkey a\nclick 10 400\nwait 3\n"
                                                      "shot c.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"), c = read_shot(dir + "/c.png");

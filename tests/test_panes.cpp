@@ -9,9 +9,11 @@
 
 namespace {
 
+// Menus open with a click on their title (File x 30, Search 85, Window 145,
+// Help 200 on the bar), then the option's hot letter chooses.
 const char* START = "wait 40\n";                 // the About box has gone
-const char* CRYST_TEXT = "key Alt+W\nkey c\n";   // Window / Cryst text
-const char* REFERENCES = "key Alt+W\nkey r\n";   // Window / References
+const char* CRYST_TEXT = "click 145 5\nwait 3\nkey c\n";   // Window / Cryst text
+const char* REFERENCES = "click 145 5\nwait 3\nkey r\n";   // Window / References
 
 std::string numbered(int from, int to, const char* tag = "Line")
 {

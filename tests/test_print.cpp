@@ -169,13 +169,15 @@ void make_database(const std::string& dir, const std::string& ref)
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
+// Menus open with a click on their title (File x 30, Search 85, Window 145,
+// Help 200 on the bar), then the option's hot letter chooses.
 // Browse, take the only compound and its only phase, show the references in
 // pane 1 and ask for printing.
 const char* SEARCH_AND_PRINT =
     "wait 40\n"
-    "key Alt+S\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-    "key Alt+W\nkey r\nwait 3\n"
-    "key Alt+F\nkey p\nwait 3\nshot ask.png\nkey Enter\n";
+    "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+    "click 145 5\nwait 3\nkey r\nwait 3\n"
+    "click 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\nkey Enter\n";
 
 struct PrintRun {
     std::string dir;
@@ -303,7 +305,7 @@ TEST(Print, NothingBeforeASearch)
 {
     std::string dir = make_temp_dir("print");
     write_file(dir + "/cryst.out", "one\n");
-    Session s = run_script(dir, "wait 40\nkey Alt+W\nkey c\nwait 3\nshot a.png\nkey Alt+F\nkey p\nwait 5\nshot b.png\n",
+    Session s = run_script(dir, "wait 40\nclick 145 5\nwait 3\nkey c\nwait 3\nshot a.png\nclick 30 5\nwait 3\nkey p\nwait 5\nshot b.png\n",
                            {{"KORVELIN_PRINTER", dir + "/lpt1"}});
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_shot(dir + "/a.png").px, read_shot(dir + "/b.png").px);
@@ -315,11 +317,11 @@ TEST(Print, PicturePaneIsNotPrintedTheTextPaneIs)
     // Pane 1 shows the crystal structure, pane 2 the magnetic text.
     PrintRun r = print_run("one\n",
                            "wait 40\n"
-                           "key Alt+S\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-                           "key Alt+W\nkey s\nwait 10\nkey Esc\nwait 5\nshot pic.png\n"
+                           "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                           "click 145 5\nwait 3\nkey s\nwait 10\nkey Esc\nwait 5\nshot pic.png\n"
                            "key Down\nwait 3\nshot pic2.png\n"
-                           "key Alt+F\nkey p\nwait 5\nshot nothing.png\n"
-                           "key Tab\nkey Alt+F\nkey p\nwait 3\nshot ask.png\nkey Enter\nwait 10\n");
+                           "click 30 5\nwait 3\nkey p\nwait 5\nshot nothing.png\n"
+                           "key Tab\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\nkey Enter\nwait 10\n");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     Shot pic = r.shot("pic.png");
     ASSERT_TRUE(pic.ok());

@@ -89,6 +89,18 @@ TEST(Panes, FortyFourLinesScrollOnceByKeysAndByTheMouse)
     EXPECT_TRUE(same(mup, top, TX1, TY1, TX2, TY2));
 }
 
+TEST(Panes, HoldingTheButtonInAZoneScrollsOnToTheEndAndBack)
+{
+    Outcome r = run("paneshold", {{"cryst.out", numbered(0, 70)}, {"refer.out", numbered(30, 70)}},
+                    std::string(CRYST_TEXT) + "shot top.png\nmove 150 400\npress\nwait 10\nrelease\nwait 2\n"
+                                              "shot end.png\nmove 150 60\npress\nwait 10\nrelease\nwait 2\n"
+                                              "shot back.png\n" + REFERENCES + "shot tail.png\n");
+    Shot top = r.shot("top.png"), end = r.shot("end.png"), back = r.shot("back.png"), tail = r.shot("tail.png");
+    ASSERT_TRUE(top.ok() && end.ok() && back.ok() && tail.ok()) << r.s.err;
+    EXPECT_TRUE(same(end, tail, TX1, TY1, TX2, TY2));   // first line 30, the last view
+    EXPECT_TRUE(same(back, top, TX1, TY1, TX2, TY2));
+}
+
 TEST(Panes, FortyThreeLinesDoNotScroll)
 {
     // A final line feed starts one more, empty, line.

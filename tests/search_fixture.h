@@ -21,7 +21,9 @@ struct ToolRun {
 // Runs KORVELIN_BIN_DIR/TOOL with `args` in `dir`.
 inline ToolRun run_tool(const std::string& tool, const std::string& dir, const std::vector<std::string>& args) {
     std::string path = std::string(KORVELIN_BIN_DIR) + "/" + tool;
-    std::string o = dir + "/../" + tool + ".out", e = dir + "/../" + tool + ".err";
+    // Outputs go to a directory of their own: tests run in parallel.
+    std::string io = make_temp_dir(tool);
+    std::string o = io + "/out", e = io + "/err";
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);

@@ -89,7 +89,7 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
         EXPECT_TRUE(file_exists(dir + "/ok.c0"));   // the good member still comes out
         EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "ok.c0", "sub"}));
         EXPECT_TRUE(dir_names(dir + "/sub").empty());
-        EXPECT_EQ(dir_names(top), (std::set<std::string>{"work", "catalog.out", "catalog.err"}));
+        EXPECT_EQ(dir_names(top), std::set<std::string>{"work"});
         unlink((dir + "/ok.c0").c_str());
     }
 }

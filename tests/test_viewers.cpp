@@ -289,3 +289,53 @@ TEST_F(ViewerTest, MagneticDumpCarriesThePhaseTemperature) {
     EXPECT_GT(count(0, 10, 40, 18, 7), 15);   // "T<67"
     EXPECT_GT(count(100, 150, 200, 250, 9), 20);  // the atom and its arrow
 }
+
+// --- The real program on the sample database ---------------------------------
+namespace {
+
+std::string sample_dir(const char* tag) {
+    std::string dir = make_temp_dir(tag);
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
+    return dir;
+}
+
+const std::string START = "wait 40\n";
+const std::string PICK_MNF2 = "key Alt+S\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n";
+const std::string EXIT = "key Alt+F\nkey x\n";
+
+}  // namespace
+
+TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane) {
+    std::string dir = sample_dir("viewers_script");
+    Session s = run_script(dir, START + PICK_MNF2 +
+                                    "key Alt+W\nkey s\nwait 5\nshot cryst.png\n"
+                                    "key d\nwait 5\nkey Esc\nwait 5\nshot kept.png\n"
+                                    "key Tab\nkey Alt+W\nkey g\nwait 5\nshot magn.png\n"
+                                    "key d\nwait 5\nkey Esc\nwait 5\n" + EXIT);
+    ASSERT_EQ(0, s.status) << s.err;
+    EXPECT_TRUE(file_exists(dir + "/crys10.pcx"));
+    EXPECT_TRUE(file_exists(dir + "/magn10.pcx"));
+
+    Shot c = read_shot(dir + "/cryst.png"), k = read_shot(dir + "/kept.png"), m = read_shot(dir + "/magn.png");
+    ASSERT_TRUE(c.ok() && k.ok() && m.ok());
+    EXPECT_GT(c.count(12, 20, 300, 37, 7), 200);          // the two help lines
+    EXPECT_GT(c.count(10, 462, 20, 472, 9), 20);          // legend: Mn
+    EXPECT_GT(c.count(50, 462, 60, 472, 12), 20);         // legend: F
+    EXPECT_GT(c.count(5, 41, 311, 461, 9), 100);          // Mn balls
+    EXPECT_GT(c.count(200, 380, 300, 420, 7), 0);         // "ESC quits" area of the first frame
+    // After Esc the help lines go; the picture stays in the pane.
+    EXPECT_EQ(0, k.count(12, 20, 300, 37, 7));
+    EXPECT_GT(k.count(5, 41, 311, 461, 9), 100);
+    // Pane 2 after Tab: the magnetic picture with its own help line.
+    EXPECT_GT(m.count(330, 20, 620, 37, 7), 200);
+    EXPECT_GT(m.count(324, 41, 633, 461, 9), 50);
+
+    // The dump holds the frame as it was on the screen, legend row included.
+    PCX_HEADER h;
+    std::string bytes = read_file(dir + "/crys10.pcx");
+    ASSERT_GT(bytes.size(), 128u);
+    pcx_header_from_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), &h);
+    EXPECT_EQ(305, h.end_X);
+    EXPECT_EQ(432, h.end_Y);
+}

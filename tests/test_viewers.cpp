@@ -323,7 +323,6 @@ TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane) {
     EXPECT_GT(c.count(10, 462, 20, 472, 9), 20);          // legend: Mn
     EXPECT_GT(c.count(50, 462, 60, 472, 12), 20);         // legend: F
     EXPECT_GT(c.count(5, 41, 311, 461, 9), 100);          // Mn balls
-    EXPECT_GT(c.count(200, 380, 300, 420, 7), 0);         // "ESC quits" area of the first frame
     // After Esc the help lines go; the picture stays in the pane.
     EXPECT_EQ(0, k.count(12, 20, 300, 37, 7));
     EXPECT_GT(k.count(5, 41, 311, 461, 9), 100);

@@ -21,9 +21,16 @@ struct Raster {
     uint32_t generation = 1;
 };
 
+void default_colours(Raster& r);
+
 Raster& R()
 {
     static Raster r;
+    static bool fresh = true;
+    if (fresh) {
+        fresh = false;
+        default_colours(r);
+    }
     return r;
 }
 

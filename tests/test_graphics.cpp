@@ -50,6 +50,21 @@ protected:
     void TearDown() override { closegraph(); }
 };
 
+// Defined first so that it also runs first when the whole file runs in one process.
+TEST(GraphicsMode, BeforeInitgraphTheScreenIsInTextModeWithTheStandardColours)
+{
+    EXPECT_FALSE(raster_graphics_on());
+    EXPECT_EQ(bios_video_mode(), 3);
+    uint8_t r, g, b;
+    raster_shown_rgb(15, &r, &g, &b);
+    EXPECT_EQ(r + g + b, 3 * 255);
+    raster_shown_rgb(1, &r, &g, &b);
+    EXPECT_EQ(b, 170);
+    putpixel(0, 0, 7);
+    EXPECT_EQ(graphresult(), grNoInitGraph);
+    EXPECT_EQ(raster_pixels()[0], 0);
+}
+
 TEST(GraphicsMode, VgaModesSizeTheRasterAndClearIt)
 {
     struct { int mode, height, bios; } cases[] = {{VGAHI, 480, 0x12}, {VGAMED, 350, 0x10}, {VGALO, 200, 0x0E}};

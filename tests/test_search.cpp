@@ -12,8 +12,10 @@
 
 namespace {
 
+// Menus are opened with a click on their titles (Search at x 57 to 114,
+// Window at 120 to 177, File at 10 to 51) and options chosen by hot key.
 const std::string START = "wait 40\n";          // the About box has gone
-const std::string EXIT = "key Alt+F\nkey x\n";  // File / Exit
+const std::string EXIT = "click 25 5\nkey x\n";  // File / Exit
 const std::string DATA = std::string(KORVELIN_SOURCE_DIR) + "/data";
 
 std::set<std::string> names_in(const std::string& dir) {
@@ -57,19 +59,19 @@ struct Case {
 // files and no extracted member left behind.
 TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase) {
     const Case cases[] = {
-        {"compound by name, second phase", "key Alt+S\nkey c\ntype fe 2 o3\nkey Enter\nkey Down\nkey Enter\n",
+        {"compound by name, second phase", "click 80 5\nkey c\ntype fe 2 o3\nkey Enter\nkey Down\nkey Enter\n",
          "05-fe2o3", "fe2o3", 2},
-        {"compound by CIF name", "key Alt+S\nkey c\ntype MNF2\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
-        {"group", "key Alt+S\nkey g\ntype p42/mnm\nkey Enter\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
-        {"element, second entry", "key Alt+S\nkey e\ntype o\nkey Enter\nkey Down\nkey Enter\nkey Enter\n",
+        {"compound by CIF name", "click 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
+        {"group", "click 80 5\nkey g\ntype p42/mnm\nkey Enter\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
+        {"element, second entry", "click 80 5\nkey e\ntype o\nkey Enter\nkey Down\nkey Enter\nkey Enter\n",
          "02-nio", "nio", 1},
-        {"element with a count", "key Alt+S\nkey e\ntype cr\nkey Enter\nkey Enter\nkey Enter\n", "04-cr2o3",
+        {"element with a count", "click 80 5\nkey e\ntype cr\nkey Enter\nkey Enter\nkey Enter\n", "04-cr2o3",
          "cr2o3", 1},
         {"magnetic type antiferro collinear, fifth entry",
-         "key Alt+S\nkey m\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
+         "click 80 5\nkey m\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
          "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n",
          "05-fe2o3", "fe2o3", 2},
-        {"browse, third entry", "key Alt+S\nkey b\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
+        {"browse, third entry", "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +89,7 @@ TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase) {
 
 TEST(Search, TheWorkingFilesAreDeletedAtExitOnceACompoundWasExtracted) {
     std::string dir = sample_dir("search");
-    Session s = run_script(dir, START + "key Alt+S\nkey b\nkey Enter\nkey Enter\nwait 10\n" + EXIT);
+    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
@@ -96,20 +98,20 @@ TEST(Search, TheWorkingFilesAreDeletedAtExitOnceACompoundWasExtracted) {
 // they were, and exit leaves them (nothing was extracted in this run).
 TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas) {
     const char* cases[] = {
-        "key Alt+S\nkey c\ntype mno\nkey Esc\n",
-        "key Alt+S\nkey c\ntype mno\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey g\nkey Esc\n",
-        "key Alt+S\nkey g\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey g\nkey Enter\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey e\ntype mn\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey e\ntype mn\nkey Enter\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey m\nkey Esc\n",
-        "key Alt+S\nkey m\nkey Up\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey m\nkey Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Esc\n",   // the third dialog
-        "key Alt+S\nkey m\nkey Up\nkey Enter\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey m\nkey Up\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n",
-        "key Alt+S\nkey b\nkey Esc\n",
-        "key Alt+S\nkey b\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey c\ntype mno\nkey Esc\n",
+        "click 80 5\nkey c\ntype mno\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey g\nkey Esc\n",
+        "click 80 5\nkey g\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey g\nkey Enter\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey e\ntype mn\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey e\ntype mn\nkey Enter\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey m\nkey Esc\n",
+        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Esc\n",   // the third dialog
+        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n",
+        "click 80 5\nkey b\nkey Esc\n",
+        "click 80 5\nkey b\nkey Enter\nkey Esc\n",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);
@@ -127,11 +129,11 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas) {
 // in the message box with the dark grey border.
 TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn) {
     const char* cases[] = {
-        "key Alt+S\nkey c\ntype mn\nkey Enter\n",           // a part of a name is not a compound
-        "key Alt+S\nkey c\nkey Enter\n",                    // nor an empty text
-        "key Alt+S\nkey g\ntype p 6\nkey Enter\n",
-        "key Alt+S\nkey e\ntype FE\nkey Enter\n",
-        "key Alt+S\nkey m\nkey Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Up\nkey Enter\n",
+        "click 80 5\nkey c\ntype mn\nkey Enter\n",           // a part of a name is not a compound
+        "click 80 5\nkey c\nkey Enter\n",                    // nor an empty text
+        "click 80 5\nkey g\ntype p 6\nkey Enter\n",
+        "click 80 5\nkey e\ntype FE\nkey Enter\n",
+        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Up\nkey Enter\n",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);
@@ -186,14 +188,14 @@ std::string fixture_dir(const char* tag) {
 
 TEST(Search, OfEqualNamesTheFirstRecordIsAlwaysOpened) {
     std::string dir = fixture_dir("equal");
-    Session s = run_script(dir, START + "key Alt+S\nkey b\nkey Down\nkey Enter\nkey Enter\nwait 10\n");
+    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Down\nkey Enter\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_file(dir + "/cryst.out"), sample_c0());   // first.c0, not second.c0
 }
 
 TEST(Search, OfTwoPhasesWithTheSameLabelTheHigherIsTaken) {
     std::string dir = fixture_dir("twins");
-    Session s = run_script(dir, START + "key Alt+S\nkey c\ntype y\nkey Enter\nkey Enter\nwait 10\n");
+    Session s = run_script(dir, START + "click 80 5\nkey c\ntype y\nkey Enter\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_file(dir + "/magne.out"), sample_m1() + "5\n");
 }
@@ -201,15 +203,15 @@ TEST(Search, OfTwoPhasesWithTheSameLabelTheHigherIsTaken) {
 TEST(Search, ACompoundWithoutPhasesInUseExtractsNothing) {
     std::string dir = fixture_dir("nomif");
     // Chosen by browsing: "No MIF information!" is a notice, answered with Enter.
-    Session s = run_script(dir, START + "key Alt+S\nkey b\nkey Down\nkey Down\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + EXIT);
+    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
 
 TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound) {
     std::string dir = sample_dir("magn");
-    std::string pick_fe2o3 = "key Alt+S\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n";
-    Session s = run_script(dir, START + pick_fe2o3 + "key Alt+W\nkey m\nkey Down\nkey Enter\nwait 10\n");
+    std::string pick_fe2o3 = "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n";
+    Session s = run_script(dir, START + pick_fe2o3 + "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     std::string src = DATA + "/05-fe2o3/fe2o3";
     EXPECT_EQ(read_file(dir + "/magne.out"), read_file(src + ".m2"));
@@ -218,20 +220,20 @@ TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound) {
 
     // Cancelled, it keeps the phase extracted before.
     std::string dir2 = sample_dir("magn");
-    s = run_script(dir2, START + pick_fe2o3 + "key Alt+W\nkey m\nkey Down\nkey Esc\nwait 10\n");
+    s = run_script(dir2, START + pick_fe2o3 + "click 145 5\nkey m\nkey Down\nkey Esc\nwait 10\n");
     EXPECT_EQ(read_file(dir2 + "/magne.out"), read_file(src + ".m1"));
 }
 
 TEST(MagnText, BeforeAnySearchThereIsNoPhaseToOffer) {
     std::string dir = sample_dir("magn");
-    Session s = run_script(dir, START + "key Alt+W\nkey m\nwait 10\nkey Enter\nwait 10\n" + EXIT);
+    Session s = run_script(dir, START + "click 145 5\nkey m\nwait 10\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
 
 TEST(Search, AMissingIndexIsACriticalError) {
     std::string dir = make_temp_dir("noindex");
-    Session s = run_script(dir, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n");
+    Session s = run_script(dir, START + "click 80 5\nkey b\nwait 10\nkey Enter\nwait 20\n");
     EXPECT_EQ(s.status, 1) << s.err;
 }
 
@@ -246,7 +248,7 @@ TEST(Search, AnUnsafeCifNameRunsNothingAndWritesNothing) {
         mkdir(dir.c_str(), 0755);
         write_file(dir + "/index.dbm", record(cif, "Evil", "P 1", {{1, 1, "ferro coll", "T<5 K"}}));
         write_file(dir + "/kelp.dbm", read_file(std::string(KORVELIN_BIN_DIR) + "/kelp.dbm"));
-        Session s = run_script(dir, START + "key Alt+S\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
+        Session s = run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
         EXPECT_EQ(s.status, 1) << s.err;
         EXPECT_TRUE(left_over(dir).empty());
         EXPECT_EQ(names_in(top), std::set<std::string>{"run"});
@@ -260,7 +262,7 @@ TEST(Search, AnArchiveWithoutReferencesEndsWithTheOtherFilesReplaced) {
     write_file(dir + "/index.dbm", record("zz", "Zz", "P 1", {{1, 1, "ferro coll", "T<5 K"}}));
     write_file(dir + "/kelp.dbm", make_zip({{"zz.c0", "crystal\n"}, {"zz.m1", "magnetic\n"}}));
     for (const std::string& f : WORKING) write_file(dir + "/" + f, "earlier\n");
-    Session s = run_script(dir, START + "key Alt+S\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
+    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
     EXPECT_EQ(s.status, 1) << s.err;
     EXPECT_EQ(read_file(dir + "/cryst.out"), "crystal\n");
     EXPECT_EQ(read_file(dir + "/magne.out"), "magnetic\n");

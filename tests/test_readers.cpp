@@ -105,6 +105,7 @@ TEST_F(ReaderTest, AtomRecordsAtTheBestTemperature) {
         {"T<300", "200", "100", 0.10f},
         {"T<300", "200.7", "100", 0.10f},    // 50.7 truncates to 50: a tie, first wins
         {"T<300", "200", "100.5", 0.20f},    // 49.5 truncates to 49: nearer, later wins
+        {"T<8", "2", "LHT", 0.20f},          // middle 4: 4.2 K is nearer than 2 K
     };
     for (const Case& c : cases) {
         std::string atoms = std::string("Fe1 1a ") + c.first + "\n0.10 0 0\nFe1 1a " + c.second +
@@ -135,6 +136,13 @@ TEST_F(ReaderTest, TripletTermsPlaceTheAtom) {
         ASSERT_EQ(1, np) << c.triplet;
         EXPECT_EQ(c.expect, (Pos{a[0].x, a[0].y, a[0].z})) << c.triplet;
     }
+}
+
+TEST_F(ReaderTest, FractionsAreWholeCellUnits) {
+    // 2/3 is 333 cell units, not 333.3: with 0.7 more it stays at 333.
+    ASSERT_EQ(0, read(cryst(P1, CELL1, "Fe1 1a RT\n0.0014 0 0\n", " 1a\n1:(2/3+x,1/3,y)\n")));
+    ASSERT_EQ(1, np);
+    EXPECT_EQ((Pos{333, 166, 0}), (Pos{a[0].x, a[0].y, a[0].z}));
 }
 
 TEST_F(ReaderTest, LatticeConstants) {
@@ -175,13 +183,19 @@ TEST_F(ReaderTest, PhaseLabelSelectsTheTriplets) {
 
 TEST_F(ReaderTest, PhaseFollowsTheAtomTemperature) {
     // Two phases; the system word is that of the last phase read, the
-    // triplets those under the label of the phase holding the atoms' 4.2 K.
-    const std::string phases = "T<50 ortho P m m m [47]\n---\n50<T<2000 hexag P 6/m m m [191]\n";
+    // triplets those under the label of the last phase holding the atoms' 4.2 K.
     const std::string blocks = " 1a\nP 6/m m m\n1:(x,y,z)\n 1a\nP m m m\n1:(-x,y,z)\n";
-    ASSERT_EQ(0, read(cryst(phases, CELL1, "Co1 1a LHT\n0.1 0 0\n", blocks), "T<20"));
-    EXPECT_STREQ("HEXAG", sys);
-    ASSERT_EQ(1, np);
-    EXPECT_EQ(450, a[0].x);
+    struct Case { const char* phases; int x; };
+    const Case cases[] = {
+        {"T<50 ortho P m m m [47]\n---\n50<T<2000 hexag P 6/m m m [191]\n", 450},
+        {"T<2000 ortho P m m m [47]\n---\nT<50 hexag P 6/m m m [191]\n", 50},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, read(cryst(c.phases, CELL1, "Co1 1a LHT\n0.1 0 0\n", blocks), "T<20"));
+        EXPECT_STREQ("HEXAG", sys);
+        ASSERT_EQ(1, np);
+        EXPECT_EQ(c.x, a[0].x) << c.phases;
+    }
 }
 
 TEST_F(ReaderTest, TwoEntriesWithOneLabelBothCollectTheirPositions) {

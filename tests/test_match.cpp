@@ -156,7 +156,7 @@ TEST_F(MatchIndex, TheLookupStartsAgainFromTheFirstRecord) {
     while (find_all(r)) {}                       // the stream is at its end
     char t[32] = "fe3o4";
     EXPECT_EQ(find_index_cif(t), 1);
-    EXPECT_EQ(rektmp.mifs[0].numer, 1);
+    EXPECT_EQ(int(rektmp.mifs[0].numer), 1);   // (a packed field: read by value)
     EXPECT_STREQ(rektmp.mifs[0].temp, "T<858 K");
 }
 

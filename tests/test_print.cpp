@@ -249,11 +249,11 @@ TEST(Print, CancelPrintsNothing)
 
 TEST(Print, BusyPrinterAsksAfterTwentyOneSecondsAndRetryWaitsOn)
 {
-    // Busy (0x10) for 25 s from the first query: the dialog after 21 s of
-    // waiting, then Retry lets the job go on when the printer is ready.
+    // Busy (0x10) for 25 s from the first query: no dialog at 20.5 s, the
+    // dialog at 21.8 s, then Retry lets the job go on when the printer is ready.
     PrintRun r = print_run("one\ntwo\n",
                            std::string(SEARCH_AND_PRINT) +
-                               "wait 360\nshot s20.png\nwait 36\nshot s22.png\nkey Enter\nwait 100\nshot end.png\n",
+                               "wait 374\nshot s20.png\nwait 22\nshot s22.png\nkey Enter\nwait 100\nshot end.png\n",
                            "0x10*25s,0x90");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     EXPECT_FALSE(printer_icon(r.shot("s20.png")));
@@ -269,14 +269,14 @@ TEST(Print, RetryComesBackAfterThirteenSecondsAndAbortKeepsWhatWasSent)
     // Ready for the first two lines, then out of paper.
     PrintRun r = print_run("one\ntwo\nthree\nfour\n",
                            std::string(SEARCH_AND_PRINT) +
-                               "wait 396\nshot d1.png\nkey Enter\nwait 218\nshot r12.png\nwait 36\n"
+                               "wait 396\nshot d1.png\nkey Enter\nwait 227\nshot r12.png\nwait 19\n"
                                "shot d2.png\nkey Esc\nwait 10\nshot end.png\n",
                            "0x90*2,0x28");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     Shot d1 = r.shot("d1.png"), d2 = r.shot("d2.png");
     EXPECT_TRUE(printer_icon(d1));
     EXPECT_TRUE(message_reads(d1, "Out of paper"));
-    EXPECT_FALSE(printer_icon(r.shot("r12.png")));   // 12 s after Retry
+    EXPECT_FALSE(printer_icon(r.shot("r12.png")));   // 12.5 s after Retry
     EXPECT_TRUE(printer_icon(d2));
     EXPECT_TRUE(message_reads(d2, "Out of paper"));
     EXPECT_FALSE(printer_icon(r.shot("end.png")));

@@ -247,6 +247,22 @@ TEST(Print, CancelPrintsNothing)
     EXPECT_FALSE(printer_icon(r.shot("done.png")));
 }
 
+TEST(Print, MouseOnTheButtonsAndAKeyAfterTheClick)
+{
+    // The script's SEARCH_AND_PRINT ends with Enter; here the mouse answers.
+    std::string ask = SEARCH_AND_PRINT;
+    ask.erase(ask.rfind("key Enter\n"));
+    struct Case { const char* answer; bool printed; };
+    for (const Case& c : {Case{"click 250 292\n", true},
+                          Case{"click 350 292\n", false},
+                          // Esc typed while OK is held is read after the click: Cancel.
+                          Case{"move 250 292\npress\nwait 2\nkey Esc\nwait 2\nrelease\n", false}}) {
+        PrintRun r = print_run("one\n", ask + c.answer + "wait 10\n");
+        EXPECT_EQ(r.s.status, 2) << r.s.err;
+        EXPECT_EQ(r.job(), c.printed ? "one\n\r\f" : "<no job>") << c.answer;
+    }
+}
+
 TEST(Print, BusyPrinterAsksAfterTwentyOneSecondsAndRetryWaitsOn)
 {
     // Busy (0x10) for 25 s from the first query: no dialog at 20.5 s, the

@@ -214,7 +214,29 @@ std::string spooler_destination()
     return name;
 }
 
+// Asking the spooler costs two processes, and the status is asked before
+// every line: an answer stands for a second.
+struct SpoolerCache {
+    bool have = false;
+    int32_t tick = 0;
+    int status = ST_OFF;
+};
+SpoolerCache g_spooler;
+
+int ask_spooler();
+
 int spooler_status()
+{
+    int32_t now = bios_ticks();
+    int32_t age = now - g_spooler.tick;
+    if (g_spooler.have && age >= 0 && age < 18) return g_spooler.status;
+    g_spooler.status = ask_spooler();
+    g_spooler.tick = now;
+    g_spooler.have = true;
+    return g_spooler.status;
+}
+
+int ask_spooler()
 {
     if (!find_on_path("lp") || !find_on_path("lpstat")) return ST_OFF;
     std::string dest = spooler_destination();
@@ -349,4 +371,5 @@ void printer_test_reset()
 {
     printer_close();
     g_script = StatusScript();
+    g_spooler = SpoolerCache();
 }

@@ -168,14 +168,8 @@ void s_icon(int x, int y)
         }
         for (int i = 0; i < 32; i++) {
             int c = (i >= from && i <= to) ? 4 : 7;
-            if (j >= 10 && j <= 21 && i >= 6 && i <= 26) {
-                // Letter columns: S 6-9, T 11-15, O 17-20, P 23-26 (the pattern's
-                // column n stands for icon column 6 + n).
-                const char* row = stop_letters[j - 10];
-                int n = i - 6;
-                bool in_letter = (i <= 9) || (i >= 11 && i <= 15) || (i >= 17 && i <= 20) || (i >= 23);
-                if (in_letter && row[n] == '#') c = 15;
-            }
+            // The pattern's column n is the icon's column 6 + n.
+            if (j >= 10 && j <= 21 && i >= 6 && i <= 26 && stop_letters[j - 10][i - 6] == '#') c = 15;
             putpixel(x + i, y + j, c);
         }
     }

@@ -119,17 +119,24 @@ std::string fake_spooler(bool with_destination)
 
 TEST_F(PrinterDevice, SpoolerStatusFromItsDestination)
 {
+    // The spooler is asked at most once a second.
+    auto later = [] { platform_test_advance_ms(1100); };
     std::string dir = fake_spooler(true);
     EXPECT_EQ(printer_status(0), 0x90);
     write_file(dir + "/disabled", "");
+    EXPECT_EQ(printer_status(0), 0x90);          // the answer of a moment ago
+    later();
     EXPECT_EQ(printer_status(0), 0x00);
     setenv("LPDEST", "elsewhere", 1);            // unknown to lpstat
+    later();
     EXPECT_EQ(printer_status(0), 0x30);
     unsetenv("LPDEST");
 
     fake_spooler(false);
+    later();
     EXPECT_EQ(printer_status(0), 0x30);          // no destination
     setenv("PATH", make_temp_dir("empty").c_str(), 1);
+    later();
     EXPECT_EQ(printer_status(0), 0x30);          // no spooler at all
 }
 

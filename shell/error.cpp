@@ -86,9 +86,9 @@ int MsgDialog::choose()
             }
         }
         if (kbhit()) {
-            ch = (char)getch();
-            if (ch == 13) choice = 1;
-            else if (ch == 27) choice = 0;
+            int key = getch();
+            if (key == 13) choice = 1;
+            else if (key == 27) choice = 0;
         }
     }
     return choice;

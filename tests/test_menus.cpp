@@ -80,8 +80,8 @@ void expect_open(const Shot& s, const Menu& m)
     EXPECT_TRUE(hrun(s, x + 3, x + w + 3, y + h + 3, 0));
     EXPECT_TRUE(vrun(s, x + w + 3, y + 3, y + h + 3, 0));
     // The shadow is offset: the corner cells beside it keep the screen.
-    EXPECT_NE(s.at(x + 1, y + h + 3), 0);
-    EXPECT_NE(s.at(x + w + 3, y + 1), 0);
+    EXPECT_NE(s.at(x + 2, y + h + 3), 0);
+    EXPECT_NE(s.at(x + w + 3, y + 2), 0);
     // First option raised; its underline one pixel left of the text at x + 4.
     expect_raised(s, x + 1, y + 1, w, "first option");
     int ux = x + 4 - 1 + 8 * m.underline_pos;

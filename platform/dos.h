@@ -19,14 +19,20 @@ void delay(unsigned ms);
 void sound(unsigned hz);
 void nosound();
 
-// Free memory the program may still allocate, in bytes.
+// Free memory the program may still allocate, in bytes (the system's
+// available memory).
 unsigned long farcoreleft();
 
-// Heap consistency of the blocks allocated with the language's operator new.
+// Heap consistency of the blocks allocated with the language's operator new:
+// every block carries guards; a block written past its end, or deleted with
+// broken guards, makes the heap corrupt.
 enum { _HEAPEMPTY = 1, _HEAPOK = 2, _HEAPCORRUPT = -1 };
 int farheapcheck();
 
-// Free space of the file system holding the current directory.
+// Free space of the file system holding the current directory. Reported
+// with one byte a sector and one sector a cluster, so that
+// df_avail * df_bsec * df_sclus is the free space in bytes exactly; figures
+// above 2^31 - 1 bytes are reported as 2^31 - 1.
 struct dfree { unsigned df_avail, df_total, df_bsec, df_sclus; };
 int  getdisk();                              // current drive number, 0 = A (always 2, C)
 void getdfree(unsigned char drive, dfree* df); // drive 0 = current, else drive + 1
@@ -36,7 +42,8 @@ const char* comspec();
 
 // Runs a program without a shell: argv[0] is searched beside the running
 // program first, then on PATH. Its standard output and error go to the null
-// device. Returns its exit status, or -1 when it could not be started.
+// device. Returns its exit status (128 + the signal when a signal ended it),
+// or -1 when it could not be started.
 int run_program(const char* const argv[]);
 
 // Directory of the running program (with a trailing '/').
@@ -52,5 +59,7 @@ const char* dos_current_dir();
 int dos_file_exists(const char* name);
 int dos_unlink(const char* name);            // 0 on success, -1 on failure
 
-// Closes every stream the program opened with fopen (not the standard ones).
-int fcloseall();
+// Closes every stream the program opened with fopen, fdopen or tmpfile (not
+// the standard ones); returns how many. The link routes those calls through
+// the platform, which keeps the list.
+extern "C" int fcloseall(void);

@@ -4,12 +4,14 @@
 // Environment:
 //   KORVELIN_VIDEO   sdl (default) or headless
 //   KORVELIN_SCRIPT  a script file: virtual clock, scripted keys and mouse
+//                    (the commands are described below)
 //   KORVELIN_FREE_MEMORY, KORVELIN_FREE_DISK  (headless) bytes to report
 //     from farcoreleft and getdfree instead of the real figures
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Called once at the top of main, before anything else touches the platform.
 // Reads the environment; on a bad script line or no display it prints one
@@ -39,5 +41,27 @@ void platform_test_mouse(int x, int y, int buttons);  // buttons: bit 0 left, bi
 void platform_test_advance_ms(uint32_t ms);   // virtual time passes
 void platform_test_set_ticks(int32_t ticks);  // sets the tick count (e.g. just before midnight)
 void platform_test_free(unsigned long memory, unsigned long long disk);
-// The sound the speaker makes now (0 when silent), and everything played so far.
+// The sound the speaker makes now (0 when silent), and everything played so
+// far since the reset: each sound's frequency, and 0 for each nosound.
 unsigned platform_test_sound_hz();
+std::vector<unsigned> platform_test_sounds();
+
+// --- Scripts ------------------------------------------------------------------
+// One command a line; blank lines and lines starting with '#' are skipped.
+//   key K         one key: a printable character, or Enter, Esc, Tab,
+//                 Backspace, Space, Up, Down, Left, Right, Home, End, PgUp,
+//                 PgDn, Ins, Del, F1 .. F10, Ctrl+Left, Ctrl+Right, Alt+<letter>
+//                 (Alt is held from when the key is queued until it is read)
+//   type TEXT     each character of the rest of the line as a key
+//   alt down | alt up | ctrl down | ctrl up
+//   move X Y      the pointer, on the 640 x 480 grid
+//   press | release   the left button
+//   click X Y     move, press, and one tick later release
+//   wait N        the next command comes N ticks later (instead of 1)
+//   shot FILE     the raster as an indexed PNG, without the mouse cursor
+// The clock is virtual: it starts at 12:00 and moves only by waits, delays
+// and polls (each poll lets 1 ms pass). Commands take effect one tick apart;
+// a key is queued only once the previous one was read, or a second after it
+// was queued. One second after the last command the session ends: status 2
+// and "script ended" on standard error, without the exit handlers. A bad
+// line ends the run before it starts: status 2, the line and what is wrong.

@@ -1,25 +1,27 @@
-// The mouse: cursor, position and buttons through the mouse driver, and an
-// event routine that flags double clicks of the left button.
+// The mouse: the cursor, the position and buttons through the mouse driver,
+// and an event routine that flags double clicks of the left button.
 #pragma once
 
 #include <cstdint>
 
+// No base, no virtual operations and no constructor: the one object is a
+// zero-filled global.
 class Mcursor {
 public:
-    int shown;
-    int current;
-    int xpos, ypos;
-    int m1, m2, m3, m4;
-    int button;
-    int disabled;
+    int shown;              // this object has the driver's cursor shown
+    int current;            // shape last set by changeto
+    int xpos, ypos;         // position of the last poll (x halved in 320-column modes)
+    int m1, m2, m3, m4;     // AX, BX, CX, DX to and from the driver
+    int button;             // buttons of the last poll: bit 0 left, 1 right, 2 middle
+    int disabled;           // unarmed: show does nothing
     int pos_changed;
-    int lastx, lasty;
+    int lastx, lasty;       // reference position of set and moved
     int y_changed, x_changed;
     int eventMask;
     int handler_installed;
-    int32_t thistick;
-    int32_t previoustick;
-    int doubleclicked;
+    int32_t thistick;       // tick of the latest left press (event routine)
+    int32_t previoustick;   // tick of the press before it
+    int doubleclicked;      // the latest press came less than 10 ticks after the previous
 
     void mouse_interrupt();
     int init();
@@ -50,9 +52,9 @@ public:
     ~Mcursor();
 };
 
-// The one mouse object (zero-filled at start) and the position of the last poll.
+// The one mouse object and the position as of the last poll.
 extern Mcursor the_mouse;
 extern int _MX, _MY;
 
-// Called by the driver on every left-button press while installed.
+// The driver calls it for every left-button press while it is installed.
 void MouseHandler();

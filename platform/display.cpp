@@ -1,0 +1,319 @@
+// The window: shows the raster scaled by a whole factor, crisp, in 4:3, with
+// the mouse cursor drawn over the shown picture (never into the raster), and
+// turns window events into DOS keys and mouse driver input.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/bios.h"
+#include "platform/core.h"
+#include "platform/raster.h"
+
+namespace core {
+
+extern bool scripted;
+
+namespace {
+
+const int W = 640, H = 480;   // the driver grid and the shown picture
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+uint32_t frame[W * H];
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point last_events, last_present;
+
+// What the last presented frame showed.
+uint32_t shown_generation = 0;
+uint32_t shown_cursor_generation = 0;
+int shown_cursor_x = -1, shown_cursor_y = -1;
+bool shown_cursor = false;
+bool dirty = true;
+
+int last_down_mod = 0;   // modifiers of the last key press, to skip its text
+
+// The scan codes of the letter keys, A to Z.
+const int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+SDL_Rect picture_rect()
+{
+    int ow = W, oh = H;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_Rect r;
+    if (ow * 3 > oh * 4) {
+        r.h = oh;
+        r.w = oh * 4 / 3;
+    } else {
+        r.w = ow;
+        r.h = ow * 3 / 4;
+    }
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
+
+void to_grid(int wx, int wy, int* gx, int* gy)
+{
+    SDL_Rect r = picture_rect();
+    int x = r.w > 0 ? (wx - r.x) * W / r.w : 0;
+    int y = r.h > 0 ? (wy - r.y) * H / r.h : 0;
+    *gx = x < 0 ? 0 : x >= W ? W - 1 : x;
+    *gy = y < 0 ? 0 : y >= H ? H - 1 : y;
+}
+
+void keep_aspect(int w, int h)
+{
+    int nw = w - w % 4, nh = nw * 3 / 4;
+    if (nh > h) {
+        nh = h - h % 3;
+        nw = nh * 4 / 3;
+    }
+    if (nw < W / 2) {
+        nw = W / 2;
+        nh = H / 2;
+    }
+    if (nw != w || nh != h) SDL_SetWindowSize(window, nw, nh);
+}
+
+void paint()
+{
+    uint32_t lut[256];
+    bool graphics = raster_graphics_on();
+    int rw = raster_width(), rh = raster_height();
+    const uint8_t* px = raster_pixels();
+    if (graphics && px && rw > 0 && rh > 0) {
+        int n = raster_colors() > 16 ? 256 : 16;
+        for (int i = 0; i < 256; i++) {
+            uint8_t r = 0, g = 0, b = 0;
+            if (i < n) raster_shown_rgb(i, &r, &g, &b);
+            lut[i] = 0xFF000000u | (uint32_t)r << 16 | (uint32_t)g << 8 | b;
+        }
+        for (int y = 0; y < H; y++) {
+            const uint8_t* row = px + (size_t)(y * rh / H) * rw;
+            uint32_t* out = frame + (size_t)y * W;
+            if (rw == W) {
+                for (int x = 0; x < W; x++) out[x] = lut[row[x]];
+            } else {
+                for (int x = 0; x < W; x++) out[x] = lut[row[x * rw / W]];
+            }
+        }
+    } else {
+        for (uint32_t& p : frame) p = 0xFF000000u;
+    }
+
+    int mx, my, mb;
+    mouse_position(&mx, &my, &mb);
+    shown_cursor = mouse_cursor_visible();
+    shown_cursor_x = mx;
+    shown_cursor_y = my;
+    shown_cursor_generation = mouse_cursor_generation;
+    if (shown_cursor) {
+        // Screen mask ANDs, cursor mask XORs, on the shown colours.
+        const uint16_t* m = mouse_cursor_masks();
+        int hc, hr;
+        mouse_cursor_hotspot(&hc, &hr);
+        for (int r = 0; r < 16; r++) {
+            int y = my - hr + r;
+            if (y < 0 || y >= H) continue;
+            for (int c = 0; c < 16; c++) {
+                int x = mx - hc + c;
+                if (x < 0 || x >= W) continue;
+                uint16_t bit = (uint16_t)(0x8000 >> c);
+                uint32_t& p = frame[(size_t)y * W + x];
+                if (!(m[r] & bit)) p = 0xFF000000u;
+                if (m[16 + r] & bit) p ^= 0x00FFFFFFu;
+            }
+        }
+    }
+
+    SDL_UpdateTexture(texture, nullptr, frame, W * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect dst = picture_rect();
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    shown_generation = raster_generation();
+    dirty = false;
+}
+
+bool needs_paint()
+{
+    if (dirty || raster_generation() != shown_generation) return true;
+    bool visible = mouse_cursor_visible();
+    if (visible != shown_cursor) return true;
+    if (!visible) return false;
+    int mx, my, mb;
+    mouse_position(&mx, &my, &mb);
+    return mx != shown_cursor_x || my != shown_cursor_y || mouse_cursor_generation != shown_cursor_generation;
+}
+
+void key_down(const SDL_Keysym& k)
+{
+    last_down_mod = k.mod;
+    bool alt = k.mod & KMOD_ALT, ctrl = k.mod & KMOD_CTRL;
+    int code = -1;
+    switch (k.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: code = 13; break;
+    case SDLK_ESCAPE: code = 27; break;
+    case SDLK_TAB: code = 9; break;
+    case SDLK_BACKSPACE: code = 8; break;
+    case SDLK_UP: code = 0x148; break;
+    case SDLK_DOWN: code = 0x150; break;
+    case SDLK_LEFT: code = ctrl ? 0x173 : 0x14B; break;
+    case SDLK_RIGHT: code = ctrl ? 0x174 : 0x14D; break;
+    case SDLK_HOME: code = 0x147; break;
+    case SDLK_END: code = 0x14F; break;
+    case SDLK_PAGEUP: code = 0x149; break;
+    case SDLK_PAGEDOWN: code = 0x151; break;
+    case SDLK_INSERT: code = 0x152; break;
+    case SDLK_DELETE: code = 0x153; break;
+    default:
+        if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) code = 0x13B + (k.sym - SDLK_F1);
+        else if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
+            if (alt) code = 0x100 | LETTER_SCAN[k.sym - SDLK_a];
+            else if (ctrl) code = k.sym - SDLK_a + 1;
+        }
+        break;
+    }
+    if (code >= 0) key_push(code);
+}
+
+void text_input(const char* text)
+{
+    // Characters of keys pressed with Alt or Ctrl were taken as such.
+    if (last_down_mod & (KMOD_ALT | KMOD_CTRL)) return;
+    for (const char* p = text; *p; p++) {
+        unsigned char c = (unsigned char)*p;
+        if (c >= 0x20 && c < 0x7F) key_push(c);
+    }
+}
+
+int button_bits(Uint32 state)
+{
+    int b = 0;
+    if (state & SDL_BUTTON_LMASK) b |= 1;
+    if (state & SDL_BUTTON_RMASK) b |= 2;
+    if (state & SDL_BUTTON_MMASK) b |= 4;
+    return b;
+}
+
+void handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        exit(0);   // as File / Exit: the exit handler runs
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keep_aspect(e.window.data1, e.window.data2);
+        dirty = true;
+        return;
+    default:
+        break;
+    }
+    if (scripted) return;   // a scripted demo takes no input from the person watching
+    switch (e.type) {
+    case SDL_MOUSEMOTION: {
+        int x, y;
+        to_grid(e.motion.x, e.motion.y, &x, &y);
+        mouse_input(x, y, button_bits(e.motion.state));
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int x, y;
+        to_grid(e.button.x, e.button.y, &x, &y);
+        mouse_input(x, y, button_bits(SDL_GetMouseState(nullptr, nullptr)));
+        break;
+    }
+    case SDL_KEYDOWN:
+        key_down(e.key.keysym);
+        break;
+    case SDL_TEXTINPUT:
+        text_input(e.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void close_display()
+{
+    if (window) SDL_Quit();
+    window = nullptr;
+}
+
+}  // namespace
+
+bool display_open()
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * W && usable.h >= 2 * H) scale = 2;
+    window = SDL_CreateWindow("KORVELIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
+                              H * scale, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, W / 2, H / 2);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
+    if (!renderer || !texture) {
+        SDL_Quit();
+        window = nullptr;
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);   // the program draws its own
+    SDL_StartTextInput();
+    atexit(close_display);
+    paint();
+    return true;
+}
+
+bool display_is_open() { return window != nullptr; }
+
+void display_pump()
+{
+    if (!window) return;
+    auto now = Clock::now();
+    // Window events at most every millisecond, a new picture at most about
+    // 60 times a second and only when something shown changed.
+    if (now - last_events >= std::chrono::milliseconds(1)) {
+        last_events = now;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+    if (now - last_present >= std::chrono::microseconds(16667) && needs_paint()) {
+        last_present = now;
+        paint();
+    }
+}
+
+void display_warp(int x, int y)
+{
+    if (!window || scripted || SDL_GetMouseFocus() != window) return;
+    SDL_Rect r = picture_rect();
+    SDL_WarpMouseInWindow(window, r.x + (x * r.w + r.w / 2) / W, r.y + (y * r.h + r.h / 2) / H);
+}
+
+int display_kbflags()
+{
+    if (!window || scripted) return kbflags;
+    SDL_Keymod m = SDL_GetModState();
+    int f = 0;
+    if (m & KMOD_RSHIFT) f |= KBF_RSHIFT;
+    if (m & KMOD_LSHIFT) f |= KBF_LSHIFT;
+    if (m & KMOD_CTRL) f |= KBF_CTRL;
+    if (m & KMOD_ALT) f |= KBF_ALT;
+    return f;
+}
+
+}  // namespace core

@@ -1,0 +1,222 @@
+// DOS services on POSIX: disk space, the command interpreter, running a
+// program, temporary names, files, and closing the program's streams.
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dos.h"
+
+extern char** environ;
+
+namespace core {
+extern bool fake_disk;
+extern unsigned long long fake_disk_bytes;
+extern bool scripted;
+}
+
+// --- Disk -------------------------------------------------------------------
+
+int getdisk() { return 2; }
+
+void getdfree(unsigned char, dfree* df)
+{
+    // Reported in one-byte "sectors", one to a cluster, so that the product
+    // of the three figures is the free space exactly; capped at what a
+    // signed 32-bit product can hold.
+    const unsigned long long CAP = 0x7FFFFFFFull;
+    unsigned long long avail = 0, total = 0;
+    if (core::fake_disk) {
+        avail = total = core::fake_disk_bytes;
+    } else {
+        struct statvfs st;
+        if (statvfs(".", &st) == 0) {
+            avail = (unsigned long long)st.f_bavail * st.f_frsize;
+            total = (unsigned long long)st.f_blocks * st.f_frsize;
+        }
+    }
+    df->df_avail = (unsigned)(avail < CAP ? avail : CAP);
+    df->df_total = (unsigned)(total < CAP ? total : CAP);
+    df->df_bsec = 1;
+    df->df_sclus = 1;
+}
+
+// --- Programs -----------------------------------------------------------------
+
+const char* comspec()
+{
+    const char* c = getenv("COMSPEC");
+    return c && *c ? c : "/bin/sh";
+}
+
+const char* program_dir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char buf[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0) {
+            buf[n] = 0;
+            std::string p(buf);
+            dir = p.substr(0, p.rfind('/') + 1);
+        } else {
+            dir = "./";
+        }
+    }
+    return dir.c_str();
+}
+
+int run_program(const char* const argv[])
+{
+    if (!argv || !argv[0] || !*argv[0]) return -1;
+    std::string path = argv[0];
+    bool search = path.find('/') == std::string::npos;
+    if (search) {
+        // A tool installed beside the program comes before one on PATH.
+        std::string beside = std::string(program_dir()) + path;
+        if (access(beside.c_str(), X_OK) == 0) {
+            path = beside;
+            search = false;
+        }
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    char* const* args = const_cast<char* const*>(argv);
+    int rc = search ? posix_spawnp(&pid, path.c_str(), &fa, nullptr, args, environ)
+                    : posix_spawn(&pid, path.c_str(), &fa, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) {
+        // The C library's spawn reports a failed exec as status 127.
+        return WEXITSTATUS(status);
+    }
+    return 128 + WTERMSIG(status);
+}
+
+// --- Files ------------------------------------------------------------------
+
+char* dos_mktemp(char* templ)
+{
+    size_t n = templ ? strlen(templ) : 0;
+    if (n < 6 || strcmp(templ + n - 6, "XXXXXX") != 0) return nullptr;
+    // Scripted runs get the same names every time; others mix in the pid.
+    static unsigned long counter = 0;
+    unsigned long seed = core::scripted ? 0 : (unsigned long)getpid() * 7919;
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 10000; attempt++) {
+        unsigned long v = seed + counter++;
+        for (int i = 0; i < 6; i++) {
+            templ[n - 1 - i] = digits[v % 36];
+            v /= 36;
+        }
+        struct stat st;
+        if (lstat(templ, &st) != 0 && errno == ENOENT) return templ;
+    }
+    return nullptr;
+}
+
+const char* dos_current_dir()
+{
+    static std::string dir;
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf)) {
+        dir = buf;
+        if (dir.empty() || dir.back() != '/') dir += '/';
+    } else {
+        dir = "./";
+    }
+    return dir.c_str();
+}
+
+int dos_file_exists(const char* name)
+{
+    struct stat st;
+    return name && stat(name, &st) == 0;
+}
+
+int dos_unlink(const char* name) { return name && unlink(name) == 0 ? 0 : -1; }
+
+// --- Streams ------------------------------------------------------------------
+// Every stream the program opens goes through these wrappers (the link maps
+// fopen, fdopen, tmpfile and fclose to them), so fcloseall knows which ones
+// are the program's. A fixed table: it must work during exit.
+
+extern "C" {
+FILE* __real_fopen(const char* path, const char* mode);
+FILE* __real_fdopen(int fd, const char* mode);
+FILE* __real_tmpfile(void);
+int __real_fclose(FILE* f);
+}
+
+namespace {
+const int MAX_STREAMS = 256;
+FILE* streams[MAX_STREAMS];
+pthread_mutex_t streams_lock = PTHREAD_MUTEX_INITIALIZER;
+
+FILE* track(FILE* f)
+{
+    if (!f) return f;
+    pthread_mutex_lock(&streams_lock);
+    for (FILE*& s : streams)
+        if (!s) {
+            s = f;
+            break;
+        }
+    pthread_mutex_unlock(&streams_lock);
+    return f;
+}
+
+void untrack(FILE* f)
+{
+    pthread_mutex_lock(&streams_lock);
+    for (FILE*& s : streams)
+        if (s == f) s = nullptr;
+    pthread_mutex_unlock(&streams_lock);
+}
+}  // namespace
+
+extern "C" {
+FILE* __wrap_fopen(const char* path, const char* mode) { return track(__real_fopen(path, mode)); }
+FILE* __wrap_fdopen(int fd, const char* mode) { return track(__real_fdopen(fd, mode)); }
+FILE* __wrap_tmpfile(void) { return track(__real_tmpfile()); }
+int __wrap_fclose(FILE* f)
+{
+    untrack(f);
+    return __real_fclose(f);
+}
+
+int fcloseall(void)
+{
+    int closed = 0;
+    for (;;) {
+        FILE* f = nullptr;
+        pthread_mutex_lock(&streams_lock);
+        for (FILE*& s : streams)
+            if (s) {
+                f = s;
+                s = nullptr;
+                break;
+            }
+        pthread_mutex_unlock(&streams_lock);
+        if (!f) break;
+        if (__real_fclose(f) == 0) closed++;
+    }
+    return closed;
+}
+}

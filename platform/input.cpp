@@ -1,0 +1,82 @@
+// The keyboard: a queue of DOS key codes and the BIOS shift flags.
+#include "platform/bios.h"
+#include "platform/core.h"
+#include "platform/dos.h"
+#include "platform/platform.h"
+
+namespace core {
+
+// A ring like the BIOS type-ahead buffer, a little roomier. Plain data so
+// that it outlives every static destructor.
+static const int QUEUE = 64;
+static int queue[QUEUE];
+static int head = 0, count = 0;
+static int pending_scan = -1;   // second byte of an extended key being read
+
+uint64_t keys_read = 0;
+int kbflags = 0;
+
+void key_push(int code)
+{
+    if (count == QUEUE) return;   // a full buffer drops the key, as the BIOS did
+    queue[(head + count) % QUEUE] = code;
+    count++;
+}
+
+void key_clear()
+{
+    head = count = 0;
+    pending_scan = -1;
+}
+
+bool key_waiting() { return count > 0 || pending_scan >= 0; }
+
+}  // namespace core
+
+int kbhit()
+{
+    core::idle_poll();
+    if (core::key_waiting()) return 1;
+    if (!core::virtual_clock) core::sleep_briefly();
+    return 0;
+}
+
+int getch()
+{
+    using namespace core;
+    if (pending_scan >= 0) {
+        int s = pending_scan;
+        pending_scan = -1;
+        keys_read++;
+        return s;
+    }
+    // Nothing can ever arrive in a virtual session without a script or a
+    // window: say so rather than wait for ever.
+    uint64_t waited = 0;
+    while (count == 0) {
+        if (virtual_clock && !script_active() && !display_is_open() && waited > 60000000ull)
+            fail("getch: waiting for a key that no script or window can send");
+        idle_poll();
+        if (count == 0 && !virtual_clock) sleep_briefly();
+        waited += POLL_STEP_US;
+    }
+    int code = queue[head];
+    head = (head + 1) % QUEUE;
+    count--;
+    if (code & 0x100) {
+        pending_scan = code & 0xFF;
+        return 0;
+    }
+    keys_read++;
+    return code & 0xFF;
+}
+
+int bios_keyboard_flags()
+{
+    static int last = -1;
+    core::idle_poll();
+    int f = core::display_kbflags();
+    if (!core::virtual_clock && f == last) core::sleep_briefly();
+    last = f;
+    return f;
+}

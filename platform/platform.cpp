@@ -1,0 +1,160 @@
+// Start-up of the platform: which display, which clock, which script; the
+// pump every poll goes through; the controls tests use in process.
+#include "platform/platform.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core.h"
+#include "platform/graphics.h"
+
+namespace core {
+
+bool headless = true;
+bool scripted = false;
+
+// Free memory and disk space to report instead of the real figures.
+bool fake_memory = false, fake_disk = false;
+unsigned long fake_memory_bytes = 0;
+unsigned long long fake_disk_bytes = 0;
+
+void pace_start();
+
+void fail(const char* message)
+{
+    fprintf(stderr, "korvelin: %s\n", message);
+    exit(1);
+}
+
+void pump()
+{
+    static bool busy = false;
+    if (busy) return;
+    struct Guard {
+        Guard() { busy = true; }
+        ~Guard() { busy = false; }   // the script's end may leave by an exception
+    } guard;
+    if (display_is_open()) display_pump();
+    if (virtual_clock) script_step();
+}
+
+static bool parse_bytes(const char* s, unsigned long long* out)
+{
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    unsigned long long v = strtoull(s, &end, 10);
+    if (*end || s[0] == '-') return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace core
+
+void platform_init()
+{
+    using namespace core;
+    const char* video = getenv("KORVELIN_VIDEO");
+    if (!video || !*video || strcmp(video, "sdl") == 0) headless = false;
+    else if (strcmp(video, "headless") == 0) headless = true;
+    else fail("KORVELIN_VIDEO must be 'sdl' or 'headless'");
+
+    if (headless) {
+        unsigned long long v;
+        if (parse_bytes(getenv("KORVELIN_FREE_MEMORY"), &v)) {
+            fake_memory = true;
+            fake_memory_bytes = (unsigned long)v;
+        }
+        if (parse_bytes(getenv("KORVELIN_FREE_DISK"), &v)) {
+            fake_disk = true;
+            fake_disk_bytes = v;
+        }
+    }
+
+    const char* script = getenv("KORVELIN_SCRIPT");
+    std::vector<Command> cmds;
+    if (script && *script) {
+        std::ifstream in(script, std::ios::binary);
+        if (!in) {
+            fprintf(stderr, "korvelin: cannot read the script %s\n", script);
+            _exit(2);
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!script_parse(text.str(), &cmds, &error)) {
+            fprintf(stderr, "korvelin: %s: %s\n", script, error.c_str());
+            _exit(2);
+        }
+        scripted = true;
+        virtual_clock = true;
+        virtual_us = VIRTUAL_START_US;
+    }
+
+    if (!headless && !display_open())
+        fail("no display to open a window on (set KORVELIN_VIDEO=headless to run without one)");
+
+    if (scripted) {
+        script_on_end = nullptr;
+        script_start(std::move(cmds));
+        pace_start();
+    }
+}
+
+void platform_pump() { core::pump(); }
+bool platform_headless() { return core::headless; }
+bool platform_scripted() { return core::scripted; }
+
+void platform_test_reset()
+{
+    using namespace core;
+    headless = true;
+    scripted = false;
+    virtual_clock = true;
+    virtual_us = VIRTUAL_START_US;
+    script_stop();
+    script_on_end = nullptr;
+    key_clear();
+    kbflags = 0;
+    mouse_reset_all();
+    sound_reset();
+    fake_memory = fake_disk = false;
+    closegraph();
+}
+
+void platform_test_script(const std::string& text, void (*on_end)(), void (*on_error)(const char*))
+{
+    std::vector<core::Command> cmds;
+    std::string error;
+    if (!core::script_parse(text, &cmds, &error)) {
+        if (on_error) on_error(error.c_str());
+        return;
+    }
+    core::virtual_clock = true;
+    core::script_on_end = on_end;
+    core::script_start(std::move(cmds));
+}
+
+void platform_test_key(int code) { core::key_push(code); }
+void platform_test_flags(int kbflags) { core::kbflags = kbflags; }
+
+void platform_test_mouse(int x, int y, int buttons) { core::mouse_input(x, y, buttons); }
+
+void platform_test_advance_ms(uint32_t ms) { core::advance((uint64_t)ms * 1000); }
+
+void platform_test_set_ticks(int32_t ticks)
+{
+    uint32_t t = (uint32_t)ticks % core::TICKS_PER_DAY;
+    core::virtual_us = core::us_of_tick(t);
+}
+
+void platform_test_free(unsigned long memory, unsigned long long disk)
+{
+    core::fake_memory = core::fake_disk = true;
+    core::fake_memory_bytes = memory;
+    core::fake_disk_bytes = disk;
+}

@@ -11,6 +11,9 @@
 // it sleeps briefly (window) or lets a small step of virtual time pass (script).
 int kbhit();
 int getch();
+// Pushes one character back: the next getch returns it (before the rest of
+// an extended key being read). Returns `ch`, or -1 when one is already back.
+int ungetch(int ch);
 
 // Waits `ms` milliseconds (virtual milliseconds in a scripted session).
 void delay(unsigned ms);

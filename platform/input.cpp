@@ -6,12 +6,13 @@
 
 namespace core {
 
-// A ring like the BIOS type-ahead buffer, a little roomier. Plain data so
-// that it outlives every static destructor.
-static const int QUEUE = 64;
+// A ring like the BIOS type-ahead buffer, roomier (tests queue long runs of
+// keys at once). Plain data, so that it outlives every static destructor.
+static const int QUEUE = 1024;
 static int queue[QUEUE];
 static int head = 0, count = 0;
 static int pending_scan = -1;   // second byte of an extended key being read
+static int pushed_back = -1;    // a character given back with ungetch
 
 uint64_t keys_read = 0;
 int kbflags = 0;
@@ -27,9 +28,10 @@ void key_clear()
 {
     head = count = 0;
     pending_scan = -1;
+    pushed_back = -1;
 }
 
-bool key_waiting() { return count > 0 || pending_scan >= 0; }
+bool key_waiting() { return count > 0 || pending_scan >= 0 || pushed_back >= 0; }
 
 }  // namespace core
 
@@ -44,6 +46,11 @@ int kbhit()
 int getch()
 {
     using namespace core;
+    if (pushed_back >= 0) {
+        int c = pushed_back;
+        pushed_back = -1;
+        return c;
+    }
     if (pending_scan >= 0) {
         int s = pending_scan;
         pending_scan = -1;
@@ -69,6 +76,13 @@ int getch()
     }
     keys_read++;
     return code & 0xFF;
+}
+
+int ungetch(int ch)
+{
+    if (core::pushed_back >= 0) return -1;
+    core::pushed_back = ch & 0xFF;
+    return ch & 0xFF;
 }
 
 int bios_keyboard_flags()

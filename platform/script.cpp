@@ -181,12 +181,17 @@ struct Script {
     uint64_t key_queued = 0;
     uint64_t key_mark = 0;      // keys_read when it was queued
     bool alt_for_key = false;   // Alt was pressed for that key
+    bool staged = false;        // Alt is down, its key comes a moment later
+    int staged_code = 0;
     bool ended = false;
     uint64_t end_at = 0;
 };
 Script* S = nullptr;
 
 const uint64_t SECOND_US = 1000000;
+// Alt goes down this long before its letter, as under a person's fingers:
+// the program sees Alt held with no key waiting first.
+const uint64_t ALT_LEAD_US = 20000;
 
 void release_key_alt()
 {
@@ -198,14 +203,20 @@ void run(const Command& c)
 {
     switch (c.kind) {
     case Command::KEY:
-        if (c.hold_alt && !(kbflags & KBF_ALT)) {
-            kbflags |= KBF_ALT;
-            S->alt_for_key = true;
-        }
-        key_push(c.code);
         S->key_pending = true;
-        S->key_queued = now_us();
         S->key_mark = keys_read;
+        S->key_queued = now_us();
+        if (c.hold_alt) {
+            if (!(kbflags & KBF_ALT)) {
+                kbflags |= KBF_ALT;
+                S->alt_for_key = true;
+            }
+            S->staged = true;
+            S->staged_code = c.code;
+            S->key_queued += ALT_LEAD_US;
+        } else {
+            key_push(c.code);
+        }
         break;
     case Command::FLAG:
         if (c.on) kbflags |= c.code;
@@ -263,7 +274,12 @@ void script_step()
 {
     if (!script_active()) return;
     uint64_t now = now_us();
-    if (S->key_pending && keys_read > S->key_mark) {
+    if (S->staged && now >= S->key_queued) {
+        S->staged = false;
+        key_push(S->staged_code);
+        S->key_mark = keys_read;
+    }
+    if (S->key_pending && !S->staged && keys_read > S->key_mark) {
         S->key_pending = false;
         release_key_alt();
     }

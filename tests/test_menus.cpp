@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -163,8 +165,9 @@ TEST(MenuBar, NothingOpensForAltAloneOrALetterWithoutATitle)
 
 TEST(MenuBar, LeavingWithoutAChoiceClosesTheMenu)
 {
-    // Esc, the divider's hot key '-', and Alt pressed while the menu is open.
-    const char* ways[] = {"key Esc\n", "key -\n", "alt down\nwait 2\nalt up\n"};
+    // Esc, the divider's hot key '-', Alt pressed while the menu is open, and
+    // a press on the bar away from the titles.
+    const char* ways[] = {"key Esc\n", "key -\n", "alt down\nwait 2\nalt up\n", "click 400 6\n"};
     for (const char* w : ways) {
         SCOPED_TRACE(w);
         Program r = run("shot before.png\nkey Alt+F\nwait 2\n" + std::string(w) + "wait 2\nshot after.png\n");
@@ -448,6 +451,44 @@ TEST(MenuBarLayout, TitlesAreFiveBlankPixelsApartAndOwnTheirHotKeys)
     EXPECT_EQ(bar.hotkeys[0], 'F');
     EXPECT_EQ(bar.hotkeys[1], 0);
     EXPECT_EQ(bar.hotkeys[2], 'H');   // slot 2 stays Help's
+}
+
+TEST(MenuBarPoll, TriggeredReportsAltWithAHotKeyOrAPressOnATitleAndEatsTheKeys)
+{
+    platform_test_reset();
+    int gd = VGA, gm = VGAHI;
+    initgraph(&gd, &gm, "");
+    menubar bar;
+    pulldown a, b;
+    bar.init(0, 15, 14, 1);
+    bar.set_title(0, "&File", &a);
+    bar.set_title(1, "&Search", &b);
+
+    platform_test_mouse(600, 400, 0);
+    platform_test_flags(0);
+    platform_test_key('s');
+    EXPECT_EQ(bar.triggered(), 0);      // no Alt: the key stays for the caller
+    EXPECT_EQ(kbhit(), 1);
+    getch();
+
+    platform_test_flags(KBF_ALT);       // Alt+S, then a key typed ahead
+    platform_test_key(0x100 | 31);
+    platform_test_key('x');
+    EXPECT_EQ(bar.triggered(), 1);
+    EXPECT_EQ(bar.kbtrigger_index, 1);
+    EXPECT_EQ(kbhit(), 0);
+
+    platform_test_key(0x100 | 16);      // Alt+Q: no such title, the key is gone
+    EXPECT_EQ(bar.triggered(), 0);
+    EXPECT_EQ(kbhit(), 0);
+    platform_test_flags(0);
+
+    platform_test_key('x');             // a press on a title
+    platform_test_mouse(60, 5, 1);
+    EXPECT_EQ(bar.triggered(), 1);
+    EXPECT_EQ(kbhit(), 0);
+    platform_test_mouse(300, 5, 1);     // on the bar, not on a title
+    EXPECT_EQ(bar.triggered(), 0);
 }
 
 }  // namespace

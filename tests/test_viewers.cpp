@@ -301,17 +301,19 @@ std::string sample_dir(const char* tag) {
 }
 
 const std::string START = "wait 40\n";
-const std::string PICK_MNF2 = "key Alt+S\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n";
-const std::string EXIT = "key Alt+F\nkey x\n";
+// Menus are opened with a click on their titles: File, Search, Window.
+const std::string PICK_MNF2 = "click 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n";
+const std::string EXIT = "click 25 5\nkey x\n";
+const std::string CRYST = "click 150 5\nkey s\nwait 5\n", MAGN = "click 150 5\nkey g\nwait 5\n";
 
 }  // namespace
 
 TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane) {
     std::string dir = sample_dir("viewers_script");
     Session s = run_script(dir, START + PICK_MNF2 +
-                                    "key Alt+W\nkey s\nwait 5\nshot cryst.png\n"
+                                    CRYST + "shot cryst.png\n"
                                     "key d\nwait 5\nkey Esc\nwait 5\nshot kept.png\n"
-                                    "key Tab\nkey Alt+W\nkey g\nwait 5\nshot magn.png\n"
+                                    "key Tab\n" + MAGN + "shot magn.png\n"
                                     "key d\nwait 5\nkey Esc\nwait 5\n" + EXIT);
     ASSERT_EQ(0, s.status) << s.err;
     EXPECT_TRUE(file_exists(dir + "/crys10.pcx"));

@@ -340,3 +340,19 @@ TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane) {
     EXPECT_EQ(305, h.end_X);
     EXPECT_EQ(432, h.end_Y);
 }
+
+// A press on a menu title is seen after the next key: the viewer ends there
+// and the main loop opens the menu.
+TEST(ViewerScript, OpeningTheMenuBarLeavesTheViewer) {
+    std::string dir = sample_dir("viewers_menu");
+    Session s = run_script(dir, START + PICK_MNF2 + CRYST + "shot before.png\n"
+                                "move 150 5\npress\nkey Right\nwait 3\nrelease\nwait 3\nshot left.png\n"
+                                "key Esc\nwait 3\n" + EXIT);
+    ASSERT_EQ(0, s.status) << s.err;
+    Shot b = read_shot(dir + "/before.png"), l = read_shot(dir + "/left.png");
+    ASSERT_TRUE(b.ok() && l.ok());
+    EXPECT_GT(b.count(240, 20, 300, 37, 7), 50);     // help lines while viewing
+    EXPECT_EQ(0, l.count(240, 20, 300, 37, 7));      // gone: the viewer has ended
+    EXPECT_GT(l.count(125, 40, 225, 70, 7), 500);    // the Window menu is open
+    EXPECT_GT(l.count(10, 462, 20, 472, 9), 20);     // the legend stays
+}

@@ -8,10 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-// Puts a key back at the front of the keyboard queue (the C library's
-// ungetch); the list box reads the extended key after its 0 itself.
-int ungetch(int ch);
-
 namespace {
 
 enum { FRAME_X = 180, FRAME_Y = 162, FRAME_W = 232, FRAME_H = 180, TITLE_X = 240, TITLE_Y = 181 };

@@ -102,7 +102,7 @@ std::string planar_data(const Picture& p)
 
 std::string pcx16(const Picture& p) { return header(p) + planar_data(p); }
 
-class Viewer : public ::testing::Test {
+class PcxViewer : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -152,7 +152,7 @@ protected:
     char old[4096] = {};
 };
 
-TEST_F(Viewer, SixteenColourPictureAtItsOwnPlaceWithItsColours)
+TEST_F(PcxViewer, SixteenColourPictureAtItsOwnPlaceWithItsColours)
 {
     Picture p = make_picture(100, 6);   // 13 bytes a plane row, the last one half used
     p.x0 = 16;
@@ -182,7 +182,7 @@ TEST_F(Viewer, SixteenColourPictureAtItsOwnPlaceWithItsColours)
     }
 }
 
-TEST_F(Viewer, PositionsRoundUpToAByteColumn)
+TEST_F(PcxViewer, PositionsRoundUpToAByteColumn)
 {
     Picture p = make_picture(24, 3);
     write_file("dump.pcx", pcx16(p));
@@ -196,7 +196,7 @@ TEST_F(Viewer, PositionsRoundUpToAByteColumn)
     EXPECT_TRUE(drawn_at(p, 8, 100));
 }
 
-TEST_F(Viewer, FewerPlanesLeaveTheOthersAlone)
+TEST_F(PcxViewer, FewerPlanesLeaveTheOthersAlone)
 {
     Picture p = make_picture(16, 2);
     p.planes = 1;
@@ -210,7 +210,7 @@ TEST_F(Viewer, FewerPlanesLeaveTheOthersAlone)
     for (int c = 0; c < 16; c++) EXPECT_EQ(6 | p.colour(c, 0), (int)getpixel(c, 0)) << c;
 }
 
-TEST_F(Viewer, RunLengthDecoding)
+TEST_F(PcxViewer, RunLengthDecoding)
 {
     PCX v;
     struct {
@@ -247,7 +247,7 @@ TEST_F(Viewer, RunLengthDecoding)
     }
 }
 
-TEST_F(Viewer, RunCrossingALineEndsThere)
+TEST_F(PcxViewer, RunCrossingALineEndsThere)
 {
     // 8 pixels, one plane, one byte a line: the first line's run of three
     // is cut to one byte, and the second line is the byte after the run.
@@ -265,7 +265,7 @@ TEST_F(Viewer, RunCrossingALineEndsThere)
     }
 }
 
-TEST_F(Viewer, RefusedFilesDrawNothing)
+TEST_F(PcxViewer, RefusedFilesDrawNothing)
 {
     auto base = [] {
         Picture p = make_picture(32, 4);
@@ -338,7 +338,7 @@ TEST_F(Viewer, RefusedFilesDrawNothing)
     EXPECT_EQ(0, stub.PCX_Read());
 }
 
-TEST_F(Viewer, TruncatedDataKeepsTheRowsAlreadyDrawn)
+TEST_F(PcxViewer, TruncatedDataKeepsTheRowsAlreadyDrawn)
 {
     Picture p = make_picture(16, 10);
     p.planes = 4;
@@ -359,7 +359,7 @@ TEST_F(Viewer, TruncatedDataKeepsTheRowsAlreadyDrawn)
     for (int c = 0; c < 16; c++) EXPECT_EQ(0u, getpixel(c, 4));
 }
 
-TEST_F(Viewer, PaletteComesBackWhenTheViewerGoes)
+TEST_F(PcxViewer, PaletteComesBackWhenTheViewerGoes)
 {
     uint8_t before[768];
     bios_get_dac_block(0, 256, before);
@@ -419,7 +419,7 @@ std::string pcx256(int w, int h, const std::vector<uint8_t>& pixels, const std::
     return out;
 }
 
-TEST_F(Viewer, TwoFiftySixColoursWithItsPaletteBlock)
+TEST_F(PcxViewer, TwoFiftySixColoursWithItsPaletteBlock)
 {
     start256();
     std::vector<uint8_t> px;
@@ -441,7 +441,7 @@ TEST_F(Viewer, TwoFiftySixColoursWithItsPaletteBlock)
     EXPECT_EQ(((100 * 7) & 0xFF) >> 2, rgb[2]);
 }
 
-TEST_F(Viewer, TwoFiftySixColourLimits)
+TEST_F(PcxViewer, TwoFiftySixColourLimits)
 {
     start256();
     // a run that crosses the end of a line is cut there; the next line

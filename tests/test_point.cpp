@@ -213,17 +213,28 @@ TEST_F(Protocol, LostTempFileNeverReachesTheScreen)
     EXPECT_EQ(0, p.shown);
 }
 
-TEST_F(Protocol, UnwritableDirectoryKeepsTheBlockInMemory)
+TEST_F(Protocol, BlockStaysInMemoryWhenNoFileCanBeMade)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     Panel p;
     p.init(10, 10, 20, 20, 1, 0, 1);
     p.show();
-    ASSERT_EQ(0, chmod(dir.c_str(), 0500));
+    // a directory whose full path does not fit the 80 characters of tempfile
+    std::string deep = dir + "/" + std::string(80, 'd');
+    ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
+    ASSERT_EQ(0, chdir(deep.c_str()));
     EXPECT_EQ(0, p.write_background());
     EXPECT_NE(nullptr, p.background);
     EXPECT_EQ(0, p.image_is_on_disk);
-    chmod(dir.c_str(), 0700);
+    ASSERT_EQ(0, chdir(dir.c_str()));
+    if (geteuid() != 0) {   // root writes anywhere
+        ASSERT_EQ(0, chmod(dir.c_str(), 0500));
+        EXPECT_EQ(0, p.write_background());
+        EXPECT_NE(nullptr, p.background);
+        EXPECT_EQ(0, p.image_is_on_disk);
+        chmod(dir.c_str(), 0700);
+    }
+    p.hide();
+    EXPECT_EQ(0, (int)getpixel(20, 20));
 }
 
 // --- move, outline and hit, per class ---------------------------------------

@@ -1,0 +1,401 @@
+// The list box driven in process on the headless platform: scripted keys and
+// mouse, the raster read back with getpixel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+#include "widgets/gui.h"
+
+namespace {
+
+void script_end() { throw std::runtime_error("script ended"); }
+void script_error(const char* m) { throw std::runtime_error(m); }
+
+enum { K_UP = 0x148, K_DOWN = 0x150, K_PGUP = 0x149, K_PGDN = 0x151 };
+
+const int LX = 100, LY = 100;   // where every list of these tests stands
+
+class Listbox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+        the_mouse.init();
+        the_mouse.arm();
+        platform_test_mouse(600, 450, 0);
+        setfillstyle(SOLID_FILL, 2);        // a green desk to tell the frame from
+        bar(0, 0, getmaxx(), getmaxy());
+    }
+
+    // n options "Item0".., `rows` visible; rows of normal options on cyan so
+    // they stand out from the white fill behind the rows.
+    void make(int n, int rows, int forced_rows = 0)
+    {
+        owned.reset(new listbox);
+        lb = owned.get();
+        lb->init(LX, LY, rows, 1);
+        if (forced_rows)
+            lb->force_size(110, forced_rows);
+        char t[32];
+        for (int i = 0; i < n; i++) {
+            snprintf(t, sizeof t, "Item%d", i);
+            lb->append_item(t);
+        }
+        lb->nbg = CYAN;
+        lb->show();
+        lb->reactivate();
+    }
+
+    // Background colour of the visible row r (0 = top row).
+    int row_bg(int r) { return (int)getpixel(LX + 11, LY + 11 + 13 * r); }
+
+    void key(int code)
+    {
+        platform_test_key(code);
+        EXPECT_EQ(lb->tracklist(), 1);
+    }
+
+    // Calls tracklist until it reports something handled or the script has
+    // had its say.
+    int poll_until_handled(int limit = 5000)
+    {
+        for (int i = 0; i < limit; i++)
+            if (lb->tracklist())
+                return 1;
+        return 0;
+    }
+
+    std::unique_ptr<listbox> owned;
+    listbox* lb = nullptr;
+};
+
+TEST_F(Listbox, FrameHeightAndPagingButtonsFollowTheListLength)
+{
+    struct Case { int n, rows, forced; int h; bool controls; };
+    const Case cases[] = {
+        {2, 3, 0, 2 * 13 + 20, false},      // shorter than the window
+        {3, 3, 0, 3 * 13 + 20, false},      // exactly the window
+        {5, 3, 0, 3 * 13 + 50, true},       // longer: room for the buttons
+        {1, 3, 3, 3 * 13 + 20 + 30, true},  // forced size: buttons even for one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n=" << c.n << " rows=" << c.rows << " forced=" << c.forced);
+        SetUp();
+        listbox l;
+        l.init(LX, LY, c.rows, 1);
+        if (c.forced)
+            l.force_size(110, c.forced);
+        for (int i = 0; i < c.n; i++)
+            l.append_item("Item");
+        l.show();
+        EXPECT_EQ(l.box->Geth(), c.h);
+        EXPECT_EQ(l.should_show_controls != 0, c.controls);
+        EXPECT_EQ(l.pup != nullptr, c.controls);
+        // The frame is on screen, its bottom edge included; below it the desk.
+        EXPECT_NE(getpixel(LX, LY + c.h), (unsigned)GREEN);
+        EXPECT_EQ(getpixel(LX + 20, LY + c.h + 1), (unsigned)GREEN);
+        // The black rectangle around the rows.
+        EXPECT_EQ(getpixel(LX + 9, LY + 9), (unsigned)BLACK);
+        // Nothing white spills below the rows' rectangle.
+        int rows_shown = c.forced ? c.forced : (c.n < c.rows ? c.n : c.rows);
+        int below = LY + 10 + 13 * rows_shown + 1;
+        EXPECT_NE(getpixel(LX + 20, below), (unsigned)WHITE);
+        l.hide();
+        EXPECT_EQ(getpixel(LX, LY), (unsigned)GREEN) << "hide puts the desk back";
+    }
+}
+
+TEST_F(Listbox, PagingButtonsStandCentredUnderTheRows)
+{
+    make(5, 3);
+    ASSERT_NE(lb->pup, nullptr);
+    int w = lb->pup->Getw();
+    int W = lb->box->Getw(), H = lb->box->Geth();
+    EXPECT_GE(W, 4 * w + 20);
+    EXPECT_EQ(lb->pup->Getx(), LX + W / 2 - 2 * w);
+    EXPECT_EQ(lb->up->Getx(), LX + W / 2 - w);
+    EXPECT_EQ(lb->down->Getx(), LX + W / 2);
+    EXPECT_EQ(lb->pdown->Getx(), LX + W / 2 + w);
+    for (Button* b : {lb->pup, lb->up, lb->down, lb->pdown})
+        EXPECT_EQ(b->Gety(), LY + H - 30);
+    EXPECT_STREQ(lb->pup->Getcontents(), "\xAE");
+    EXPECT_STREQ(lb->up->Getcontents(), "<");
+    EXPECT_STREQ(lb->down->Getcontents(), ">");
+    EXPECT_STREQ(lb->pdown->Getcontents(), "\xAF");
+}
+
+TEST_F(Listbox, KeysMoveTheHighlightAndTheWindow)
+{
+    struct Case { const char* name; std::vector<int> keys; int current, top; };
+    const Case cases[] = {
+        {"up on the first",        {K_UP}, 0, 0},
+        {"down inside the window", {K_DOWN, K_DOWN}, 2, 0},
+        {"down scrolls",           {K_DOWN, K_DOWN, K_DOWN}, 3, 1},
+        {"down on the last",       {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN}, 5, 3},
+        {"up scrolls back",        {K_DOWN, K_DOWN, K_DOWN, K_UP, K_UP, K_UP}, 0, 0},
+        {"pgdn pages",             {K_PGDN}, 5, 3},
+        {"pgdn near the end",      {K_DOWN, K_DOWN, K_DOWN, K_PGDN, K_PGDN}, 5, 3},
+        {"pgup near the top",      {K_DOWN, K_DOWN, K_DOWN, K_PGUP}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        make(6, 3);
+        for (int k : c.keys)
+            key(k);
+        EXPECT_EQ(lb->is_current_index(), c.current);
+        EXPECT_EQ(lb->index_at_top, c.top);
+        EXPECT_EQ(lb->index_at_bottom, c.top + 2);
+        // The current row is drawn in the highlight colours, the others
+        // normal; every visible row is filled.
+        for (int r = 0; r < 3; r++)
+            EXPECT_EQ(row_bg(r), c.top + r == c.current ? BLUE : CYAN) << "row " << r;
+        EXPECT_FALSE(kbhit());
+    }
+}
+
+TEST_F(Listbox, InactiveListLeavesKeysQueued)
+{
+    make(6, 3);
+    lb->deactivate();
+    platform_test_key(K_DOWN);
+    EXPECT_EQ(lb->tracklist(), 0);
+    EXPECT_TRUE(kbhit()) << "the key must stay for its owner";
+    EXPECT_EQ(lb->is_current_index(), 0);
+    lb->reactivate();
+    EXPECT_EQ(lb->tracklist(), 1);
+    EXPECT_EQ(lb->is_current_index(), 1);
+}
+
+TEST_F(Listbox, FormKeysGoBackToTheQueueOnlyInsideAForm)
+{
+    for (int form : {0, 1}) {
+        for (int k : {9, 10, 27}) {
+            SCOPED_TRACE(testing::Message() << "form " << form << " key " << k);
+            SetUp();
+            make(6, 3);
+            lb->set_part_of_structure(form);
+            platform_test_key(k);
+            platform_test_key('x');
+            EXPECT_EQ(lb->tracklist(), 0);
+            if (form) {
+                ASSERT_TRUE(kbhit());
+                EXPECT_EQ(getch(), k);
+            }
+            EXPECT_FALSE(form == 0 && kbhit()) << "outside a form the queue is emptied";
+            EXPECT_EQ(lb->is_current_index(), 0);
+        }
+    }
+}
+
+TEST_F(Listbox, DeactivateKeepsTheMarkInNormalColours)
+{
+    make(6, 3);
+    key(K_DOWN);
+    lb->deactivate();
+    EXPECT_EQ(lb->is_current_index(), 1);
+    EXPECT_EQ(row_bg(1), CYAN);
+    lb->reactivate();
+    EXPECT_EQ(row_bg(1), BLUE);
+}
+
+TEST_F(Listbox, EnterConfirmsWithoutMovingAnything)
+{
+    make(6, 3);
+    key(K_DOWN);
+    key(K_DOWN);
+    key(K_DOWN);
+    EXPECT_EQ(lb->selection_changed(), 0);
+    key(13);
+    EXPECT_EQ(lb->is_selected_index(), 3);
+    EXPECT_STREQ(lb->is_selected_string(), "Item3");
+    EXPECT_EQ(lb->is_current_index(), 3);
+    EXPECT_EQ(lb->index_at_top, 1);
+    EXPECT_EQ(lb->selection_changed(), 1);
+    EXPECT_EQ(lb->selection_changed(), 0) << "asking clears the flag";
+}
+
+TEST_F(Listbox, CurrentIndexIs255OnlyWithoutAMark)
+{
+    listbox fresh;
+    fresh.init(LX, LY, 3, 0);
+    fresh.append_item("A");
+    EXPECT_EQ(fresh.is_current_index(), 0) << "a new option carries the mark";
+
+    make(10, 3);
+    EXPECT_EQ(lb->is_current_index(), 0);
+    lb->set_highlight_position(99);   // no such option: every mark cleared
+    EXPECT_EQ(lb->is_current_index(), 255);
+    EXPECT_EQ(lb->is_current_string(), nullptr);
+}
+
+TEST_F(Listbox, SetHighlightPositionScrollsToTheOption)
+{
+    make(10, 3);
+    lb->set_highlight_position(4);
+    EXPECT_EQ(lb->index_at_top, 4);
+    EXPECT_EQ(lb->is_current_index(), 4);
+    EXPECT_STREQ(lb->is_current_string(), "Item4");
+    EXPECT_EQ(row_bg(0), BLUE);
+    // Near the end the window stops with the last option in the last row.
+    lb->set_highlight_position(9);
+    EXPECT_EQ(lb->index_at_top, 7);
+    EXPECT_EQ(lb->is_current_index(), 9);
+    EXPECT_EQ(row_bg(2), BLUE);
+    lb->set_highlight_position(1);
+    EXPECT_EQ(lb->index_at_top, 1);
+    EXPECT_EQ(row_bg(0), BLUE);
+    EXPECT_EQ(row_bg(1), CYAN);
+}
+
+TEST_F(Listbox, PressOnARowHighlightsItAndDraggingFollows)
+{
+    make(6, 3);
+    platform_test_mouse(LX + 30, LY + 10 + 13 * 2 + 5, 1);
+    EXPECT_EQ(lb->tracklist(), 1);
+    EXPECT_EQ(lb->is_current_index(), 2);
+    platform_test_mouse(LX + 30, LY + 10 + 13 * 1 + 5, 1);
+    EXPECT_EQ(lb->tracklist(), 1);
+    EXPECT_EQ(lb->is_current_index(), 1);
+    EXPECT_EQ(row_bg(1), BLUE);
+    EXPECT_EQ(row_bg(2), CYAN);
+    EXPECT_EQ(lb->selection_changed(), 0) << "a single press does not confirm";
+    platform_test_mouse(LX + 30, LY + 10 + 13 * 1 + 5, 0);
+    EXPECT_EQ(lb->tracklist(), 0);
+}
+
+TEST_F(Listbox, MousePressReactivatesAnInactiveList)
+{
+    make(6, 3);
+    lb->deactivate();
+    platform_test_mouse(LX + 30, LY + 10 + 13 * 2 + 5, 1);
+    EXPECT_EQ(lb->tracklist(), 1);
+    EXPECT_EQ(lb->active, 1);
+    EXPECT_EQ(lb->is_current_index(), 2);
+}
+
+TEST_F(Listbox, DoubleClickConfirmsTheRowUnderThePointer)
+{
+    make(6, 3);
+    int rx = LX + 30, ry = LY + 10 + 13 * 2 + 5;
+    char s[160];
+    snprintf(s, sizeof s, "click %d %d\nwait 2\nclick %d %d\nwait 40\n", rx, ry, rx, ry);
+    platform_test_script(s, script_end, script_error);
+    bool confirmed = false;
+    try {
+        for (int i = 0; i < 20000 && !confirmed; i++) {
+            lb->tracklist();
+            confirmed = lb->changed;
+        }
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(lb->is_selected_index(), 2);
+    EXPECT_STREQ(lb->is_selected_string(), "Item2");
+    EXPECT_EQ(lb->is_current_index(), 2);
+}
+
+TEST_F(Listbox, HoldingBelowTheRowsScrollsToTheEnd)
+{
+    make(8, 3);
+    // Inside the frame, under the rows, above the paging buttons.
+    int px = LX + 20, py = LY + 13 * 3 + 14;
+    ASSERT_LT(py, lb->pup->Gety());
+    char s[160];
+    snprintf(s, sizeof s, "move %d %d\npress\nwait 3\nrelease\nwait 20\n", px, py);
+    platform_test_script(s, script_end, script_error);
+    try {
+        while (!the_mouse.LBP())
+            ;
+        // One poll keeps scrolling for as long as the button is held.
+        lb->tracklist();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(the_mouse.LBP());
+    EXPECT_EQ(lb->index_at_top, 5);
+    EXPECT_EQ(lb->is_current_index(), 7);
+    EXPECT_EQ(row_bg(2), BLUE);
+}
+
+TEST_F(Listbox, PagingButtonActsOnlyWhenReleasedOverIt)
+{
+    struct Case { const char* name; bool release_over; int current; };
+    const Case cases[] = {{"released over", true, 1}, {"released outside", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        make(6, 3);
+        int bx = lb->down->Getx() + 5, by = lb->down->Gety() + 5;
+        char s[200];
+        snprintf(s, sizeof s, "move %d %d\npress\nwait 2\nmove %d %d\nwait 2\nrelease\nwait 5\n",
+                 bx, by, c.release_over ? bx + 1 : 600, c.release_over ? by : 450);
+        platform_test_script(s, script_end, script_error);
+        int handled = 0;
+        try {
+            handled = poll_until_handled(100000);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(lb->is_current_index(), c.current);
+        EXPECT_FALSE(the_mouse.LBP());
+        // Drawn raised again: the white highlight inside its top edge.
+        EXPECT_EQ(getpixel(lb->down->Getx() + 3, lb->down->Gety() + 1), (unsigned)WHITE);
+    }
+}
+
+TEST_F(Listbox, AppendingAfterShowKeepsTheListSound)
+{
+    make(4, 3);
+    key(K_DOWN);
+    key(K_DOWN);
+    key(K_DOWN);                     // window scrolled by one
+    ASSERT_EQ(lb->index_at_top, 1);
+    lb->append_item("A much longer entry text");
+    EXPECT_EQ(lb->options_in_list, 5);
+    key(K_DOWN);
+    EXPECT_EQ(lb->is_current_index(), 4);
+    EXPECT_EQ(lb->index_at_top, 2);
+    EXPECT_EQ(lb->listend->entry->Gety(), LY + 10 + 13 * 2) << "rows stay 13 pixels apart";
+    key(13);
+    EXPECT_STREQ(lb->is_selected_string(), "A much longer entry text");
+    // The links run both ways through every node.
+    int n = 0;
+    for (optionrec* r = lb->listroot; r; r = r->next, n++) {
+        EXPECT_EQ(r->index, n);
+        if (r->next)
+            EXPECT_EQ(r->next->previous, r);
+    }
+    EXPECT_EQ(n, 5);
+}
+
+TEST_F(Listbox, DestroyingEmptyOrUnshownListsTouchesNothing)
+{
+    uint32_t gen = raster_generation();
+    {
+        listbox never_initialised;
+    }
+    {
+        listbox empty;
+        empty.init(LX, LY, 3, 1);
+    }
+    {
+        listbox unshown;
+        unshown.init(LX, LY, 3, 1);
+        unshown.append_item("one");
+        unshown.append_item("two");
+    }
+    EXPECT_EQ(raster_generation(), gen);
+}
+
+}  // namespace

@@ -11,10 +11,6 @@
 #include "widgets/option.h"
 #include "widgets/panel.h"
 
-// Puts a key back at the front of the keyboard queue (the C library's
-// ungetch), for an enclosing form to read.
-int ungetch(int ch);
-
 namespace {
 const int ROW = 13;            // rows stand 13 pixels apart
 const int KEY_UP = 72, KEY_DOWN = 80, KEY_PGUP = 73, KEY_PGDN = 81;

@@ -32,6 +32,16 @@ std::string write(const std::string& name, const std::string& text) {
     return path;
 }
 
+std::string read_file_text(const std::string& path) {
+    std::string s;
+    if (FILE* f = fopen(path.c_str(), "r")) {
+        int c;
+        while ((c = fgetc(f)) != EOF) s += (char)c;
+        fclose(f);
+    }
+    return s;
+}
+
 std::string fixture(const char* name) {
     return std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name;
 }
@@ -391,4 +401,27 @@ TEST_F(ReaderTest, RefusedMagneticFiles) {
     std::string c = write("cryst.out", CRYST4);
     EXPECT_EQ(1, read_magn(c.c_str(), (tmpdir() + "/absent.m1").c_str(), "T<20"));
     EXPECT_EQ(std::vector<std::string>{"No magnetic data !"}, notices);
+}
+
+// Every cut of the sample files, and the files with their lines run
+// together, read without touching memory outside the tables (run under the
+// sanitizers) and end with a known result.
+TEST_F(ReaderTest, CutAndMangledFilesAreReadSafely) {
+    const std::string c0 = read_file_text(fixture("mnf2.c0")), m1 = read_file_text(fixture("mnf2.m1"));
+    std::string joined_c0 = c0, joined_m1 = m1;
+    for (char& ch : joined_c0) if (ch == '\n') ch = ' ';
+    for (char& ch : joined_m1) if (ch == '\n') ch = ' ';
+    for (size_t n = 0; n <= c0.size(); n++) {
+        int r = read(c0.substr(0, n), "T<67");
+        EXPECT_TRUE(r == 0 || r == 2) << n;
+        EXPECT_LE(np, MAX_CELL_ATOMS);
+    }
+    EXPECT_EQ(2, read(joined_c0));
+    for (size_t n = 0; n <= m1.size(); n++) {
+        int r = read_m(m1.substr(0, n), c0);
+        EXPECT_TRUE(r == 0 || r == 3) << n;
+    }
+    // Without a blank line the header skip reaches the end: no moments.
+    EXPECT_EQ(0, read_m(joined_m1, c0));
+    EXPECT_EQ(0, a[0].mz);
 }

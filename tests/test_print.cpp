@@ -13,7 +13,10 @@
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "platform/raster.h"
+#include "shell/global.h"
 #include "tests/support/session.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -322,6 +325,34 @@ TEST(Print, StatusMessages)
         EXPECT_TRUE(printer_icon(d)) << c.message;
         EXPECT_TRUE(message_reads(d, c.message)) << c.message;
     }
+}
+
+// In process: a line longer than the reader's 254 characters goes out in
+// pieces, each with its carriage return.
+TEST(PrintInProcess, LongLineGoesInPiecesOf254)
+{
+    std::string dir = make_temp_dir("printlong");
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string line(300, 'x');
+    write_file("long.out", line + "\nend");
+    setenv("KORVELIN_PRINTER", (dir + "/lpt1").c_str(), 1);
+    unsetenv("KORVELIN_PRINTER_STATUS");
+    printer_test_reset();
+    platform_test_reset();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    succ_srch = 1;
+    activ_w = 1;
+    w1_gr = 0;
+    std::snprintf(w1_name, sizeof w1_name, "long.out");
+    platform_test_key(13);   // OK to "Print current window?"
+    print();
+    closegraph();
+    unsetenv("KORVELIN_PRINTER");
+    EXPECT_EQ(read_file(dir + "/lpt1"), line.substr(0, 254) + "\r" + line.substr(254) + "\n\rend\r\f");
+    ASSERT_EQ(chdir(here), 0);
 }
 
 TEST(Print, NothingBeforeASearch)

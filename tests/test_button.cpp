@@ -273,7 +273,7 @@ bool write_png(const char* path, int w, int h, const std::vector<uint8_t>& colou
 
 TEST_F(Pictures, ConverterMakesTheBlockGetimageMakes)
 {
-    if (access(btnconv().c_str(), X_OK) != 0) GTEST_SKIP() << "btnconv not built";
+    ASSERT_EQ(0, access(btnconv().c_str(), X_OK)) << "btnconv is built beside the program";
     std::vector<uint8_t> colours;
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 20; x++) colours.push_back((uint8_t)getpixel(400 + x, 10 + y));

@@ -3,12 +3,14 @@
 #include "views/loadpic.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -180,4 +182,21 @@ TEST_F(DumpTest, PictureReadsBackToTheSamePixels) {
                 ASSERT_EQ(before[y * W + 324 + x], px[y * W + x]) << x << "," << y;
         EXPECT_EQ(0, px[100 * W + 306]);  // the last column is not dumped
     }
+}
+
+// A name that cannot be created (here a directory of that name): a notice,
+// nothing written, and the next dump goes on with the next name.
+TEST_F(DumpTest, NameThatCannotBeCreated) {
+    ASSERT_EQ(0, mkdir("crys10.pcx", 0755));
+    setviewport(5, 41, 311, 461, 1);
+    platform_test_key('q');   // closes the notice
+    pcxdmp();
+    EXPECT_EQ(nullptr, rys);
+    EXPECT_EQ(1u, npc);
+    struct stat st;
+    ASSERT_EQ(0, stat("crys10.pcx", &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ('q', getch());  // the notice leaves the key for the viewer
+    pcxdmp();
+    EXPECT_TRUE(file_exists("crys11.pcx"));
 }

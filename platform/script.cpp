@@ -280,8 +280,11 @@ void script_step()
         S->key_mark = keys_read;
     }
     if (S->key_pending && !S->staged && keys_read > S->key_mark) {
+        // The next command comes a tick after the program took the key, so
+        // that its own flushing of typed-ahead keys does not swallow it.
         S->key_pending = false;
         release_key_alt();
+        S->last_effect = now;
     }
     while (S->next < S->cmds.size()) {
         const Command& c = S->cmds[S->next];

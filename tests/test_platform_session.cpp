@@ -1,0 +1,75 @@
+// The platform as the real program meets it: how scripted sessions end, bad
+// scripts, the choice of display, and that a script always plays the same.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/session.h"
+
+namespace {
+
+TEST(Session, AScriptThatRunsOutEndsWithStatusTwo)
+{
+    std::string dir = make_temp_dir("session");
+    Session s = run_script(dir, "# nothing but a comment\n\nwait 5\n");
+    EXPECT_EQ(s.status, 2);
+    EXPECT_NE(s.err.find("script ended"), std::string::npos) << s.err;
+}
+
+TEST(Session, ABadLineStopsTheRunBeforeAnythingHappens)
+{
+    struct Case { const char* script; const char* message; };
+    const Case cases[] = {
+        {"shot first.png\nbogus 1 2\n", "script line 2: unknown command 'bogus'"},
+        {"shot first.png\nwait 3\nmove 700 3\n", "script line 3: move needs X (0 to 639) and Y (0 to 479)"},
+        {"shot first.png\nkey Alt+\n", "script line 2: unknown key 'Alt+'"},
+    };
+    for (const Case& c : cases) {
+        std::string dir = make_temp_dir("session");
+        Session s = run_script(dir, c.script);
+        EXPECT_EQ(s.status, 2) << c.script;
+        EXPECT_NE(s.err.find(c.message), std::string::npos) << s.err;
+        EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
+        EXPECT_FALSE(file_exists(dir + "/first.png")) << "the whole script is checked first";
+    }
+    std::string dir = make_temp_dir("session");
+    Session s = run_script(dir, "", {{"KORVELIN_SCRIPT", dir + "/no-such-script"}});
+    EXPECT_EQ(s.status, 2);
+    EXPECT_NE(s.err.find("no-such-script"), std::string::npos) << s.err;
+}
+
+TEST(Session, TheSameScriptGivesTheSamePixels)
+{
+    // Menus, a notice and mouse clicks, all timed by the virtual clock.
+    const std::string script =
+        "wait 40\nkey Alt+W\nshot a.png\nkey Down\nkey Down\nshot b.png\nkey Esc\n"
+        "key Alt+W\nkey r\nwait 3\nshot c.png\nclick 308 294\nwait 5\nmove 500 300\nkey Tab\nshot d.png\n";
+    std::string one = make_temp_dir("same"), two = make_temp_dir("same");
+    Session s1 = run_script(one, script), s2 = run_script(two, script);
+    EXPECT_EQ(s1.status, 2);
+    EXPECT_EQ(s2.status, 2);
+    for (const char* f : {"/a.png", "/b.png", "/c.png", "/d.png"}) {
+        std::string p1 = read_file(one + f);
+        EXPECT_FALSE(p1.empty()) << f;
+        EXPECT_EQ(p1, read_file(two + f)) << f;
+    }
+    // And the shots differ from one another: the script did reach the program.
+    EXPECT_NE(read_file(one + "/a.png"), read_file(one + "/c.png"));
+    EXPECT_NE(read_file(one + "/c.png"), read_file(one + "/d.png"));
+}
+
+TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
+{
+    std::string dir = make_temp_dir("session");
+    Session s = run_script(dir, "wait 1\n",
+                           {{"KORVELIN_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                            {"SDL_VIDEODRIVER", "x11"}});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("no display"), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
+    s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("KORVELIN_VIDEO"), std::string::npos) << s.err;
+}
+
+}  // namespace

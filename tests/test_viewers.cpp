@@ -220,6 +220,24 @@ TEST_F(ViewerTest, CornersEdgesAndBonds) {
     EXPECT_EQ(3, ia[1][14]);
 }
 
+// Twelve neighbours at one distance and the atom itself make thirteen
+// partners: the bond slots hold twelve and the edge slots stay free.
+TEST_F(ViewerTest, TwelveBondsAtMost) {
+    const char* pos[13] = {"1/2,1/2,1/2", "1/4,1/4,1/2", "3/4,3/4,1/2", "1/4,3/4,1/2", "3/4,1/4,1/2",
+                           "1/4,1/2,1/4", "3/4,1/2,3/4", "1/4,1/2,3/4", "3/4,1/2,1/4",
+                           "1/2,1/4,1/4", "1/2,3/4,3/4", "1/2,1/4,3/4", "1/2,3/4,1/4"};
+    std::string blocks = " 13a\n";
+    for (int j = 0; j < 13; j++) blocks += std::to_string(j + 1) + ":(" + pos[j] + ")\n";
+    std::string text = fixture("centre.c0");
+    text = text.substr(0, text.find("Fe1 1a")) + "Fe1 13a RT\n0 0 0\n\n" + blocks + "\n";
+    files(text);
+    keys({ESC});
+    ASSERT_EQ(0, loadpcc());
+    ASSERT_EQ(13, npp);
+    for (int s = 0; s < 12; s++) EXPECT_NE(0, ia[0][s]) << s;
+    for (int s = 12; s < 15; s++) EXPECT_EQ(0, ia[0][s]) << s;
+}
+
 TEST_F(ViewerTest, LegendShowsEightOfNineTypes) {
     std::string atoms, blocks;
     const char* el[9] = {"Fe", "O", "Mn", "Cu", "Ni", "Co", "Cr", "Zn", "Ga"};

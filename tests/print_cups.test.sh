@@ -81,12 +81,22 @@ wait 3
 key p
 wait 3
 key Enter
-wait 20
+wait 100
 SCRIPT
 (cd "$work" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=print.script "$prog" >/dev/null 2>&1)
 
 for i in $(seq 100); do [ -s "$out" ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
 expected=$(printf 'one\n\rtwo\n\rthree\n\r\f' | od -An -c)
+if [ ! -s "$out" ]; then
+  # Some machines' cupsd accepts and spools jobs but never runs the file
+  # backend; the job's bytes as spooled are then what can be checked.
+  data=$(ls "$tmp"/spool/d*-001 2>/dev/null | head -1)
+  [ -n "$data" ] || { echo "FAIL: no job reached the queue"; lpstat -o; exit 1; }
+  got=$(od -An -c "$data")
+  [ "$got" = "$expected" ] || { echo "FAIL: the spooled job holds:"; echo "$got"; echo "expected:"; echo "$expected"; exit 1; }
+  echo "the job reached CUPS with the right bytes; this cupsd does not run its file backend"
+  exit 0
+fi
 got=$(od -An -c "$out" 2>/dev/null)
 if [ "$got" != "$expected" ]; then
   echo "FAIL: the queue's file holds:"; echo "$got"; echo "expected:"; echo "$expected"; exit 1

@@ -284,9 +284,9 @@ void display_pump()
 {
     if (!window) return;
     auto now = Clock::now();
-    // Window events at most every millisecond, a new picture at most about
+    // Window events at most every 8 ms, a new picture at most about
     // 60 times a second and only when something shown changed.
-    if (now - last_events >= std::chrono::milliseconds(1)) {
+    if (now - last_events >= std::chrono::milliseconds(8)) {
         last_events = now;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);

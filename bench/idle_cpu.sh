@@ -1,0 +1,26 @@
+#!/bin/bash
+# CPU time the idle program takes in its window under Xvfb, against wall
+# time. Usage: idle_cpu.sh PROGRAM [SECONDS]
+bin=${1:?usage: idle_cpu.sh PROGRAM [SECONDS]}
+secs=${2:-10}
+command -v Xvfb >/dev/null || { echo "needs Xvfb"; exit 77; }
+work=$(mktemp -d)
+trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for n in $(seq 150 199); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
+Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$disp
+for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+cd "$work"
+KORVELIN_VIDEO=sdl "$bin" >/dev/null 2>"$work/err" &
+prog=$!
+sleep 3   # past the About box, into the main loop
+cpu() { awk '{print $14 + $15}' /proc/$prog/stat; }   # user + system, in clock ticks
+hz=$(getconf CLK_TCK)
+c0=$(cpu); t0=$(date +%s.%N)
+sleep "$secs"
+c1=$(cpu); t1=$(date +%s.%N)
+kill -0 $prog 2>/dev/null || { echo "the program ended early"; cat "$work/err"; exit 1; }
+awk -v c=$((c1 - c0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
+  wall = t1 - t0; used = c / hz;
+  printf "idle: %.2f s CPU over %.2f s wall = %.2f %% of one core\n", used, wall, 100 * used / wall }'

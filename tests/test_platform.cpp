@@ -348,16 +348,23 @@ TEST_F(Platform, FreeMemoryAndDiskAsToldAndTheirProductIsExact)
     EXPECT_GT(farcoreleft(), 0ul);
 }
 
+// The byte just after a block, as a stray write would hit it. Through an
+// integer, so that neither the optimiser nor the sanitizers' object-size
+// checks see the block it belongs to.
+volatile char* past_end(void* block, size_t size)
+{
+    return reinterpret_cast<volatile char*>(reinterpret_cast<uintptr_t>(block) + size);
+}
+
 TEST_F(Platform, HeapCheckFindsABlockWrittenPastItsEnd)
 {
     EXPECT_EQ(farheapcheck(), _HEAPOK);
     char* p = new char[10];
-    volatile char* bytes = p;   // the stray write may not be optimised away
-    volatile int end = 10;
-    char saved = bytes[end];
-    bytes[end] = 'x';   // into the guard after the block
+    volatile char* guard = past_end(p, 10);
+    char saved = *guard;
+    *guard = 'x';   // into the guard after the block
     EXPECT_EQ(farheapcheck(), _HEAPCORRUPT);
-    bytes[end] = saved;
+    *guard = saved;
     EXPECT_EQ(farheapcheck(), _HEAPOK);
     delete[] p;
     EXPECT_EQ(farheapcheck(), _HEAPOK);
@@ -370,8 +377,7 @@ TEST_F(Platform, DeletingABrokenBlockLeavesTheHeapCorrupt)
     if (pid == 0) {
         int* q = new int[4];
         // Through volatile bytes: the stray write may not be optimised away.
-        volatile size_t end = sizeof(int) * 4;
-        reinterpret_cast<volatile char*>(q)[end] = 7;
+        *past_end(q, sizeof(int) * 4) = 7;
         delete[] q;
         _exit(farheapcheck() == _HEAPCORRUPT ? 0 : 1);
     }

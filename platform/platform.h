@@ -53,7 +53,8 @@ std::vector<unsigned> platform_test_sounds();
 //                 PgDn, Ins, Del, F1 .. F10, Ctrl+Left, Ctrl+Right, Alt+<letter>
 //                 (Alt is held from when the key is queued until it is read)
 //   type TEXT     each character of the rest of the line as a key
-//   alt down | alt up | ctrl down | ctrl up
+//   alt down | alt up | ctrl down | ctrl up   (a letter key while one is
+//                 held comes as Alt+letter, or as its control code)
 //   move X Y      the pointer, on the 640 x 480 grid
 //   press | release   the left button
 //   click X Y     move, press, and one tick later release

@@ -199,6 +199,16 @@ void release_key_alt()
     S->alt_for_key = false;
 }
 
+// A letter typed while the script holds Alt or Ctrl arrives as the keyboard
+// makes it then: the letter's scan code, or its control code.
+int held_key(int code)
+{
+    if (code >= 0x100 || !isalpha(code)) return code;
+    if (kbflags & KBF_ALT) return 0x100 | LETTER_SCAN[toupper(code) - 'A'];
+    if (kbflags & KBF_CTRL) return toupper(code) - 'A' + 1;
+    return code;
+}
+
 void run(const Command& c)
 {
     switch (c.kind) {
@@ -215,7 +225,7 @@ void run(const Command& c)
             S->staged_code = c.code;
             S->key_queued += ALT_LEAD_US;
         } else {
-            key_push(c.code);
+            key_push(held_key(c.code));
         }
         break;
     case Command::FLAG:

@@ -300,6 +300,16 @@ TEST_F(Platform, AltIsHeldBeforeItsLetterAndReleasedWhenTheKeyIsRead)
     EXPECT_EQ(bios_keyboard_flags(), KBF_CTRL);
 }
 
+TEST_F(Platform, LettersTypedWhileAltOrCtrlIsHeldComeAsTheKeyboardMakesThem)
+{
+    platform_test_script("alt down\nkey f\nalt up\nctrl down\ntype a1\nctrl up\nkey a\n", on_end, on_error);
+    const int expected[] = {0, 33, 1, '1', 'a'};
+    for (int e : expected) {
+        while (!kbhit()) {}
+        EXPECT_EQ(getch(), e);
+    }
+}
+
 TEST_F(Platform, TheScriptEndsOneSecondAfterItsLastCommand)
 {
     platform_test_set_ticks(1000);

@@ -2,6 +2,8 @@
 // of scripted sessions and tests.
 #include <time.h>
 
+#include <cstdio>
+
 #include <chrono>
 #include <thread>
 
@@ -88,6 +90,20 @@ void sleep_briefly()
 {
     std::this_thread::sleep_for(std::chrono::microseconds(1000));
 }
+
+static uint64_t quiet = 0;
+
+void quiet_poll(const char* what)
+{
+    if (!virtual_clock || script_active() || display_is_open()) return;
+    if (++quiet > 600000) {
+        char m[160];
+        snprintf(m, sizeof m, "%s: polled for ten virtual minutes with no input in sight", what);
+        fail(m);
+    }
+}
+
+void input_came() { quiet = 0; }
 
 void idle_poll()
 {

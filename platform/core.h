@@ -32,6 +32,11 @@ void advance(uint64_t us);
 // a poll step pass.
 void idle_poll();
 void sleep_briefly();                     // at most a millisecond
+// A poll found nothing in a session where nothing can ever come (virtual
+// clock, no script, no window: a test in process that forgot an input):
+// after ten virtual minutes of that, say so and end rather than hang.
+void quiet_poll(const char* what);
+void input_came();                        // any input resets that count
 void pace_start();                        // a scripted session starts now
 extern bool in_event_routine;             // the mouse event routine is running
 

@@ -19,6 +19,7 @@ int kbflags = 0;
 
 void key_push(int code)
 {
+    input_came();
     if (count == QUEUE) return;   // a full buffer drops the key, as the BIOS did
     queue[(head + count) % QUEUE] = code;
     count++;
@@ -40,6 +41,7 @@ int kbhit()
     core::idle_poll();
     if (core::key_waiting()) return 1;
     if (!core::virtual_clock) core::sleep_briefly();
+    core::quiet_poll("kbhit");
     return 0;
 }
 
@@ -57,15 +59,10 @@ int getch()
         keys_read++;
         return s;
     }
-    // Nothing can ever arrive in a virtual session without a script or a
-    // window: say so rather than wait for ever.
-    uint64_t waited = 0;
     while (count == 0) {
-        if (virtual_clock && !script_active() && !display_is_open() && waited > 60000000ull)
-            fail("getch: waiting for a key that no script or window can send");
         idle_poll();
         if (count == 0 && !virtual_clock) sleep_briefly();
-        waited += POLL_STEP_US;
+        quiet_poll("getch");
     }
     int code = queue[head];
     head = (head + 1) % QUEUE;

@@ -69,6 +69,7 @@ void mouse_reset_all()
 
 void mouse_input(int x, int y, int buttons)
 {
+    input_came();
     x = clamp(x, d.minx, d.maxx);
     y = clamp(y, d.miny, d.maxy);
     int events = 0;
@@ -139,6 +140,7 @@ void mouse_driver(MouseRegs& r)
         idle_poll();
         bool news = d.x != d.seen_x || d.y != d.seen_y || d.buttons != d.seen_buttons;
         if (!news && !virtual_clock) sleep_briefly();
+        if (!news) quiet_poll("mouse status");
         d.seen_x = d.x;
         d.seen_y = d.y;
         d.seen_buttons = d.buttons;

@@ -123,6 +123,7 @@ void platform_test_reset()
     mouse_reset_all();
     sound_reset();
     fake_memory = fake_disk = false;
+    input_came();
     closegraph();
 }
 
@@ -134,20 +135,30 @@ void platform_test_script(const std::string& text, void (*on_end)(), void (*on_e
         if (on_error) on_error(error.c_str());
         return;
     }
+    core::input_came();
     core::virtual_clock = true;
     core::script_on_end = on_end;
     core::script_start(std::move(cmds));
 }
 
 void platform_test_key(int code) { core::key_push(code); }
-void platform_test_flags(int kbflags) { core::kbflags = kbflags; }
+void platform_test_flags(int kbflags)
+{
+    core::input_came();
+    core::kbflags = kbflags;
+}
 
 void platform_test_mouse(int x, int y, int buttons) { core::mouse_input(x, y, buttons); }
 
-void platform_test_advance_ms(uint32_t ms) { core::advance((uint64_t)ms * 1000); }
+void platform_test_advance_ms(uint32_t ms)
+{
+    core::input_came();
+    core::advance((uint64_t)ms * 1000);
+}
 
 void platform_test_set_ticks(int32_t ticks)
 {
+    core::input_came();
     uint32_t t = (uint32_t)ticks % core::TICKS_PER_DAY;
     core::virtual_us = core::us_of_tick(t);
 }

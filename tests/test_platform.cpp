@@ -88,6 +88,28 @@ TEST_F(Platform, KeysComeAsCharactersOrAZeroAndTheScanCode)
     EXPECT_EQ(kbhit(), 0);
 }
 
+TEST_F(Platform, ATestThatWaitsForAKeyNoOneSendsEndsInsteadOfHanging)
+{
+    EXPECT_EXIT(
+        {
+            platform_test_reset();
+            while (!kbhit()) {}
+        },
+        ::testing::ExitedWithCode(1), "kbhit: polled for ten virtual minutes");
+    EXPECT_EXIT(
+        {
+            platform_test_reset();
+            getch();
+        },
+        ::testing::ExitedWithCode(1), "getch: polled");
+    // Input now and then keeps a long poll going.
+    for (int i = 0; i < 20; i++) {
+        for (int j = 0; j < 50000; j++) kbhit();
+        platform_test_mouse(i, i, 0);
+    }
+    EXPECT_EQ(kbhit(), 0);
+}
+
 TEST_F(Platform, KeyboardFlagsAreReadAsTheyAreNow)
 {
     EXPECT_EQ(bios_keyboard_flags(), 0);

@@ -15,7 +15,9 @@ xvfb=$!
 export DISPLAY=$disp
 for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 cd "$work"
-KORVELIN_VIDEO=sdl "$bin" >"$work/out" 2>"$work/err" &
+# In a sanitizer build, the display libraries (X11, D-Bus, Mesa) keep memory
+# to the end; leaks of our own code are caught by the headless tests.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
 win=""
 for i in $(seq 100); do

@@ -88,6 +88,7 @@ int display_kbflags();            // the keyboard flags as they are now
 
 // --- Sound ------------------------------------------------------------------
 void sound_reset();
+void sound_close();               // at exit
 
 // --- Everything -------------------------------------------------------------
 extern bool headless, scripted;

@@ -240,9 +240,12 @@ void handle(const SDL_Event& e)
     }
 }
 
+// At exit: the speaker stops; the window goes with the process. (SDL_Quit
+// would unload the GL driver and strand what it and D-Bus still hold, which
+// leak checkers then report as the program's.)
 void close_display()
 {
-    if (window) SDL_Quit();
+    sound_close();
     window = nullptr;
 }
 
@@ -317,3 +320,9 @@ int display_kbflags()
 }
 
 }  // namespace core
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking: the system's D-Bus library, which SDL starts for the window,
+// keeps a buffer it never frees; that is not the program's to answer for.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -63,6 +63,12 @@ void record(unsigned hz)
 
 }  // namespace
 
+void sound_close()
+{
+    if (device) SDL_CloseAudioDevice(device);
+    device = 0;
+}
+
 void sound_reset()
 {
     speaker_hz = 0;

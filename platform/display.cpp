@@ -151,6 +151,24 @@ bool needs_paint()
     return mx != shown_cursor_x || my != shown_cursor_y || mouse_cursor_generation != shown_cursor_generation;
 }
 
+// The keypad without Num Lock: the cursor block's keys.
+int keypad_key(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_KP_8: return 0x148;
+    case SDLK_KP_2: return 0x150;
+    case SDLK_KP_4: return 0x14B;
+    case SDLK_KP_6: return 0x14D;
+    case SDLK_KP_7: return 0x147;
+    case SDLK_KP_1: return 0x14F;
+    case SDLK_KP_9: return 0x149;
+    case SDLK_KP_3: return 0x151;
+    case SDLK_KP_0: return 0x152;
+    case SDLK_KP_PERIOD: return 0x153;
+    default: return -1;
+    }
+}
+
 void key_down(const SDL_Keysym& k)
 {
     last_down_mod = k.mod;
@@ -159,7 +177,7 @@ void key_down(const SDL_Keysym& k)
     switch (k.sym) {
     case SDLK_RETURN: case SDLK_KP_ENTER: code = 13; break;
     case SDLK_ESCAPE: code = 27; break;
-    case SDLK_TAB: code = 9; break;
+    case SDLK_TAB: code = (k.mod & KMOD_SHIFT) ? 0x10F : 9; break;
     case SDLK_BACKSPACE: code = 8; break;
     case SDLK_UP: code = 0x148; break;
     case SDLK_DOWN: code = 0x150; break;
@@ -171,11 +189,15 @@ void key_down(const SDL_Keysym& k)
     case SDLK_PAGEDOWN: code = 0x151; break;
     case SDLK_INSERT: code = 0x152; break;
     case SDLK_DELETE: code = 0x153; break;
+    case SDLK_F11: code = 0x185; break;
+    case SDLK_F12: code = 0x186; break;
     default:
         if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) code = 0x13B + (k.sym - SDLK_F1);
         else if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
             if (alt) code = 0x100 | LETTER_SCAN[k.sym - SDLK_a];
             else if (ctrl) code = k.sym - SDLK_a + 1;
+        } else if (!(k.mod & KMOD_NUM)) {
+            code = keypad_key(k.sym);
         }
         break;
     }

@@ -1,0 +1,35 @@
+// The PCX picture reader: header, palette mark, 16-colour planes and
+// 256-colour lines, drawn onto the headless raster.
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "widgets/pcx.h"
+
+#include <cstdint>
+
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool started = false;
+    fuzz_enter_temp_dir();
+    if (!started) {
+        started = true;
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+    }
+    fuzz_write("pic.pcx", data, size);
+    if (size >= 128) {
+        PCX_HEADER h;
+        uint8_t back[128];
+        pcx_header_from_bytes(data, &h);
+        pcx_header_to_bytes(&h, back);
+    }
+    {
+        PCX p;
+        p.init("pic.bmp", 0, 0);
+        // Its own place, and a place near the screen's far corner.
+        p.show(-1, -1);
+        p.show(600, 440);
+    }
+    return 0;
+}

@@ -1,0 +1,140 @@
+#!/bin/bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer on every library), makes their seed corpora from
+# the sample data and the test fixtures, and runs every target in parallel.
+#
+#   tools/fuzz.sh [SECONDS] [BUILD_DIR]    default: 30 s each, build-fuzz
+#
+# Environment: FUZZ_TARGETS (names, default all), FUZZ_FORK (processes per
+# target, default 1), FUZZ_BUILD=0 to use the build as it is.
+# Exit status 0 when no target found anything; the crashing inputs stay in
+# BUILD_DIR/fuzz/findings/. The corpora grow in BUILD_DIR/fuzz/corpus/.
+set -u
+top=$(cd "$(dirname "$0")/.." && pwd)
+secs=${1:-30}
+build=${2:-$top/build-fuzz}
+all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog"
+[ -f "$top/fuzz/fuzz_mcif.cpp" ] && ls "$top"/tools/dbm_import*.cpp >/dev/null 2>&1 && all="$all fuzz_mcif"
+targets=${FUZZ_TARGETS:-$all}
+fork=${FUZZ_FORK:-1}
+
+command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; exit 2; }
+
+if [ "${FUZZ_BUILD:-1}" != 0 ]; then
+    flags=-fsanitize=fuzzer-no-link
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON \
+        -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null || exit 2
+    cmake --build "$build" -j"$(nproc)" --target sample_db $targets >/dev/null || {
+        cmake --build "$build" --target $targets 2>&1 | grep -E 'error' | head -20; exit 2; }
+fi
+
+f=$build/fuzz
+seeds=$f/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds" "$f/corpus" "$f/findings" "$f/logs"
+
+# --- Seeds -------------------------------------------------------------------
+mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif}
+n=0
+for q in fe Mn "F m" antiferro ferri o; do
+    n=$((n + 1))
+    { printf '%s\n' "$q"; cat "$build/index.dbm"; } > "$seeds/fuzz_index/db$n"
+done
+{ printf 'ni\n'; head -c 1000 "$build/index.dbm"; } > "$seeds/fuzz_index/cut"
+
+# The temperature of phase K of a compound folder's record.
+phase_temp() { sed -n "s/^phase $2 *= *[^|]*| *//p" "$1/record" | sed 's/ *$//'; }
+for d in "$top"/data/*/; do
+    cif=$(sed -n 's/^cif *= *//p' "$d/record")
+    t=$(phase_temp "$d" 1)
+    { printf '%s\n' "$t"; cat "$d/$cif.c0"; } > "$seeds/fuzz_cryst/$cif"
+    for m in "$d/$cif".m[1-9]; do
+        k=${m##*.m}
+        t=$(phase_temp "$d" "$k")
+        { printf '%s\n' "$t"; cat "$d/$cif.c0"; printf '\0'; cat "$m"; printf '\0'; printf 'abcdefgh'; } \
+            > "$seeds/fuzz_magn/$cif-$k"
+    done
+done
+for c in "$top"/tests/fixtures/views/*.c0; do
+    b=$(basename "$c" .c0)
+    { printf 'T<67\n'; cat "$c"; } > "$seeds/fuzz_cryst/fx-$b"
+    [ -f "${c%.c0}.m1" ] && { printf 'T<67\n'; cat "$c"; printf '\0'; cat "${c%.c0}.m1"; } > "$seeds/fuzz_magn/fx-$b"
+done
+
+cp "$top"/tools/*.script "$seeds/fuzz_script/" 2>/dev/null
+printf 'wait 3\nkey Alt+S\nkey e\ntype fe\nkey Enter\nmove 100 200\nclick 639 479\npress\nrelease\nalt down\nkey x\nalt up\nctrl down\nctrl up\nkey F10\nkey  \nshot a.png\n' \
+    > "$seeds/fuzz_script/all"
+
+cp "$build/kelp.dbm" "$seeds/fuzz_catalog/kelp"
+printf 'PK\005\006\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' > "$seeds/fuzz_catalog/empty"
+
+python3 - "$seeds/fuzz_pcx" <<'PY'
+import struct, sys
+out = sys.argv[1]
+def rle(row):
+    b = bytearray(); i = 0
+    while i < len(row):
+        j = i
+        while j < len(row) and row[j] == row[i] and j - i < 63: j += 1
+        if j - i > 1 or row[i] >= 0xC0: b += bytes([0xC0 | (j - i), row[i]])
+        else: b.append(row[i])
+        i = j
+    return bytes(b)
+def header(w, h, bpp, planes, bps, x=0, y=0):
+    pal = bytes(sum(([c * 17, (15 - c) * 17, c * 8] for c in range(16)), []))
+    return (struct.pack('<BBBBHHHHHH', 10, 5, 1, bpp, x, y, x + w - 1, y + h - 1, 75, 75)
+            + pal + bytes([0, planes]) + struct.pack('<HHHH', bps, 1, 640, 480) + bytes(54))
+w, h = 24, 6
+data = b''
+for y in range(h):
+    for p in range(4):
+        data += rle(bytes(((y + p) * 37 + x) & 0xFF for x in range(w // 8)))
+open(out + '/p16', 'wb').write(header(w, h, 1, 4, w // 8, 8, 16) + data)
+w, h = 10, 4
+data = b''.join(rle(bytes((x * y) % 256 for x in range(w))) for y in range(h))
+pal = bytes(range(256)) * 3
+open(out + '/p256', 'wb').write(header(w, h, 8, 1, w) + data + b'\x0c' + pal)
+PY
+for d in "$top"/tests/fixtures/mcif/*.mcif "$top"/tests/fixtures/*.mcif; do
+    [ -f "$d" ] && cp "$d" "$seeds/fuzz_mcif/"
+done
+
+# --- Runs --------------------------------------------------------------------
+dict_for() {
+    case $1 in
+        fuzz_cryst) echo "$top/fuzz/cryst.dict" ;;
+        fuzz_magn) echo "$top/fuzz/magn.dict" ;;
+        fuzz_script) echo "$top/fuzz/script.dict" ;;
+        fuzz_mcif) echo "$top/fuzz/mcif.dict" ;;
+    esac
+}
+pids=()
+for t in $targets; do
+    mkdir -p "$f/corpus/$t" "$f/findings/$t"
+    args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+          -artifact_prefix="$f/findings/$t/")
+    d=$(dict_for "$t")
+    [ -n "$d" ] && [ -f "$d" ] && args+=(-dict="$d")
+    [ "$fork" -gt 1 ] && args+=(-fork="$fork" -ignore_crashes=0)
+    # Standard output of the readers is noise; the fuzzer reports on stderr.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    KORVELIN_VIDEO=headless TMPDIR="$f" \
+        "$f/$t" "${args[@]}" -close_fd_mask=1 "$f/corpus/$t" "$seeds/$t" > "$f/logs/$t.log" 2>&1 &
+    pids+=($!)
+done
+status=0
+i=0
+for t in $targets; do
+    wait "${pids[$i]}"; rc=$?
+    i=$((i + 1))
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$f/logs/$t.log" | grep -o '[0-9]*$' | tail -1)
+    if [ $rc -ne 0 ]; then
+        status=1
+        echo "$t: FAILED (status $rc), see $f/logs/$t.log and $f/findings/$t/"
+        grep -E 'ERROR|runtime error|SUMMARY' "$f/logs/$t.log" | head -5
+    else
+        echo "$t: ok, ${runs:-?} runs in ${secs} s"
+    fi
+done
+exit $status

@@ -204,8 +204,8 @@ Projection project(int* dc, int* da) {
         const float w = P[0] * p.r[0] + P[1] * p.r[1] + P[2] * p.r[2];
         float q[3];
         for (int j = 0; j < 3; j++) q[j] = (P[j] - p.c[j] - w * p.r[j]) * pw;
-        a[i].ia = (int16_t)((int)(q[0] * p.u[0] + q[1] * p.u[1] + q[2] * p.u[2] + 0.5f) + 150);
-        a[i].ib = (int16_t)((int)(q[0] * p.v[0] + q[1] * p.v[1] + q[2] * p.v[2] + 0.5f) + 270);
+        a[i].ia = (int16_t)(pixel_trunc(q[0] * p.u[0] + q[1] * p.u[1] + q[2] * p.u[2] + 0.5f) + 150);
+        a[i].ib = (int16_t)(pixel_trunc(q[0] * p.v[0] + q[1] * p.v[1] + q[2] * p.v[2] + 0.5f) + 270);
         // Insertion: move toward the front while strictly nearer the back.
         ds[i] = w;
         int pos = i;
@@ -298,7 +298,7 @@ int loadpcc() {
             draw_links(e, p, da);
             setcolor(7);
             setfillstyle(SOLID_FILL, cr[a[e].typ - 1].col);
-            const int rad = (int)(cr[a[e].typ - 1].rad * pw * rrad + 0.5f);
+            const int rad = pixel_trunc(cr[a[e].typ - 1].rad * pw * rrad + 0.5f);
             fillellipse(a[e].ia, 479 - a[e].ib, rad, rad);
         }
         setcolor(12);

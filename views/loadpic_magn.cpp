@@ -19,8 +19,8 @@ PTS screen_point(const Projection& p, Vec d) {
     const float du = d.x * p.u[0] + d.y * p.u[1] + d.z * p.u[2];
     const float dv = d.x * p.v[0] + d.y * p.v[1] + d.z * p.v[2];
     PTS s;
-    s.x = (int16_t)((int)(pw * du + 0.5f) + 150);
-    s.y = (int16_t)(479 - ((int)(pw * dv + 0.5f) + 270));
+    s.x = (int16_t)(pixel_trunc(pw * du + 0.5f) + 150);
+    s.y = (int16_t)(479 - (pixel_trunc(pw * dv + 0.5f) + 270));
     return s;
 }
 
@@ -101,7 +101,7 @@ int loadpcm() {
             draw_links(e, q, da);
             setcolor(7);
             setfillstyle(SOLID_FILL, cr[a[e].typ - 1].col);
-            const int rad = (int)((e < npp ? 15 : 1) * pw * 0.01f + 0.5f);
+            const int rad = pixel_trunc((e < npp ? 15 : 1) * pw * 0.01f + 0.5f);
             const int sx = a[e].ia, sy = 479 - a[e].ib;
             fillellipse(sx, sy, rad, rad);
             if (e == cx) { setcolor(12); outtextxy(sx - 10, sy, "x"); }

@@ -160,9 +160,17 @@ int read_magn(const char* cpath, const char* mpath, const char* phase_temp) {
             }
             const float th = corcnv(mlb[j].th), ph = corcnv(mlb[j].fi);
             const float m = pz[type].ss;
-            a[k + j].mx = (int16_t)(int)(100 * m * sinf(th) * cosf(ph));
-            a[k + j].my = (int16_t)(int)(100 * m * sinf(th) * sinf(ph));
-            a[k + j].mz = (int16_t)(int)(100 * m * cosf(th));
+            const float v[3] = {100 * m * sinf(th) * cosf(ph), 100 * m * sinf(th) * sinf(ph), 100 * m * cosf(th)};
+            // Hundredths of a Bohr magneton must fit the table's 16 bits; a
+            // moment beyond that (or not a number) is bad data, not a wrap.
+            for (float q : v)
+                if (!(q > -32768.0f && q < 32768.0f)) {
+                    reader_line = header_line;
+                    return reader_fail(&r, MSG_MTHPHI, 3);
+                }
+            a[k + j].mx = (int16_t)(int)v[0];
+            a[k + j].my = (int16_t)(int)v[1];
+            a[k + j].mz = (int16_t)(int)v[2];
         }
         more = r.buf[0] && !strstr(r.buf, "MAGN SPACE");
     }

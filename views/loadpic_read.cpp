@@ -371,7 +371,9 @@ int read_cryst(const char* path, const char* phase_temp) {
         if (strstr(ttext, "LNT")) strcpy(ttext, "77.0");
         const float T = (float)atof(ttext);
 
-        if (std::abs((int)(T - ts)) < std::abs((int)(tb - ts))) {
+        // Whole degrees of distance, as an int cast would give, without its
+        // overflow on a temperature of any size.
+        if (std::fabs(std::trunc(T - ts)) < std::fabs(std::trunc(tb - ts))) {
             nret = 0;
             tb = T;
         }
@@ -501,6 +503,9 @@ int read_cryst(const char* path, const char* phase_temp) {
             for (float& q : v) {
                 if (q > 500.0f) q -= 500.0f;
                 if (q < 0.0f) q += 500.0f;
+                // A position the 16-bit table cannot hold (or not a number)
+                // is bad data rather than a wrapped coordinate.
+                if (!(q > -32768.0f && q < 32768.0f)) return reader_fail(nullptr, MSG_XYZ, 2);
             }
             if (k == MAX_CELL_ATOMS) return reader_fail(nullptr, MSG_ATOMS, 2);
             atom& at = a[k++];

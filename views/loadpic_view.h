@@ -9,6 +9,15 @@ struct Projection {
     float r[3], u[3], v[3], c[3];
 };
 
+// A projected distance in whole pixels, truncated as a cast would, but held
+// to a range the drawing takes: a cell of absurd size (or no number at all)
+// must not overflow the conversion.
+inline int pixel_trunc(float v) {
+    if (!(v > -30000.0f)) return -30000;
+    if (v > 30000.0f) return 30000;
+    return (int)v;
+}
+
 const char* phase_temp();            // temperature text of the chosen phase
 void clear_links();
 void element_radii();

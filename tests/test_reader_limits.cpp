@@ -1,0 +1,131 @@
+// Data files with numbers far outside what a cell, a temperature or a moment
+// can be: the readers refuse them or the viewers draw them without an
+// overflowing conversion (the sanitizer build turns one into a failure).
+#include "views/loadpic.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "search/search.h"
+#include "shell/global.h"
+#include "support/session.h"
+
+namespace {
+
+std::string notice;
+void keep(const char* msg) { notice = msg; }
+
+std::string fixture(const char* name) {
+    return read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name);
+}
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+struct ReaderLimits : ::testing::Test {
+    char old[4096];
+    void SetUp() override {
+        std::string dir = make_temp_dir("limits");
+        ASSERT_TRUE(getcwd(old, sizeof old));
+        ASSERT_EQ(0, chdir(dir.c_str()));
+        reader_notice = keep;
+        notice.clear();
+        np = ntyp = 0;
+    }
+    void TearDown() override {
+        reader_notice = nullptr;
+        EXPECT_EQ(0, chdir(old));
+    }
+};
+
+TEST_F(ReaderLimits, PositionFarOutsideTheCellIsRefused) {
+    // 4f is (x,x,0), (-x,-x,0), ...: only the first coordinate counts.
+    struct Case { const char* coords; int result; } cases[] = {
+        {"0.3050 0.3050 0", 0},
+        {"1.3050 0.3050 0", 0},          // outside the cell, drawn where it is
+        {"70 0.3050 0", 2},              // 35000 cell units: beyond the 16-bit table
+        {"5000000 0.3050 0", 2},
+        {"-70000 0.3050 0", 2},
+    };
+    for (const Case& c : cases) {
+        write_file("c.c0", replace(fixture("mnf2.c0"), "0.3050 0.3050 0", c.coords));
+        np = ntyp = 0;
+        notice.clear();
+        EXPECT_EQ(c.result, read_cryst("c.c0", "T<67")) << c.coords;
+        if (c.result) {
+            EXPECT_EQ("No (x,y,z) data !", notice) << c.coords;
+        } else {
+            EXPECT_EQ(6, np) << c.coords;
+        }
+    }
+}
+
+TEST_F(ReaderLimits, HugeAtomTemperatureStillChoosesTheNearestRecord) {
+    // A second Mn1 record at an absurd temperature loses to the one at RT.
+    std::string c0 = replace(fixture("mnf2.c0"), "F1 4f RT", "Mn1 2a 1e30\n0.5 0.5 0.5\nF1 4f RT");
+    write_file("c.c0", c0);
+    ASSERT_EQ(0, read_cryst("c.c0", "T<67"));
+    bool centre = false;
+    for (int i = 0; i < np; i++)
+        if (!strcmp(a[i].lab, "Mn1") && a[i].x == 250 && a[i].y == 250 && a[i].z == 250) centre = true;
+    EXPECT_TRUE(centre);   // the 2a atoms of the RT record: 0,0,0 and 1/2,1/2,1/2
+}
+
+TEST_F(ReaderLimits, MomentBeyondTheTableIsAMagneticDataError) {
+    write_file("c.c0", fixture("mnf2.c0"));
+    for (const char* m : {"5.0(1)", "1e30", "400"}) {
+        write_file("c.m1", replace(fixture("mnf2.m1"), "Mn1 5.0(1)", std::string("Mn1 ") + m));
+        np = ntyp = 0;
+        notice.clear();
+        int r = read_magn("c.c0", "c.m1", "T<67");
+        if (!strcmp(m, "5.0(1)")) {
+            EXPECT_EQ(0, r);
+        } else {
+            EXPECT_EQ(3, r) << m;
+            EXPECT_EQ("Error in MThPhi !", notice) << m;
+        }
+    }
+}
+
+// Viewers on a cell of absurd size: the picture is drawn and the key loop
+// ends on Esc as always.
+TEST_F(ReaderLimits, ViewersTakeAHugeCell) {
+    platform_test_reset();
+    int gd = VGA, gm = VGAHI;
+    initgraph(&gd, &gm, "");
+    memset(&rektmp, 0, sizeof rektmp);
+    strcpy(rektmp.mifs[0].temp, "T<67");
+    nr_mif = 1;
+    activ_w = 1;
+    ncmp = 1;
+    npc = npm = 0;
+    tet = 25;
+    fi = 40;
+    pw = 30;
+    rrad = 0.01f;
+    write_file("cryst.out",
+               replace(fixture("mnf2.c0"), "a=4.8734 b=4.8734 c=3.3099", "a=99999999999999999999 b=4.8734 c=3.3099"));
+    write_file("magne.out", fixture("mnf2.m1"));
+    platform_test_key(0x14D);
+    platform_test_key(27);
+    EXPECT_EQ(0, loadpcc());
+    EXPECT_FALSE(kbhit());
+    np = ntyp = 0;
+    platform_test_key(0x148);
+    platform_test_key(27);
+    EXPECT_EQ(0, loadpcm());
+    EXPECT_FALSE(kbhit());
+    closegraph();
+}
+
+}  // namespace

@@ -109,32 +109,30 @@ static void dispatch(int code)
     }
 }
 
+// The menus in the order they are built: option texts ('&' before the hot
+// key, "-" a divider) and the codes dispatch() acts on.
+struct MenuEntry { pulldown* menu; const char* text; int code; };
+static const MenuEntry MENU_TABLE[] = {
+    {&pd1, "&Print", 2},         {&pd1, "-", 0},          {&pd1, "E&xit", 4},
+    {&pd2, "&Compound", 41},     {&pd2, "&Group", 42},    {&pd2, "&Element", 43},
+    {&pd2, "&Magn. struct.", 44}, {&pd2, "-", 0},         {&pd2, "&Browse", 45},
+    {&pd3, "&Cryst text", 10},   {&pd3, "&Magn  text", 11}, {&pd3, "Cryst &struct", 12},
+    {&pd3, "Ma&gn  struct", 13}, {&pd3, "&References", 14},
+    {&pd4, "&Index", 21},        {&pd4, "&About", 22},
+};
+
 static void build_menus()
 {
-    pd1.init(0, 15, 14, 1, 0, 0);
-    pd1.set_option(0, "&Print", 2);
-    pd1.set_option(1, "-", 0);
-    pd1.set_option(2, "E&xit", 4);
-
-    pd2.init(0, 15, 14, 1, 0, 0);
-    pd2.set_option(0, "&Compound", 41);
-    pd2.set_option(1, "&Group", 42);
-    pd2.set_option(2, "&Element", 43);
-    pd2.set_option(3, "&Magn. struct.", 44);
-    pd2.set_option(4, "-", 0);
-    pd2.set_option(5, "&Browse", 45);
-
-    pd3.init(0, 15, 14, 1, 0, 0);
-    pd3.set_option(0, "&Cryst text", 10);
-    pd3.set_option(1, "&Magn  text", 11);
-    pd3.set_option(2, "Cryst &struct", 12);
-    pd3.set_option(3, "Ma&gn  struct", 13);
-    pd3.set_option(4, "&References", 14);
-
-    pd4.init(0, 15, 14, 1, 0, 0);
-    pd4.set_option(0, "&Index", 21);
-    pd4.set_option(1, "&About", 22);
-
+    pulldown* current = nullptr;
+    int index = 0;
+    for (const MenuEntry& entry : MENU_TABLE) {
+        if (entry.menu != current) {
+            current = entry.menu;
+            current->init(0, 15, 14, 1, 0, 0);
+            index = 0;
+        }
+        current->set_option(index++, entry.text, entry.code);
+    }
     mb.init(0, 15, 14, 1);
     mb.set_title(0, "&File", &pd1);
     mb.set_title(1, "&Search", &pd2);

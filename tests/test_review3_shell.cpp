@@ -1,0 +1,193 @@
+// The shell's refusals and critical errors as a user sees them, and the
+// shapes of the three dialog icons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+#include "shell/global.h"
+#include "tests/support/session.h"
+
+namespace {
+
+// Menus open with a click on their title (File x 30, Search 85, Window 145,
+// Help 200 on the bar), then the option's hot letter chooses.
+const char* START = "wait 40\n";
+
+// `text` in colour `fg` on light grey at (x, y), as the graphics library
+// draws it, is what the shot shows there.
+bool text_reads(const Shot& s, int x, int y, const char* text, int fg)
+{
+    if (!s.ok()) return false;
+    platform_test_reset();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    int w = 8 * (int)std::string(text).size();
+    setfillstyle(SOLID_FILL, LIGHTGRAY);
+    bar(x, y, x + w, y + 8);
+    setcolor(fg);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    outtextxy(x, y, text);
+    std::vector<uint8_t> want(raster_pixels(), raster_pixels() + raster_width() * 480);
+    closegraph();
+    for (int yy = y; yy <= y + 8; yy++)
+        for (int xx = x; xx <= x + w; xx++)
+            if (s.at(xx, yy) != want[yy * 640 + xx]) return false;
+    return true;
+}
+
+std::string numbered(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++) s += "Line " + std::to_string(i) + " of the crystal text\n";
+    return s;
+}
+
+// Before any extraction both structure commands refuse with the notice, and
+// the pane keeps its text: it still scrolls afterwards, as a text pane does.
+TEST(Review3Shell, StructureCommandsBeforeASearchSayNoticeSearchFirst)
+{
+    struct Case { const char* hot; const char* what; };
+    for (const Case& c : {Case{"s", "Cryst struct"}, Case{"g", "Magn struct"}}) {
+        SCOPED_TRACE(c.what);
+        std::string dir = make_temp_dir("r3first");
+        // Working files of an earlier run: a viewer would find data to draw.
+        write_file(dir + "/cryst.out", numbered(60));
+        write_file(dir + "/magne.out", numbered(60));
+        Session s = run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot text.png\n" +
+                                        "click 145 5\nwait 3\nkey " + c.hot + "\nwait 10\nshot n.png\n" +
+                                        "key Enter\nwait 3\nshot after.png\nkey Down\nwait 3\nshot down.png\n");
+        EXPECT_EQ(s.status, 2) << s.err;
+        Shot text = read_shot(dir + "/text.png"), n = read_shot(dir + "/n.png"),
+             after = read_shot(dir + "/after.png"), down = read_shot(dir + "/down.png");
+        ASSERT_TRUE(text.ok() && n.ok() && after.ok() && down.ok());
+        EXPECT_TRUE(text_reads(n, 250, 183, "     Notice", RED));
+        EXPECT_TRUE(text_reads(n, 251, 212, "Search first!", BLACK));
+        EXPECT_GT(n.count(207, 207, 238, 238, YELLOW), 400);   // the warning icon
+        EXPECT_EQ(after.px, text.px);                            // nothing drawn, box gone
+        EXPECT_NE(down.px, after.px);                            // still a text pane
+    }
+}
+
+// With too little disk the About box stands first; the critical error then
+// names the problem and Abort ends the program with status 1.
+TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)
+{
+    std::string dir = make_temp_dir("r3disk");
+    Session s = run_script(dir, "wait 10\nshot about.png\nwait 30\nshot err.png\nclick 300 292\nwait 40\n",
+                           {{"KORVELIN_FREE_DISK", "2499999"}});
+    EXPECT_EQ(s.status, 1) << s.err;
+    Shot about = read_shot(dir + "/about.png"), err = read_shot(dir + "/err.png");
+    ASSERT_TRUE(about.ok() && err.ok());
+    EXPECT_TRUE(text_reads(about, 240, 165, " KORVELIN ver 0.99f", RED));
+    EXPECT_FALSE(text_reads(about, 250, 183, "Critical Error!", RED));
+    EXPECT_TRUE(text_reads(err, 250, 183, "Critical Error!", RED));
+    EXPECT_TRUE(text_reads(err, 251, 212, "Not enough disk space", BLACK));
+}
+
+// --- The icons, drawn in process ------------------------------------------------
+
+struct Icons : ::testing::Test {
+    void SetUp() override
+    {
+        platform_test_reset();
+        int driver = VGA, mode = VGAHI;
+        initgraph(&driver, &mode, "");
+        setfillstyle(SOLID_FILL, CYAN);   // not the box colour: the corners must be drawn grey
+        bar(0, 0, 639, 479);
+    }
+    void TearDown() override { closegraph(); }
+    static int px(int i, int j) { return raster_pixels()[(40 + j) * raster_width() + 100 + i]; }
+};
+
+TEST_F(Icons, StopIsARedOctagonWithWhiteLettersInTheirColumns)
+{
+    s_icon(100, 40);
+    for (int j = 0; j < 32; j++) {
+        int r = j <= 15 ? j : 31 - j;
+        int from = r == 0 ? 99 : r <= 8 ? 10 - r : 1;
+        int to = r == 0 ? -1 : r <= 8 ? 21 + r : 30;
+        for (int i = 0; i < 32; i++) {
+            int c = px(i, j);
+            bool in = i >= from && i <= to;
+            if (!in) {
+                EXPECT_EQ(c, LIGHTGRAY) << i << "," << j;
+                continue;
+            }
+            bool letter_cols = (i >= 6 && i <= 9) || (i >= 11 && i <= 15) || (i >= 17 && i <= 20) ||
+                               (i >= 23 && i <= 26);
+            if (c == WHITE) {
+                EXPECT_TRUE(letter_cols && j >= 10 && j <= 21) << i << "," << j;
+            } else {
+                EXPECT_EQ(c, RED) << i << "," << j;
+            }
+        }
+    }
+    // Each of the four letters has white on its top row and its bottom row.
+    for (auto cols : {std::pair<int, int>{6, 9}, {11, 15}, {17, 20}, {23, 26}}) {
+        int top = 0, bottom = 0;
+        for (int i = cols.first; i <= cols.second; i++) {
+            top += px(i, 10) == WHITE;
+            bottom += px(i, 21) == WHITE;
+        }
+        EXPECT_GT(top, 0) << cols.first;
+        EXPECT_GT(bottom, 0) << cols.first;
+    }
+}
+
+TEST_F(Icons, WarningIsAYellowDiscWithABlackRimAndExclamationMark)
+{
+    w_icon(100, 40);
+    for (int k = 0; k < 32; k++) {
+        bool rim = k >= 12 && k <= 19;
+        // The rim touches the cell's edges only over the middle eight pixels.
+        EXPECT_EQ(px(k, 0), rim ? BLACK : LIGHTGRAY) << k;
+        EXPECT_EQ(px(k, 31), rim ? BLACK : LIGHTGRAY) << k;
+        EXPECT_EQ(px(0, k), rim ? BLACK : LIGHTGRAY) << k;
+        EXPECT_EQ(px(31, k), rim ? BLACK : LIGHTGRAY) << k;
+    }
+    struct Cell { int i, j, c; };
+    for (const Cell& c : {Cell{13, 3, BLACK}, Cell{18, 20, BLACK}, Cell{12, 3, YELLOW}, Cell{19, 20, YELLOW},
+                          Cell{15, 21, YELLOW}, Cell{15, 22, BLACK}, Cell{14, 22, YELLOW}, Cell{12, 25, BLACK},
+                          Cell{19, 26, BLACK}, Cell{11, 25, YELLOW}, Cell{13, 23, BLACK}, Cell{12, 23, YELLOW},
+                          Cell{16, 29, BLACK}, Cell{17, 29, YELLOW}, Cell{5, 16, YELLOW}, Cell{26, 16, YELLOW}})
+        EXPECT_EQ(px(c.i, c.j), c.c) << c.i << "," << c.j;
+}
+
+TEST_F(Icons, PrinterHasItsSheetPrintAndTwoLamps)
+{
+    p_icon(100, 40);
+    EXPECT_EQ(px(8, 15), LIGHTGREEN);
+    EXPECT_EQ(px(9, 15), LIGHTGREEN);
+    EXPECT_EQ(px(10, 16), LIGHTRED);
+    EXPECT_EQ(px(11, 16), LIGHTRED);
+    int white = 0, dark = 0, black = 0;
+    for (int j = 0; j < 32; j++)
+        for (int i = 0; i < 32; i++) {
+            int c = px(i, j);
+            if (c == LIGHTBLUE) {
+                EXPECT_TRUE(j >= 5 && j <= 12) << i << "," << j;   // the print
+            }
+            if (c == WHITE) {
+                EXPECT_TRUE(j >= 2 && j <= 20) << i << "," << j;   // the sheet
+            }
+            if (j == 31) {
+                EXPECT_EQ(c, LIGHTGRAY) << i;                      // the body ends at row 30
+            }
+            EXPECT_NE(c, CYAN) << i << "," << j;                                     // every pixel drawn
+            white += c == WHITE;
+            dark += c == DARKGRAY;
+            black += c == BLACK;
+        }
+    EXPECT_GT(white, 60);
+    EXPECT_GT(dark, 200);
+    EXPECT_GT(black, 20);
+    // Upper right at row 2, lower left at row 20.
+    EXPECT_NE(px(28, 2), LIGHTGRAY);
+    EXPECT_EQ(px(4, 2), LIGHTGRAY);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 # CPU time the idle program takes in its window under Xvfb, against wall
 # time. Usage: idle_cpu.sh PROGRAM [SECONDS]
 bin=${1:?usage: idle_cpu.sh PROGRAM [SECONDS]}
+# The program runs in a directory of its own: make a relative path absolute.
+case $bin in /*) ;; *) bin=$(pwd)/$bin ;; esac
 secs=${2:-10}
 command -v Xvfb >/dev/null || { echo "needs Xvfb"; exit 77; }
 work=$(mktemp -d)

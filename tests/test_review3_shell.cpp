@@ -90,7 +90,7 @@ TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)
 
 // --- The icons, drawn in process ------------------------------------------------
 
-struct Icons : ::testing::Test {
+struct Review3Icons : ::testing::Test {
     void SetUp() override
     {
         platform_test_reset();
@@ -103,7 +103,7 @@ struct Icons : ::testing::Test {
     static int px(int i, int j) { return raster_pixels()[(40 + j) * raster_width() + 100 + i]; }
 };
 
-TEST_F(Icons, StopIsARedOctagonWithWhiteLettersInTheirColumns)
+TEST_F(Review3Icons, StopIsARedOctagonWithWhiteLettersInTheirColumns)
 {
     s_icon(100, 40);
     for (int j = 0; j < 32; j++) {
@@ -138,7 +138,7 @@ TEST_F(Icons, StopIsARedOctagonWithWhiteLettersInTheirColumns)
     }
 }
 
-TEST_F(Icons, WarningIsAYellowDiscWithABlackRimAndExclamationMark)
+TEST_F(Review3Icons, WarningIsAYellowDiscWithABlackRimAndExclamationMark)
 {
     w_icon(100, 40);
     for (int k = 0; k < 32; k++) {
@@ -157,7 +157,7 @@ TEST_F(Icons, WarningIsAYellowDiscWithABlackRimAndExclamationMark)
         EXPECT_EQ(px(c.i, c.j), c.c) << c.i << "," << c.j;
 }
 
-TEST_F(Icons, PrinterHasItsSheetPrintAndTwoLamps)
+TEST_F(Review3Icons, PrinterHasItsSheetPrintAndTwoLamps)
 {
     p_icon(100, 40);
     EXPECT_EQ(px(8, 15), LIGHTGREEN);

@@ -1,5 +1,5 @@
-// The list box's four paging buttons and the zone above its rows, driven by
-// scripted mouse input in process.
+// The list box's four paging buttons, the zone above its rows and a second
+// showing after scrolling, driven by scripted input in process.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -109,6 +109,28 @@ TEST_F(PagingButtons, HoldingAboveTheRowsScrollsToTheTop)
     EXPECT_EQ(lb->is_current_index(), 0);
     EXPECT_EQ(row_bg(0), BLUE);
     EXPECT_EQ(row_bg(1), WHITE);
+}
+
+
+TEST_F(PagingButtons, ShownAgainAfterScrollingStartsFromTheTopInsideItsFrame)
+{
+    // The window stands at option 4; hidden and shown again, the list starts
+    // over at option 0 in its first row.
+    lb->hide();
+    ASSERT_EQ(getpixel(LX + 11, LY + 11), (unsigned)GREEN);
+    lb->show();
+    EXPECT_EQ(lb->index_at_top, 0);
+    EXPECT_EQ(lb->is_current_index(), 0);
+    EXPECT_EQ(lb->listroot->entry->Gety(), LY + 10);
+    EXPECT_EQ(row_bg(0), BLUE);
+    EXPECT_EQ(row_bg(1), WHITE);
+    EXPECT_EQ(row_bg(2), WHITE);
+    // Nothing of the rows lands above the frame.
+    for (int y = LY - 45; y < LY; y++) EXPECT_EQ(getpixel(LX + 30, y), (unsigned)GREEN) << y;
+    platform_test_key(0x150);   // Down
+    EXPECT_EQ(lb->tracklist(), 1);
+    EXPECT_EQ(lb->is_current_index(), 1);
+    EXPECT_EQ(row_bg(1), BLUE);
 }
 
 }  // namespace

@@ -113,6 +113,14 @@ void listbox::show()
 {
     if (shown)
         return;
+    // A list shown again after it was scrolled starts over at the top: its
+    // options go back to their unscrolled rows, and no mark from the last
+    // showing outside the window may pass for the current option.
+    if (index_at_top != 0)
+        for (optionrec* r = listroot; r; r = r->next) {
+            r->entry->adjust_pos_to_pulldown(x + 10, y + 10 + ROW * r->index);
+            r->entry->set_highlight_attrib(0);
+        }
     index_at_top = index_at_bottom = 0;
 
     option_string_length = 0;

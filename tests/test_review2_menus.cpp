@@ -109,6 +109,7 @@ TEST_F(TrackbarCodes, EachWayOutGivesItsCodeAndPutsTheScreenBack)
         {"click 20 5\nwait 2\nclick 30 38\n", 4},
         {"click 20 5\nwait 2\nkey x\n", 4},                  // a hot key leaves the menu open: the bar closes it
         {"click 20 5\nwait 2\nkey Right\nkey Enter\n", 41},
+        {"click 20 5\nwait 2\nclick 70 5\nwait 2\nkey Down\nkey Enter\n", 42},   // a click on another title
         {"move 20 5\npress\nmove 30 20\nmove 30 38\nrelease\n", 4},
         {"move 20 5\npress\nmove 70 5\nmove 70 30\nrelease\n", 42},
         {"move 20 5\npress\nmove 30 20\nmove 300 300\nrelease\n", 127},   // through an option

@@ -57,11 +57,25 @@ void write_header() {
 
 void convert() {
     const unsigned nbytes = (dp + 7) / 8;
+    // The four planes in one pass over the row, eight pixels a byte.
+    uint8_t planes[4][40];
+    for (unsigned i = 0; i < nbytes; i++) {
+        unsigned b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+        for (unsigned j = 0; j < 8; j++) {
+            const unsigned x = i * 8 + j;
+            const unsigned v = x < dp ? (unsigned char)lin[x] : 0;
+            b0 = (b0 << 1) | (v & 1);
+            b1 = (b1 << 1) | ((v >> 1) & 1);
+            b2 = (b2 << 1) | ((v >> 2) & 1);
+            b3 = (b3 << 1) | ((v >> 3) & 1);
+        }
+        planes[0][i] = (uint8_t)b0;
+        planes[1][i] = (uint8_t)b1;
+        planes[2][i] = (uint8_t)b2;
+        planes[3][i] = (uint8_t)b3;
+    }
     for (int k = 0; k < 4; k++) {
-        uint8_t plane[40];
-        memset(plane, 0, sizeof plane);
-        for (unsigned x = 0; x < dp; x++)
-            if ((lin[x] >> k) & 1) plane[x / 8] |= (uint8_t)(0x80 >> (x % 8));
+        const uint8_t* plane = planes[k];
         for (unsigned i = 0; i < nbytes;) {
             const uint8_t v = plane[i];
             unsigned n = 1;
@@ -92,7 +106,14 @@ void pcxdmp() {
     }
     write_header();
     for (unsigned y = 0; y < dq; y++) {
-        for (unsigned x = 0; x < dp; x++) lin[x] = (char)(getpixel((int)x, (int)y) & 0x0F);
+        // The row as one image block rather than a pixel at a time (the
+        // block is read from the screen like getpixel: 0 outside it).
+        static uint8_t row[6 + sizeof lin];
+        getimage(0, (int)y, (int)dp - 1, (int)y, row);
+        const uint8_t* p = row + 6;
+        const bool nibbles = row[4] == 4;
+        for (unsigned x = 0; x < dp; x++)
+            lin[x] = (char)((nibbles ? (x & 1 ? p[x / 2] : p[x / 2] >> 4) : p[x]) & 0x0F);
         // Wipes the row as it goes: the viewer redraws after the key.
         line(0, (int)y, (int)dp - 1, (int)y);
         convert();

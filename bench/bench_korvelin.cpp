@@ -1,0 +1,371 @@
+// In-process benchmarks: the index scans against one plain read of the same
+// file, a viewer frame per key press, the text pane and the PCX dump. Every
+// ratio is measured in the same run as what it is compared with.
+//
+//   build/bench/bench_korvelin [--benchmark_filter=REGEX]
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "search/search.h"
+#include "shell/global.h"
+#include "tools/dbm.h"
+#include "views/loadpic.h"
+#include "widgets/gui.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::string top_dir() {
+    static std::string d;
+    if (d.empty()) {
+        const char* t = getenv("TMPDIR");
+        std::string tmpl = std::string(t && *t ? t : "/tmp") + "/korv-bench-XXXXXX";
+        d = mkdtemp(&tmpl[0]);
+    }
+    return d;
+}
+
+void put_file(const std::string& path, const std::string& text) {
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+// --- The synthetic index ------------------------------------------------------
+// Records made by the database builder's own record maker, with names,
+// groups and phases that vary from record to record.
+std::string index_dir(int n) {
+    static std::map<int, std::string> made;
+    auto it = made.find(n);
+    if (it != made.end()) return it->second;
+    std::string dir = top_dir() + "/index" + std::to_string(n);
+    mkdir(dir.c_str(), 0700);
+    static const char* const names[] = {"Fe2 O3", "Mn O", "Ni O", "Cr2 O3", "Mn F2", "Co Fe2 O4", "Tb Mn2 Ge2", "U Pt3"};
+    static const char* const groups[] = {"R -3 c", "F m -3 m", "P 42/m n m", "I m -3 m", "P 63/m m c", "C 2/m"};
+    static const char* const fazy[] = {"antiferro coll", "ferro coll", "ferri noncoll", "antiferro spiral incommens"};
+    FILE* f = fopen((dir + "/index.dbm").c_str(), "wb");
+    for (int i = 0; i < n; i++) {
+        SrcCompound c;
+        char cif[16];
+        snprintf(cif, sizeof cif, "c%06d", i);
+        c.cif = cif;
+        c.name = names[i % 8];
+        c.typ = "synthetic";
+        c.atoms = 2 + i % 5;
+        c.group = groups[i % 6];
+        for (int k = 1; k <= 1 + i % 3; k++) {
+            SrcPhase p;
+            p.k = p.numer = k;
+            p.faza = fazy[(i + k) % 4];
+            p.temp = "T<" + std::to_string(10 * k + i % 300) + " K";
+            c.phases.push_back(p);
+        }
+        rek r = make_record(c);
+        fwrite(&r, 1, sizeof r, f);
+    }
+    fclose(f);
+    made[n] = dir;
+    return dir;
+}
+
+std::map<int, double> read_time;   // seconds for one plain read, by record count
+
+double plain_read(const std::string& path) {
+    struct stat st;
+    stat(path.c_str(), &st);
+    static std::vector<char> buf;
+    buf.resize((size_t)st.st_size);
+    Clock::time_point t = Clock::now();
+    int fd = open(path.c_str(), O_RDONLY);
+    size_t got = 0;
+    while (got < buf.size()) {
+        ssize_t r = read(fd, buf.data() + got, buf.size() - got);
+        if (r <= 0) break;
+        got += (size_t)r;
+    }
+    close(fd);
+    benchmark::DoNotOptimize(buf.data());
+    return seconds_since(t);
+}
+
+void BM_plain_read(benchmark::State& st) {
+    const int n = (int)st.range(0);
+    std::string path = index_dir(n) + "/index.dbm";
+    plain_read(path);   // into the page cache
+    double total = 0;
+    long it = 0;
+    for (auto _ : st) {
+        total += plain_read(path);
+        it++;
+    }
+    read_time[n] = total / it;
+    st.counters["ns_per_record"] = 1e9 * total / it / n;
+    st.SetBytesProcessed(it * (int64_t)n * REK_SIZE);
+}
+
+// One whole search: open, scan every record (nothing matches, so no dialog
+// would stop it early), close.
+int scan(const std::string& which) {
+    char result[64], text[64];
+    int hits = 0;
+    if (which == "find_all") {
+        open_index();
+        while (find_all(result)) hits++;
+    } else if (which == "find_elem") {
+        while (find_elem("Xe", result)) hits++;
+    } else if (which == "find_index_cif") {
+        strcpy(text, "zz9");
+        hits += find_index_cif(text);
+    } else if (which == "find_group") {
+        open_index();
+        strcpy(text, "P 4 3 2");
+        while (find_group(text, result)) hits++;
+    } else if (which == "find_mag_group") {
+        open_index();
+        while (find_mag_group("helix", result) > 0) hits++;
+    }
+    close_index();
+    return hits;
+}
+
+void BM_scan(benchmark::State& st, const std::string& which) {
+    const int n = (int)st.range(0);
+    std::string dir = index_dir(n);
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(dir.c_str()) != 0) {
+        st.SkipWithError("no index directory");
+        return;
+    }
+    scan(which);
+    double total = 0;
+    long it = 0;
+    for (auto _ : st) {
+        Clock::time_point t = Clock::now();
+        benchmark::DoNotOptimize(scan(which));
+        total += seconds_since(t);
+        it++;
+    }
+    if (chdir(old) != 0) st.SkipWithError("chdir");
+    st.counters["ns_per_record"] = 1e9 * total / it / n;
+    if (read_time.count(n)) st.counters["x_plain_read"] = total / it / read_time[n];
+}
+
+// --- Viewers ------------------------------------------------------------------
+// A cubic cell of 73 atoms: four types of 16 positions and one of 9, all
+// inside the cell, each with a moment.
+const char* const LABELS[5] = {"Fe1", "Mn1", "Co1", "Ni1", "Cr1"};
+int mult(int t) { return t < 4 ? 16 : 9; }
+
+std::string cell73_cryst() {
+    std::string s = "KORVELIN crystal data\nFormula: bench cell of 73 atoms\n----------\n"
+                    "4.2<T<2000 P m -3 m [221]\n\nCELL: a=8.0 b=8.0 c=8.0\n T=300\n\n"
+                    "PARM:\nlabel  site  temperature\nx      y     z\n----------\n";
+    const char letters[] = "pqrsi";
+    for (int t = 0; t < 5; t++) {
+        char b[64];
+        snprintf(b, sizeof b, "%s %d%c RT\n0.1 0.1 0.%d\n", LABELS[t], mult(t), letters[t], 1 + 2 * t);
+        s += b;
+    }
+    s += "\n";
+    static const char* const tr[4] = {"", "1/4+", "1/2+", "3/4+"};
+    for (int t = 0; t < 5; t++) {
+        char b[64];
+        snprintf(b, sizeof b, " %d%c\n", mult(t), letters[t]);
+        s += b;
+        for (int j = 0; j < mult(t); j++) {
+            snprintf(b, sizeof b, "%d:(%sx,%sy,z)%s", j + 1, tr[j % 4], tr[j / 4], j % 2 ? "\n" : " ");
+            s += b;
+        }
+        if (mult(t) % 2) s += "\n";
+    }
+    s += "\n";
+    return s;
+}
+
+std::string cell73_magn() {
+    std::string s = "KORVELIN magnetic data\nPhase 1: ferri noncoll  T<67\n\nMAG PARM:\nlabel  moment (muB)\n";
+    for (int t = 0; t < 5; t++) s += std::string(LABELS[t]) + " " + std::to_string(2 + t) + ".0\n";
+    s += "\nMAGN STR DESCR:\n";
+    for (int t = 0; t < 5; t++) {
+        s += std::string(LABELS[t]) + "\npositions\n----------\n";
+        for (int j = 0; j < mult(t); j++) s += "0\ny: 0\n0\n\n";
+        s += "moments\n----------\n";
+        for (int j = 0; j < mult(t); j++) s += std::string("M\nt: \\p/") + std::to_string(2 + j % 3) + "\n" + std::to_string(j % 4) + "\\p/2\n\n";
+        s += "\n";
+    }
+    return s;
+}
+
+void graphics_once() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform_test_reset();
+    int gd = VGA, gm = VGAHI;
+    initgraph(&gd, &gm, "");
+}
+
+std::string viewer_dir() {
+    static std::string dir;
+    if (dir.empty()) {
+        dir = top_dir() + "/viewer";
+        mkdir(dir.c_str(), 0700);
+        put_file(dir + "/cryst.out", cell73_cryst());
+        put_file(dir + "/magne.out", cell73_magn());
+    }
+    return dir;
+}
+
+void viewer_state() {
+    memset(&rektmp, 0, sizeof rektmp);
+    strcpy(rektmp.mifs[0].temp, "T<67");
+    nr_mif = 1;
+    activ_w = 1;
+    ncmp = 1;
+    npc = npm = 0;
+    tet = 25;
+    fi = 40;
+    pw = 30;
+    rrad = 0.01f;
+    np = ntyp = 0;
+}
+
+// Per key press: a run with K rotation keys less a run with none, over K.
+void BM_viewer_key(benchmark::State& st, int (*viewer)()) {
+    graphics_once();
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(viewer_dir().c_str()) != 0) {
+        st.SkipWithError("no viewer directory");
+        return;
+    }
+    viewer_state();
+    platform_test_key(27);
+    if (viewer() != 0) {
+        st.SkipWithError("the viewer did not take the 73-atom cell");
+        return;
+    }
+    if (npp != 73) st.SkipWithError("not 73 atoms");
+    const int K = 50;
+    double per_key_total = 0;
+    long it = 0;
+    for (auto _ : st) {
+        viewer_state();
+        platform_test_key(27);
+        Clock::time_point t0 = Clock::now();
+        viewer();
+        double base = seconds_since(t0);
+        viewer_state();
+        for (int i = 0; i < K; i++) platform_test_key(i % 2 ? 0x14D : 0x148);
+        platform_test_key(27);
+        Clock::time_point t1 = Clock::now();
+        viewer();
+        double keys = seconds_since(t1);
+        double per_key = (keys - base) / K;
+        st.SetIterationTime(per_key);
+        per_key_total += per_key;
+        it++;
+    }
+    st.counters["atoms"] = npp;
+    st.counters["us_per_key"] = 1e6 * per_key_total / it;
+    if (chdir(old) != 0) st.SkipWithError("chdir");
+}
+
+// --- Text pane and dump -------------------------------------------------------
+void pane_once() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    graphics_once();
+    panel1.init(2, 16, getmaxx() / 2 - 4, 460, 0, 0);
+    panel2.init(getmaxx() / 2 + 2, 16, getmaxx() / 2 - 4, 460, 0, 0);
+    ptr = (unsigned char*)malloc(imagesize(8, 1, 311, 11));
+    std::string dir = top_dir() + "/pane";
+    mkdir(dir.c_str(), 0700);
+    std::string text;
+    for (int i = 0; i < 300; i++) text += "Line " + std::to_string(i) + " of the crystal data text\n";
+    put_file(dir + "/text300.out", text);
+}
+
+struct InDir {
+    char old[4096];
+    bool ok;
+    explicit InDir(const std::string& d) { ok = getcwd(old, sizeof old) && chdir(d.c_str()) == 0; }
+    ~InDir() { ok = chdir(old) == 0; }
+};
+
+void BM_load_text_300(benchmark::State& st) {
+    pane_once();
+    InDir in(top_dir() + "/pane");
+    activ_w = 1;
+    w1_gr = 0;
+    for (auto _ : st) load_text("text300.out");
+    st.counters["lines"] = k_e;
+}
+
+void BM_scroll_step(benchmark::State& st) {
+    pane_once();
+    InDir in(top_dir() + "/pane");
+    activ_w = 1;
+    w1_gr = 0;
+    load_text("text300.out");
+    int dir = 1;
+    for (auto _ : st) {
+        scroll(dir);
+        dir = dir ? 0 : 1;
+    }
+}
+
+void BM_pcx_dump(benchmark::State& st) {
+    pane_once();
+    InDir in(viewer_dir());
+    viewer_state();
+    platform_test_key(27);
+    loadpcc();
+    // The viewer's own viewport: the picture area of pane 1.
+    const int k = getmaxx() / 2;
+    setviewport(5, 41, 5 + k - 13, 461, 1);
+    for (auto _ : st) {
+        npc = 0;
+        pcxdmp();
+    }
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    struct stat s;
+    if (stat("crys10.pcx", &s) == 0) st.counters["file_bytes"] = (double)s.st_size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int n : {1000, 10000, 100000}) benchmark::RegisterBenchmark("plain_read", BM_plain_read)->Arg(n)->Unit(benchmark::kMillisecond);
+    for (const char* w : {"find_all", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
+        for (int n : {1000, 10000, 100000})
+            benchmark::RegisterBenchmark(w, [w](benchmark::State& s) { BM_scan(s, w); })->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("crystal_viewer_key", [](benchmark::State& s) { BM_viewer_key(s, loadpcc); })
+        ->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("magnetic_viewer_key", [](benchmark::State& s) { BM_viewer_key(s, loadpcm); })
+        ->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load_text_300_lines", BM_load_text_300)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scroll_step", BM_scroll_step)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pcx_dump_pane", BM_pcx_dump)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::string cmd = "rm -rf '" + top_dir() + "'";
+    return system(cmd.c_str()) == 0 ? 0 : 1;
+}

@@ -6,7 +6,8 @@
 #   tools/fuzz.sh [SECONDS] [BUILD_DIR]    default: 30 s each, build-fuzz
 #
 # Environment: FUZZ_TARGETS (names, default all), FUZZ_FORK (processes per
-# target, default 1), FUZZ_BUILD=0 to use the build as it is.
+# target, default 1), FUZZ_KEEP_GOING=1 to go on after a finding (the
+# fuzzer's fork mode), FUZZ_BUILD=0 to use the build as it is.
 # Exit status 0 when no target found anything; the crashing inputs stay in
 # BUILD_DIR/fuzz/findings/. The corpora grow in BUILD_DIR/fuzz/corpus/.
 set -u
@@ -116,7 +117,11 @@ for t in $targets; do
           -artifact_prefix="$f/findings/$t/")
     d=$(dict_for "$t")
     [ -n "$d" ] && [ -f "$d" ] && args+=(-dict="$d")
-    [ "$fork" -gt 1 ] && args+=(-fork="$fork" -ignore_crashes=0)
+    if [ "${FUZZ_KEEP_GOING:-0}" = 1 ]; then
+        args+=(-fork="$fork" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    elif [ "$fork" -gt 1 ]; then
+        args+=(-fork="$fork")
+    fi
     # Standard output of the readers is noise; the fuzzer reports on stderr.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     KORVELIN_VIDEO=headless TMPDIR="$f" \
@@ -129,9 +134,10 @@ for t in $targets; do
     wait "${pids[$i]}"; rc=$?
     i=$((i + 1))
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$f/logs/$t.log" | grep -o '[0-9]*$' | tail -1)
-    if [ $rc -ne 0 ]; then
+    found=$(find "$f/findings/$t" -type f | wc -l)
+    if [ $rc -ne 0 ] || [ "$found" -gt 0 ]; then
         status=1
-        echo "$t: FAILED (status $rc), see $f/logs/$t.log and $f/findings/$t/"
+        echo "$t: FAILED (status $rc, $found inputs kept), see $f/logs/$t.log and $f/findings/$t/"
         grep -E 'ERROR|runtime error|SUMMARY' "$f/logs/$t.log" | head -5
     else
         echo "$t: ok, ${runs:-?} runs in ${secs} s"

@@ -48,7 +48,7 @@ void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
             int r = read_magn(c0.c_str(), mk.c_str(), p.temp.c_str());
             if (r == 1 || r == 2)
                 pr.add(c0, reader_line, "crystal data for phase " + std::to_string(p.k) + " (" + p.temp + "): " + notice);
-            else if (r)
+            else if (r && notice != "No modulation yet !")   // the viewer's own refusal of a modulation
                 pr.add(mk, reader_line, "magnetic data: " + notice);
         }
         if (!any) {

@@ -1,0 +1,1367 @@
+// dbm import: magnetic CIF (mCIF) files into compound folders of the
+// database source tree.
+//
+//   dbm import [--refused LIST.md] FILE.mcif... SRC
+//
+// Every atom of the magnetic cell is generated from the sites, the magnetic
+// symmetry operations and the centrings; each atom's moment follows from its
+// site's moment through the operation (theta * det(R) * R m). The result is
+// written in the crystal and magnetic data grammars of the structure views and
+// read back with the program's own readers before it is kept: a file whose
+// structure those readers would not reproduce is refused with the reason,
+// never written half right. Files of one compound whose cells agree become one
+// compound with several phases.
+#include "tools/dbm.h"
+#include "tools/dbm_import.h"
+
+#include "views/loadpic.h"
+
+#include <gemmi/cif.hpp>
+#include <gemmi/numb.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mcif {
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+std::string norm_tag(const std::string& t) {
+    std::string s;
+    for (char c : t) s += c == '.' ? '_' : char(std::tolower((unsigned char)c));
+    return s;
+}
+
+// Tags looked up with '.' and '_' alike, so the dotted names and the older
+// underscore names of the same item are one.
+struct Tags {
+    std::map<std::string, std::string> pairs;
+    std::map<std::string, std::pair<const gemmi::cif::Loop*, int>> cols;
+
+    explicit Tags(const gemmi::cif::Block& b) {
+        for (const gemmi::cif::Item& it : b.items) {
+            if (it.type == gemmi::cif::ItemType::Pair) pairs[norm_tag(it.pair[0])] = it.pair[1];
+            else if (it.type == gemmi::cif::ItemType::Loop)
+                for (size_t i = 0; i < it.loop.tags.size(); ++i)
+                    cols[norm_tag(it.loop.tags[i])] = {&it.loop, int(i)};
+        }
+    }
+    // A single value: a pair, or the first row of a looped column.
+    bool value(const std::string& tag, std::string& out) const {
+        auto p = pairs.find(norm_tag(tag));
+        if (p != pairs.end()) { out = p->second; return true; }
+        auto c = cols.find(norm_tag(tag));
+        if (c != cols.end() && c->second.first->length() > 0) {
+            out = c->second.first->val(0, c->second.second);
+            return true;
+        }
+        return false;
+    }
+    std::string str(const std::string& tag) const {
+        std::string v;
+        return value(tag, v) ? gemmi::cif::as_string(v) : std::string();
+    }
+    double num(const std::string& tag) const {
+        std::string v;
+        return value(tag, v) ? gemmi::cif::as_number(v) : NAN;
+    }
+    std::vector<std::string> column(const std::string& tag) const {
+        std::vector<std::string> v;
+        auto c = cols.find(norm_tag(tag));
+        if (c != cols.end()) {
+            const gemmi::cif::Loop* l = c->second.first;
+            for (size_t r = 0; r < l->length(); ++r) v.push_back(l->val(r, c->second.second));
+        } else {
+            auto p = pairs.find(norm_tag(tag));
+            if (p != pairs.end()) v.push_back(p->second);
+        }
+        return v;
+    }
+};
+
+double frac1(double v) {
+    v -= std::floor(v);
+    if (v >= 1.0 - 1e-9) v = 0;
+    return v;
+}
+
+bool same_pos(const Vec& a, const Vec& b, double tol = 1e-3) {
+    for (int i = 0; i < 3; ++i) {
+        double d = std::fabs(a[i] - b[i]);
+        d = std::min(d, 1.0 - d);
+        if (d > tol) return false;
+    }
+    return true;
+}
+
+double norm(const Vec& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// One coordinate expression of an operation: "x+1/2", "-y", "x1-x2+1/2".
+bool parse_expr(const std::string& s, bool ssg, double coef[4], double& c) {
+    for (int i = 0; i < 4; ++i) coef[i] = 0;
+    c = 0;
+    size_t p = 0;
+    bool any = false;
+    while (p < s.size()) {
+        if (s[p] == ' ') { ++p; continue; }
+        double sign = 1;
+        if (s[p] == '+' || s[p] == '-') { sign = s[p] == '-' ? -1 : 1; ++p; }
+        double num = 1;
+        bool has_num = false;
+        if (p < s.size() && (std::isdigit((unsigned char)s[p]) || s[p] == '.')) {
+            size_t q = p;
+            while (q < s.size() && (std::isdigit((unsigned char)s[q]) || s[q] == '.')) ++q;
+            num = std::atof(s.substr(p, q - p).c_str());
+            p = q;
+            if (p < s.size() && s[p] == '/') {
+                size_t r = ++p;
+                while (r < s.size() && std::isdigit((unsigned char)s[r])) ++r;
+                double den = std::atof(s.substr(p, r - p).c_str());
+                if (den == 0) return false;
+                num /= den;
+                p = r;
+            }
+            has_num = true;
+            if (p < s.size() && s[p] == '*') ++p;
+        }
+        if (p < s.size() && (s[p] == 'x' || s[p] == 'y' || s[p] == 'z')) {
+            int v;
+            if (ssg) {
+                if (s[p] != 'x' || p + 1 >= s.size() || s[p + 1] < '1' || s[p + 1] > '4') return false;
+                v = s[p + 1] - '1';
+                p += 2;
+            } else {
+                v = s[p] - 'x';
+                ++p;
+            }
+            coef[v] += sign * num;
+        } else if (has_num) {
+            c += sign * num;
+        } else {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
+// "x+1/2,-y,z,+1" or, for a superspace group, "x1,-x2,x3+1/2,-x4,-1".
+bool parse_op(const std::string& text, bool ssg, Op& op) {
+    std::vector<std::string> parts;
+    std::stringstream ss(text);
+    std::string part;
+    while (std::getline(ss, part, ',')) parts.push_back(part);
+    size_t dims = ssg ? 4 : 3;
+    if (parts.size() != dims + 1) return false;
+    for (int i = 0; i < 3; ++i) {
+        double coef[4], c;
+        if (!parse_expr(parts[i], ssg, coef, c)) return false;
+        for (int k = 0; k < 3; ++k) op.R[i][k] = coef[k];
+        op.t[i] = c;
+    }
+    double tr = std::atof(parts[dims].c_str());
+    if (tr != 1 && tr != -1) return false;
+    op.th = int(tr);
+    return true;
+}
+
+double det3(const double R[3][3]) {
+    return R[0][0] * (R[1][1] * R[2][2] - R[1][2] * R[2][1]) - R[0][1] * (R[1][0] * R[2][2] - R[1][2] * R[2][0]) +
+           R[0][2] * (R[1][0] * R[2][1] - R[1][1] * R[2][0]);
+}
+
+std::string element_of(const std::string& s) {
+    std::string e;
+    if (!s.empty() && std::isupper((unsigned char)s[0])) {
+        e += s[0];
+        if (s.size() > 1 && std::islower((unsigned char)s[1])) e += s[1];
+    }
+    return e;
+}
+
+// A formula written "Mn F2" or "Sr Zn2 Fe16 O27": each token an element
+// symbol with an optional count.
+bool parse_formula(const std::string& f, std::vector<std::pair<std::string, double>>& out) {
+    std::stringstream ss(f);
+    std::string tok;
+    while (ss >> tok) {
+        std::string e = element_of(tok);
+        if (e.empty()) return false;
+        std::string rest = tok.substr(e.size());
+        double n = 1;
+        if (!rest.empty()) {
+            char* end;
+            n = std::strtod(rest.c_str(), &end);
+            if (*end || n <= 0) return false;
+        }
+        out.emplace_back(e, n);
+    }
+    return !out.empty();
+}
+
+std::string num_text(double v, int prec) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.*f", prec, v);
+    std::string s = b;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+// A fraction n/d with single digits (what a triplet term can carry), or 0.
+bool small_fraction(double t, int& n, int& d) {
+    for (d = 1; d <= 9; ++d) {
+        n = int(std::lround(t * d));
+        if (std::fabs(t - double(n) / d) < 2e-4) {
+            if (n == d) n = 0;   // folded: 1 is 0
+            if (n == 0) d = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string term_text(int n, int d, int s, int k) {
+    std::string t;
+    if (n) t = std::to_string(n) + "/" + std::to_string(d);
+    if (s) {
+        t += s < 0 ? "-" : (n ? "+" : "");
+        t += char('x' + k);
+    }
+    if (t.empty()) t = "0";
+    return t;
+}
+
+// The cell in which the viewers draw: orthogonal axes, but a and b at 120
+// degrees for a hexagonal cell.
+Vec to_view(const Vec& m, bool hex) {
+    if (!hex) return m;
+    return {m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]};
+}
+
+bool rational_k(const Vec& k) {
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        for (int d = 1; d <= 12 && !ok; ++d)
+            if (std::fabs(k[i] * d - std::round(k[i] * d)) < 1e-3) ok = true;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string group_text(std::string g) {
+    std::string s;
+    for (char c : g) {
+        if (c == '_') continue;
+        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
+        s += c;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Reading one file
+// ---------------------------------------------------------------------------
+std::string clean_text(const std::string& raw) {
+    std::string s;
+    s.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        unsigned char c = raw[i];
+        if (c == '\r') {
+            s += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        } else if (c >= 0x80) {
+            s += '?';
+        } else {
+            s += char(c);
+        }
+    }
+    return s;
+}
+
+bool read_file(const std::string& path, Structure& st, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { why = "cannot be read"; return false; }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string text = clean_text(buf.str());
+    gemmi::cif::Document doc;
+    try {
+        doc = gemmi::cif::read_memory(text.data(), text.size(), path.c_str());
+    } catch (std::exception& e) {
+        why = std::string("not a readable CIF: ") + e.what();
+        return false;
+    }
+    if (doc.blocks.empty()) { why = "no data block"; return false; }
+    Tags tg(doc.blocks[0]);
+
+    st.path = path;
+    std::string base = path.substr(path.find_last_of('/') + 1);
+    st.entry = base.substr(0, base.rfind(".mcif"));
+    st.a = tg.num("_cell_length_a");
+    st.b = tg.num("_cell_length_b");
+    st.c = tg.num("_cell_length_c");
+    st.al = tg.num("_cell_angle_alpha");
+    st.be = tg.num("_cell_angle_beta");
+    st.ga = tg.num("_cell_angle_gamma");
+    if (std::isnan(st.a) || std::isnan(st.b) || std::isnan(st.c) || std::isnan(st.al) || std::isnan(st.be) ||
+        std::isnan(st.ga)) {
+        why = "cell constants missing";
+        return false;
+    }
+
+    // Operations and centrings: three-dimensional or superspace.
+    std::vector<std::string> ops = tg.column("_space_group_symop_magn_operation.xyz");
+    std::vector<std::string> cen = tg.column("_space_group_symop_magn_centering.xyz");
+    bool ssg = false;
+    if (ops.empty()) {
+        ops = tg.column("_space_group_symop_magn_ssg_operation.algebraic");
+        cen = tg.column("_space_group_symop_magn_ssg_centering.algebraic");
+        ssg = true;
+    }
+    if (ops.empty()) { why = "no magnetic symmetry operations"; return false; }
+    if (cen.empty()) cen.push_back(ssg ? "x1,x2,x3,x4,+1" : "x,y,z,+1");
+    st.modulated = ssg;
+    std::vector<Op> op, ce;
+    for (auto& s : ops) {
+        Op o;
+        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) { why = "unreadable operation " + s; return false; }
+        op.push_back(o);
+    }
+    for (auto& s : cen) {
+        Op o;
+        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) { why = "unreadable centring " + s; return false; }
+        ce.push_back(o);
+    }
+    for (const Op& c : ce)
+        for (const Op& o : op) {
+            Op g;
+            for (int i = 0; i < 3; ++i) {
+                g.t[i] = c.t[i];
+                for (int k = 0; k < 3; ++k) {
+                    g.R[i][k] = 0;
+                    for (int j = 0; j < 3; ++j) g.R[i][k] += c.R[i][j] * o.R[j][k];
+                    g.t[i] += c.R[i][k] * o.t[k];
+                }
+            }
+            g.th = c.th * o.th;
+            st.ops.push_back(g);
+        }
+
+    // Sites.
+    std::vector<std::string> lab = tg.column("_atom_site_label");
+    std::vector<std::string> sym = tg.column("_atom_site_type_symbol");
+    std::vector<std::string> fx = tg.column("_atom_site_fract_x"), fy = tg.column("_atom_site_fract_y"),
+                             fz = tg.column("_atom_site_fract_z");
+    if (lab.empty() || fx.size() != lab.size() || fy.size() != lab.size() || fz.size() != lab.size()) {
+        why = "no atom sites";
+        return false;
+    }
+    for (size_t i = 0; i < lab.size(); ++i) {
+        Site s;
+        s.label = gemmi::cif::as_string(lab[i]);
+        s.elem = element_of(i < sym.size() ? gemmi::cif::as_string(sym[i]) : s.label);
+        if (s.elem.empty()) s.elem = element_of(s.label);
+        s.x = {gemmi::cif::as_number(fx[i]), gemmi::cif::as_number(fy[i]), gemmi::cif::as_number(fz[i])};
+        if (s.elem.empty() || std::isnan(s.x[0]) || std::isnan(s.x[1]) || std::isnan(s.x[2])) {
+            why = "site " + s.label + " without element or coordinates";
+            return false;
+        }
+        st.sites.push_back(s);
+    }
+    auto site_of = [&](const std::string& l) -> Site* {
+        for (Site& s : st.sites)
+            if (s.label == l) return &s;
+        return nullptr;
+    };
+
+    // Moments along the crystal axes.
+    std::vector<std::string> ml = tg.column("_atom_site_moment.label");
+    std::vector<std::string> mx = tg.column("_atom_site_moment.crystalaxis_x"),
+                             my = tg.column("_atom_site_moment.crystalaxis_y"),
+                             mz = tg.column("_atom_site_moment.crystalaxis_z");
+    for (size_t i = 0; i < ml.size(); ++i) {
+        Site* s = site_of(gemmi::cif::as_string(ml[i]));
+        if (!s) { why = "moment of an unknown site " + ml[i]; return false; }
+        if (i >= mx.size() || i >= my.size() || i >= mz.size()) { why = "moment components missing"; return false; }
+        Vec m = {gemmi::cif::as_number(mx[i]), gemmi::cif::as_number(my[i]), gemmi::cif::as_number(mz[i])};
+        if (std::isnan(m[0]) || std::isnan(m[1]) || std::isnan(m[2])) {
+            why = "moment of " + s->label + " unknown";
+            return false;
+        }
+        s->m = m;
+    }
+
+    // Modulation: Fourier terms of the moments and the wave vectors.
+    if (st.modulated) {
+        std::vector<std::string> kx = tg.column("_cell_wave_vector_x"), ky = tg.column("_cell_wave_vector_y"),
+                                 kz = tg.column("_cell_wave_vector_z");
+        for (size_t i = 0; i < kx.size() && i < ky.size() && i < kz.size(); ++i)
+            st.k.push_back({gemmi::cif::as_number(kx[i]), gemmi::cif::as_number(ky[i]), gemmi::cif::as_number(kz[i])});
+        std::vector<std::string> fl = tg.column("_atom_site_moment_Fourier.atom_site_label"),
+                                 fa = tg.column("_atom_site_moment_Fourier.axis"),
+                                 fc = tg.column("_atom_site_moment_Fourier_param.cos"),
+                                 fs = tg.column("_atom_site_moment_Fourier_param.sin");
+        if (st.k.empty() || fl.empty() || fa.size() != fl.size() || fc.size() != fl.size() || fs.size() != fl.size()) {
+            why = "modulated structure without wave vector or Fourier terms";
+            return false;
+        }
+        for (size_t i = 0; i < fl.size(); ++i) {
+            Site* s = site_of(gemmi::cif::as_string(fl[i]));
+            std::string ax = gemmi::cif::as_string(fa[i]);
+            if (!s || ax.size() != 1 || ax[0] < 'x' || ax[0] > 'z') { why = "unreadable Fourier term"; return false; }
+            double c = gemmi::cif::as_number(fc[i]), sn = gemmi::cif::as_number(fs[i]);
+            if (std::isnan(c) || std::isnan(sn)) { why = "Fourier term of " + s->label + " unknown"; return false; }
+            s->fcos[ax[0] - 'x'] += c;
+            s->fsin[ax[0] - 'x'] += sn;
+            s->fourier = true;
+        }
+    }
+
+    st.parent = group_text(tg.str("_parent_space_group.name_H-M_alt"));
+    if (st.parent.empty()) st.parent = group_text(tg.str("_parent_space_group.name_H-M"));
+    st.parent_no = int(tg.num("_parent_space_group.IT_number"));
+    st.magn_group = tg.str("_space_group_magn.name_BNS");
+    if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
+    st.magn_group = group_text(st.magn_group);
+    st.bns_no = tg.str("_space_group_magn.number_BNS");
+    st.tn_text = tg.str("_transition_temperature");
+    st.texp = tg.num("_experiment_temperature");
+    st.formula_sum = tg.str("_chemical_formula_sum");
+
+    // The paper of the structure.
+    for (auto& s : tg.column("_citation_author_name")) st.authors.push_back(gemmi::cif::as_string(s));
+    st.journal = tg.str("_citation_journal_abbrev");
+    st.volume = tg.str("_citation_journal_volume");
+    st.page1 = tg.str("_citation_page_first");
+    st.page2 = tg.str("_citation_page_last");
+    st.year = tg.str("_citation_year");
+    st.doi = tg.str("_citation_DOI");
+    st.title = tg.str("_citation_title");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The atoms of the cell
+// ---------------------------------------------------------------------------
+bool generate(Structure& st, std::string& why) {
+    st.hex = std::fabs(st.ga - 120) < 0.05 && std::fabs(st.al - 90) < 0.05 && std::fabs(st.be - 90) < 0.05;
+    const double len[3] = {st.a, st.b, st.c};
+    st.natoms = 0;
+    for (Site& s : st.sites) {
+        s.pos.clear();
+        s.mom.clear();
+        std::vector<const Op*> from;
+        for (const Op& o : st.ops) {
+            Vec p;
+            for (int i = 0; i < 3; ++i)
+                p[i] = frac1(o.R[i][0] * s.x[0] + o.R[i][1] * s.x[1] + o.R[i][2] * s.x[2] + o.t[i]);
+            // The moment is an axial vector: theta * det(R) * R m, R taken on the
+            // components along the unit vectors of the axes.
+            Vec m{0, 0, 0};
+            double d = det3(o.R);
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k) m[i] += o.th * d * len[i] * o.R[i][k] / len[k] * s.m[k];
+            size_t j = 0;
+            while (j < s.pos.size() && !same_pos(s.pos[j], p)) ++j;
+            if (j < s.pos.size()) {
+                Vec dm = {m[0] - s.mom[j][0], m[1] - s.mom[j][1], m[2] - s.mom[j][2]};
+                if (!st.modulated && norm(dm) > 0.02 + 0.01 * norm(m)) {
+                    why = "the moment of " + s.label + " is not the same from every operation";
+                    return false;
+                }
+                continue;
+            }
+            s.pos.push_back(p);
+            s.mom.push_back(m);
+            from.push_back(&o);
+        }
+        st.natoms += int(s.pos.size());
+    }
+    return true;
+}
+
+// Picks for each site a representative position and writes every generated
+// position as a triplet of terms "fraction +- one coordinate" of it.
+bool make_triplets(Site& s, std::string& why) {
+    const size_t n = s.pos.size();
+    for (size_t r = 0; r < n; ++r) {
+        const Vec x = s.pos[r];
+        std::vector<std::string> trip;
+        bool ok = true;
+        for (size_t j = 0; j < n && ok; ++j) {
+            std::string t;
+            for (int i = 0; i < 3 && ok; ++i) {
+                bool found = false;
+                // Prefer the same axis, then the others, then a constant.
+                const int order[3] = {i, (i + 1) % 3, (i + 2) % 3};
+                for (int oi = 0; oi < 3 && !found; ++oi)
+                    for (int sg : {1, -1}) {
+                        int k = order[oi], nn, dd;
+                        if (small_fraction(frac1(s.pos[j][i] - sg * x[k]), nn, dd)) {
+                            if (i) t += ",";
+                            t += term_text(nn, dd, sg, k);
+                            found = true;
+                            break;
+                        }
+                    }
+                if (!found) {
+                    int nn, dd;
+                    if (small_fraction(s.pos[j][i], nn, dd)) {
+                        if (i) t += ",";
+                        t += term_text(nn, dd, 0, 0);
+                        found = true;
+                    }
+                }
+                ok = found;
+            }
+            trip.push_back(t);
+        }
+        if (!ok) continue;
+        // The representative first, the rest in generation order.
+        std::vector<size_t> idx = {r};
+        for (size_t j = 0; j < n; ++j)
+            if (j != r) idx.push_back(j);
+        std::vector<Vec> pos, mom;
+        s.triplets.clear();
+        for (size_t j : idx) {
+            pos.push_back(s.pos[j]);
+            mom.push_back(s.mom[j]);
+            s.triplets.push_back(trip[j]);
+        }
+        s.pos = pos;
+        s.mom = mom;
+        s.rep = s.pos[0];
+        return true;
+    }
+    why = "a position of " + s.label + " is not a translation plus or minus one coordinate of its site";
+    return false;
+}
+
+bool classify(Structure& st, std::string& why) {
+    if (st.modulated) {
+        // Modulations: cosine terms along one direction are a sine
+        // modulation, cosine and sine terms together a spiral.
+        bool spiral = false;
+        Vec dir{0, 0, 0};
+        bool sine = true;
+        for (Site& s : st.sites) {
+            if (!s.fourier) continue;
+            Vec c = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
+            auto cross = [](const Vec& a, const Vec& b) {
+                return Vec{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+            };
+            if (norm(c) > 0.05 && norm(sn) > 0.05 && norm(cross(c, sn)) > 0.05 * norm(c) * norm(sn)) spiral = true;
+            for (const Vec& v : {c, sn}) {
+                if (norm(v) < 0.05) continue;
+                if (norm(dir) == 0) dir = v;
+                else if (norm(cross(dir, v)) > 0.02 * norm(dir) * norm(v)) sine = false;
+            }
+        }
+        if (norm(dir) == 0) { why = "modulated structure without moments"; return false; }
+        bool commens = true;
+        for (const Vec& k : st.k) commens = commens && rational_k(k);
+        // The modulation averages out; a constant part decides the kind.
+        Vec net{0, 0, 0}, d0{0, 0, 0};
+        bool par = true;
+        int nm = 0;
+        for (const Site& s : st.sites) {
+            Vec m = to_view(s.m, st.hex);
+            if (norm(m) < 0.01) continue;
+            double l = norm(m) * double(s.pos.size());
+            for (int i = 0; i < 3; ++i) net[i] += m[i] * double(s.pos.size());
+            nm += int(s.pos.size());
+            if (norm(d0) == 0) d0 = m;
+            else if ((d0[0] * m[0] + d0[1] * m[1] + d0[2] * m[2]) / (norm(d0) * norm(m)) < 1 - 1e-6) par = false;
+            (void)l;
+        }
+        st.kind = nm == 0 || norm(net) < 0.01 * nm ? "antiferro" : par ? "ferro" : "ferri";
+        st.structure = spiral || !sine ? "spiral" : "sinemod";
+        st.faza = st.kind + " " + st.structure + (commens ? " commens" : " incommens");
+        return true;
+    }
+    Vec net{0, 0, 0}, dir{0, 0, 0};
+    double sum = 0;
+    int nm = 0;
+    bool parallel = true, collinear = true;
+    for (const Site& s : st.sites)
+        for (const Vec& m0 : s.mom) {
+            Vec m = to_view(m0, st.hex);
+            double l = norm(m);
+            if (l < 0.01) continue;
+            ++nm;
+            for (int i = 0; i < 3; ++i) net[i] += m[i];
+            sum += l;
+            if (norm(dir) == 0) { dir = m; continue; }
+            double c = (dir[0] * m[0] + dir[1] * m[1] + dir[2] * m[2]) / (norm(dir) * l);
+            // The files give moments to a few decimals: a canting of a
+            // fraction of a degree is still a canting.
+            if (c < 1 - 1e-6) parallel = false;
+            if (std::fabs(c) < 1 - 1e-6) collinear = false;
+        }
+    if (nm == 0) { why = "no magnetic moment"; return false; }
+    if (norm(net) < 0.01 * nm) st.kind = "antiferro";
+    else if (parallel) st.kind = "ferro";
+    else st.kind = "ferri";
+    st.structure = collinear ? "coll" : "noncoll";
+    st.faza = st.kind + " " + st.structure;
+    return true;
+}
+
+// The formula of the index: the file's sum formula when it is one, else the
+// contents of the cell reduced by their common divisor.
+std::string formula_of(const Structure& st, std::vector<std::string>& elems) {
+    std::vector<std::pair<std::string, double>> f;
+    std::set<std::string> have;
+    for (const Site& s : st.sites) have.insert(s.elem);
+    auto same_elements = [&](const std::vector<std::pair<std::string, double>>& g) {
+        std::set<std::string> e;
+        for (auto& x : g) e.insert(x.first);
+        return e == have;
+    };
+    if (!parse_formula(st.formula_sum, f) || !same_elements(f)) {
+        // The entry's name, such as "0.286_Mn5Ge3" or "0.65_Fe2O3-alpha".
+        f.clear();
+        std::string n = st.entry.substr(st.entry.find('_') == std::string::npos ? 0 : st.entry.find('_') + 1);
+        n = n.substr(0, n.find('-'));
+        std::string spaced;
+        for (size_t i = 0; i < n.size(); ++i) {
+            if (i && std::isupper((unsigned char)n[i])) spaced += ' ';
+            spaced += n[i];
+        }
+        if (!parse_formula(spaced, f) || !same_elements(f)) f.clear();
+    }
+    if (f.empty()) {
+        std::map<std::string, int> cnt;
+        std::vector<std::string> order;
+        for (const Site& s : st.sites) {
+            if (!cnt.count(s.elem)) order.push_back(s.elem);
+            cnt[s.elem] += int(s.pos.size());
+        }
+        int g = 0;
+        for (auto& e : order) g = std::gcd(g, cnt[e]);
+        for (auto& e : order) f.emplace_back(e, double(cnt[e] / std::max(g, 1)));
+    }
+    std::string spaced, tight;
+    elems.clear();
+    for (auto& e : f) {
+        elems.push_back(e.first);
+        std::string n = num_text(e.second, 2);
+        if (!spaced.empty()) spaced += " ";
+        spaced += e.first + (n == "1" ? "" : n);
+        tight += e.first + n;
+    }
+    return spaced.size() <= 14 ? spaced : tight;
+}
+
+// The element search takes the first occurrence of a symbol and wants a
+// digit or a space after it.
+bool elem_found(const std::string& name, const std::string& e) {
+    std::string padded = " " + name + " ";
+    size_t p = padded.find(e);
+    if (p == std::string::npos) return false;
+    char c = padded[p + e.size()];
+    return std::isspace((unsigned char)c) || std::isdigit((unsigned char)c);
+}
+
+std::string tn_label(double lo, double hi) {
+    std::string s = "T<" + num_text(hi, 1) + "K";
+    if (lo > 0) s = num_text(lo, 1) + "<" + s;
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+namespace {
+
+std::string pad(std::string s, size_t n) {
+    while (s.size() < n) s += ' ';
+    return s;
+}
+
+void wrap(std::vector<std::string>& out, const std::string& text, size_t width = 38, const std::string& indent = "  ") {
+    std::stringstream ss(text);
+    std::string w, line;
+    bool first = true;
+    while (ss >> w) {
+        std::string cand = line.empty() ? (first ? "" : indent) + w : line + " " + w;
+        if (cand.size() > width && !line.empty()) {
+            out.push_back(line);
+            first = false;
+            line = indent + w;
+        } else {
+            line = cand;
+        }
+        while (line.size() > width) {   // a word longer than a line
+            out.push_back(line.substr(0, width));
+            first = false;
+            line = indent + line.substr(width);
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+}
+
+std::string system_word(const Structure& st) {
+    auto r = [](double v, double w) { return std::fabs(v - w) < 0.05; };
+    auto eq = [](double u, double v) { return std::fabs(u - v) < 1e-4 * std::max(u, v); };
+    if (st.hex) return "hexag";
+    int right = r(st.al, 90) + r(st.be, 90) + r(st.ga, 90);
+    if (right == 3) {
+        if (eq(st.a, st.b) && eq(st.b, st.c)) return "cubic";
+        if (eq(st.a, st.b)) return "tetra";
+        return "ortho";
+    }
+    return right == 2 ? "monoc" : "tricl";
+}
+
+std::string site_text(int mul, char letter) { return std::to_string(mul) + letter; }
+
+} // namespace
+
+std::string citation(const Structure& st) {
+    std::string a;
+    for (size_t i = 0; i < st.authors.size(); ++i) a += (i ? ", " : "") + st.authors[i];
+    std::string s = a.empty() ? "" : a + ", ";
+    if (!st.title.empty()) s += st.title + ", ";
+    s += st.journal;
+    if (!st.volume.empty()) s += " " + st.volume;
+    if (!st.page1.empty()) s += ", " + st.page1 + (st.page2.empty() ? "" : "-" + st.page2);
+    if (!st.year.empty()) s += " (" + st.year + ")";
+    s += ".";
+    if (!st.doi.empty()) s += " doi:" + st.doi;
+    return s;
+}
+
+bool write_compound(const Compound& c, const std::string& dir, std::string& why) {
+    mkdir(dir.c_str(), 0777);
+    for (int k = 1; k <= 9; ++k) std::remove((dir + "/" + c.cif + ".m" + std::to_string(k)).c_str());
+    const Structure& s0 = *c.phases[0].st;
+    std::vector<std::string> out;
+    auto flush = [&](const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) { why = "cannot write " + path; return false; }
+        for (auto& l : out) std::fprintf(f, "%s\n", l.c_str());
+        std::fclose(f);
+        out.clear();
+        return true;
+    };
+
+    // Crystal data: one crystal phase per parent group, spanning its phases.
+    out.push_back("Formula: " + c.name + "  " + c.title);
+    out.push_back("PHASES:");
+    std::vector<std::string> groups;
+    for (const Phase& p : c.phases)
+        if (std::find(groups.begin(), groups.end(), p.st->parent) == groups.end()) groups.push_back(p.st->parent);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        double lo = 2000, hi = 0;
+        int no = 0;
+        for (const Phase& p : c.phases)
+            if (p.st->parent == groups[g]) lo = std::min(lo, p.t1), hi = std::max(hi, p.t2), no = p.st->parent_no;
+        std::string range = hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 1) : "T<2000") : tn_label(lo, hi);
+        char br[8];
+        std::snprintf(br, sizeof br, "%5s", ("[" + std::to_string(no) + "]").c_str());
+        out.push_back(range + " " + system_word(s0) + " " + groups[g] + " " + br);
+        out.push_back(g + 1 < groups.size() ? "----" : "");
+    }
+    if (groups.size() == 1) out.push_back("");
+    else out.back() = "";
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Structure& st = *c.phases[i].st;
+        out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) + " b=" + num_text(st.b, 4) +
+                      " c=" + num_text(st.c, 4));
+        out.push_back("T=" + num_text(c.phases[i].trec, 1) + " K");
+    }
+    out.push_back("");
+    out.push_back("PARM:");
+    out.push_back("atom site temperature");
+    out.push_back("  x       y       z");
+    out.push_back("");
+    for (const Phase& p : c.phases)
+        for (const Site& s : p.st->sites) {
+            out.push_back(pad(s.name, 4) + site_text(int(s.pos.size()), s.letter) + " " + num_text(p.trec, 2));
+            out.push_back(num_text(s.rep[0], 5) + " " + num_text(s.rep[1], 5) + " " + num_text(s.rep[2], 5));
+        }
+    out.push_back("");
+    for (const Phase& p : c.phases)
+        for (const Site& s : p.st->sites) {
+            out.push_back("[" + site_text(int(s.pos.size()), s.letter) + "]");
+            std::string line;
+            for (size_t j = 0; j < s.triplets.size(); ++j) {
+                std::string t = std::to_string(j + 1) + ":(" + s.triplets[j] + ")";
+                if (!line.empty() && line.size() + 1 + t.size() > 43) out.push_back(line), line.clear();
+                line += (line.empty() ? "" : " ") + t;
+            }
+            out.push_back(line);
+        }
+    out.push_back("");
+    out.push_back("Cell angles alpha, beta, gamma:");
+    out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " + num_text(s0.ga, 3));
+    out.push_back("Site letters number the sites of the");
+    out.push_back("magnetic cell; they are not Wyckoff");
+    out.push_back("letters of the group.");
+    out.push_back("Magnetic cell generated from MAGNDATA");
+    for (const Phase& p : c.phases) out.push_back("  entry " + p.st->entry.substr(0, 30));
+    if (!flush(dir + "/" + c.cif + ".c0")) return false;
+
+    // Magnetic data, one file per phase.
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Phase& p = c.phases[i];
+        const Structure& st = *p.st;
+        out.push_back("Formula: " + c.name + "  magnetic phase");
+        out.push_back(p.label + "  " + st.faza);
+        out.push_back("");
+        out.push_back("MAG PARM:");
+        out.push_back("atom moment (\\mB)");
+        for (const Site& s : st.sites)
+            if (s.mag > 0) out.push_back(s.name + " " + num_text(s.mag, 4));
+        out.push_back("");
+        out.push_back("MAGN STR DESCR:");
+        for (const Site& s : st.sites) {
+            if (s.mag <= 0) continue;
+            out.push_back(s.name);
+            out.push_back("positions");
+            out.push_back("");
+            for (size_t j = 0; j < s.pos.size(); ++j) {
+                out.push_back("   " + num_text(s.pos[j][0], 5));
+                out.push_back("r" + std::to_string(j + 1) + "= " + num_text(s.pos[j][1], 5));
+                out.push_back("   " + num_text(s.pos[j][2], 5));
+                out.push_back("");
+            }
+            if (st.modulated) {
+                // The viewer does not draw modulations: the "kt" terms say so.
+                Vec c = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
+                const Vec& k = st.k[0];
+                out.push_back(norm(s.m) > 0.01 ? "moments M=M0+Mc cos2\\pkt+Ms sin2\\pkt"
+                                               : "moments M=Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
+                out.push_back("");
+                out.push_back("   kt k=(" + num_text(k[0], 4) + " " + num_text(k[1], 4) + " " + num_text(k[2], 4) + ")");
+                out.push_back("m1= Mc=(" + num_text(c[0], 2) + " " + num_text(c[1], 2) + " " + num_text(c[2], 2) + ")");
+                out.push_back("   Ms=(" + num_text(sn[0], 2) + " " + num_text(sn[1], 2) + " " + num_text(sn[2], 2) + ")");
+                if (norm(s.m) > 0.01) {
+                    Vec m0 = to_view(s.m, st.hex);
+                    out.push_back("   M0=(" + num_text(m0[0], 2) + " " + num_text(m0[1], 2) + " " + num_text(m0[2], 2) +
+                                  ") constant");
+                }
+                out.push_back("");
+                if (s.pos.size() > 1) {
+                    out.push_back("at the other positions by the");
+                    out.push_back("superspace group");
+                }
+                out.push_back("");
+                continue;
+            }
+            out.push_back("moments (symbol, \\q, \\f)");
+            out.push_back("");
+            for (size_t j = 0; j < s.pos.size(); ++j) {
+                Vec m = to_view(s.mom[j], st.hex);
+                double l = norm(m);
+                double th = l > 0 ? std::acos(std::max(-1.0, std::min(1.0, m[2] / l))) : 0;
+                double ph = std::atan2(m[1], m[0]);
+                if (ph < 0) ph += 2 * PI;
+                if (std::fabs(ph - 2 * PI) < 5e-6) ph = 0;
+                out.push_back("   M");
+                out.push_back("m" + std::to_string(j + 1) + "= " + num_text(th, 5));
+                out.push_back("   " + num_text(ph, 5));
+                out.push_back("");
+            }
+        }
+        out.push_back("MAGN SPACE GROUP: " + st.magn_group.substr(0, 24));
+        if (!flush(dir + "/" + c.cif + ".m" + std::to_string(i + 1))) return false;
+    }
+
+    // References.
+    out.push_back(c.name + ", " + c.title);
+    out.push_back("");
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Phase& p = c.phases[i];
+        const Structure& st = *p.st;
+        std::string head = "Phase " + std::to_string(i + 1) + ": " + p.label + ", " + st.faza + ", magnetic group " +
+                           st.magn_group + (st.bns_no.empty() ? "" : " (BNS " + st.bns_no + ")");
+        if (st.modulated) {
+            head += ", k=(";
+            for (int d = 0; d < 3; ++d) head += (d ? " " : "") + num_text(st.k[0][d], 4);
+            head += ")";
+        }
+        std::string mags;
+        for (const Site& s : st.sites)
+            if (s.mag > 0) mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + " \\mB";
+        if (!mags.empty()) head += ", moments " + mags;
+        head += ". MAGNDATA entry " + st.entry + ".";
+        wrap(out, head);
+        out.push_back("");
+    }
+    std::vector<std::string> seen;
+    for (const Phase& p : c.phases) {
+        std::string ci = citation(*p.st);
+        if (std::find(seen.begin(), seen.end(), ci) != seen.end()) continue;
+        seen.push_back(ci);
+        wrap(out, ci);
+        out.push_back("");
+    }
+    wrap(out, "Structures from the MAGNDATA database: S. V. Gallego et al., J. Appl. Cryst. 49, 1750-1776 "
+              "(2016) and 1941-1956 (2016).");
+    if (!flush(dir + "/" + c.cif + ".ref")) return false;
+
+    // The record.
+    out.push_back("# " + c.name + ", imported from MAGNDATA");
+    out.push_back("cif = " + c.cif);
+    out.push_back("name = " + c.name);
+    out.push_back("type = " + c.typ.substr(0, 29));
+    out.push_back("atoms = " + std::to_string(c.nelem));
+    out.push_back("group = " + s0.parent.substr(0, 11));
+    for (size_t i = 0; i < c.phases.size(); ++i)
+        out.push_back("phase " + std::to_string(i + 1) + " = " + c.phases[i].st->faza + " | " + c.phases[i].label);
+    return flush(dir + "/record");
+}
+
+// Reads the written files back with the program's readers and compares
+// every atom with the structure it came from.
+namespace {
+std::string notice_text;
+void keep(const char* m) { notice_text = m; }
+} // namespace
+
+bool verify(const Compound& c, const std::string& dir, std::string& why) {
+    reader_notice = keep;
+    std::string c0 = dir + "/" + c.cif + ".c0";
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Phase& p = c.phases[i];
+        const Structure& st = *p.st;
+        std::string mk = dir + "/" + c.cif + ".m" + std::to_string(i + 1);
+        np = ntyp = 0;
+        notice_text.clear();
+        int r = read_magn(c0.c_str(), mk.c_str(), p.label.c_str());
+        if (st.modulated) {
+            if (r != 3 || notice_text != "No modulation yet !") {
+                why = "the readers take the modulated phase " + std::to_string(i + 1) + " as " + std::to_string(r) +
+                      " (" + notice_text + ")";
+                return false;
+            }
+            np = ntyp = 0;
+            r = read_cryst(c0.c_str(), p.label.c_str());
+        }
+        if (r) {
+            why = "the readers refuse phase " + std::to_string(i + 1) + ": " + notice_text + " (line " +
+                  std::to_string(reader_line) + ")";
+            return false;
+        }
+        if (ntyp != int(st.sites.size()) || np != st.natoms) {
+            why = "the readers find " + std::to_string(ntyp) + " types and " + std::to_string(np) + " atoms, not " +
+                  std::to_string(st.sites.size()) + " and " + std::to_string(st.natoms);
+            return false;
+        }
+        int k = 0;
+        for (size_t t = 0; t < st.sites.size(); ++t) {
+            const Site& s = st.sites[t];
+            for (size_t j = 0; j < s.pos.size(); ++j, ++k) {
+                const atom& at = a[k];
+                int16_t got[3] = {at.x, at.y, at.z};
+                for (int d = 0; d < 3; ++d) {
+                    int want = int(std::floor(500 * s.pos[j][d] + 1e-6));
+                    int diff = std::abs(got[d] - want) % 500;
+                    diff = std::min(diff, 500 - diff);
+                    if (diff > 1) {
+                        why = "the readers put atom " + std::to_string(j + 1) + " of " + s.name + " elsewhere";
+                        return false;
+                    }
+                }
+                if (at.typ != int(t) + 1 || std::strncmp(at.lab, s.name.c_str(), 3)) {
+                    why = "the readers give atom " + std::to_string(k + 1) + " another type";
+                    return false;
+                }
+                if (st.modulated) continue;
+                Vec m = to_view(s.mom[j], st.hex);
+                int16_t gm[3] = {at.mx, at.my, at.mz};
+                for (int d = 0; d < 3; ++d)
+                    if (std::fabs(gm[d] - 100 * m[d]) > 2.0) {
+                        why = "the readers give atom " + std::to_string(j + 1) + " of " + s.name + " another moment";
+                        return false;
+                    }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace mcif
+
+// ---------------------------------------------------------------------------
+// The command
+// ---------------------------------------------------------------------------
+using namespace mcif;
+
+namespace {
+
+bool cells_agree(const Structure& a, const Structure& b) {
+    auto rel = [](double u, double v) { return std::fabs(u - v) <= 0.005 * std::max(u, v); };
+    return rel(a.a, b.a) && rel(a.b, b.b) && rel(a.c, b.c) && std::fabs(a.al - b.al) < 0.2 &&
+           std::fabs(a.be - b.be) < 0.2 && std::fabs(a.ga - b.ga) < 0.2;
+}
+
+std::string cif_name_for(const std::string& name, std::set<std::string>& used) {
+    std::string s;
+    for (char ch : name)
+        if (std::isalnum((unsigned char)ch)) s += char(std::tolower((unsigned char)ch));
+    if (s.size() > 9) {   // drop the counts, then cut
+        std::string t;
+        for (char ch : s)
+            if (!std::isdigit((unsigned char)ch)) t += ch;
+        s = t.substr(0, 9);
+    }
+    if (s.empty()) s = "x";
+    std::string base = s;
+    for (int n = 2; used.count(s); ++n) {
+        std::string suf = "_" + std::to_string(n);
+        s = base.substr(0, 9 - suf.size()) + suf;
+    }
+    used.insert(s);
+    return s;
+}
+
+// Temperature range of each phase of a compound: from the transition
+// temperatures, each phase reaching down to the next lower one.
+void label_phases(Compound& c) {
+    std::vector<Phase>& ph = c.phases;
+    std::stable_sort(ph.begin(), ph.end(), [](const Phase& x, const Phase& y) {
+        double tx = std::isnan(x.st->tn) ? 1e9 : x.st->tn, ty = std::isnan(y.st->tn) ? 1e9 : y.st->tn;
+        return tx < ty;
+    });
+    double below = 0;
+    for (Phase& p : ph) {
+        const Structure& st = *p.st;
+        if (!std::isnan(st.tn)) {
+            // A phase reaches down to the next lower transition, unless it
+            // was measured below it (then it is another study of one phase).
+            double lo = !std::isnan(st.texp) && st.texp < below ? 0 : below;
+            p.label = tn_label(lo, st.tn);
+            p.t1 = lo;
+            p.t2 = st.tn;
+            below = st.tn;
+        } else if (!std::isnan(st.texp)) {
+            p.label = "T=" + num_text(st.texp, 1) + "K";
+            p.t1 = 0, p.t2 = 2000;
+        } else {
+            p.label = "T unknown";
+            p.t1 = 0, p.t2 = 2000;
+        }
+        tmpcnv(p.label.c_str());
+        double mid = (t1 + t2) / 2;
+        p.trec = (!std::isnan(st.texp) && st.texp >= p.t1 && st.texp <= p.t2) ? st.texp : mid;
+        p.mid = mid;
+    }
+}
+
+// The atom records of each phase must be the ones the crystal reader keeps
+// for that phase: the first temperature whose truncated distance to the
+// middle of the phase's range is the smallest.
+bool temps_select(Compound& c) {
+    for (int pass = 0; pass < 2; ++pass) {
+        bool ok = true;
+        for (size_t i = 0; i < c.phases.size() && ok; ++i) {
+            double ts = c.phases[i].mid, tb = 2000;
+            size_t best = 0;
+            for (size_t j = 0; j < c.phases.size(); ++j) {
+                double T = c.phases[j].trec;
+                if (std::fabs(std::trunc(T - ts)) < std::fabs(std::trunc(tb - ts))) tb = T, best = j;
+            }
+            for (size_t j = 0; j < best; ++j)
+                if (c.phases[j].trec == tb) best = j;
+            if (best != i) ok = false;
+            for (size_t j = 0; j < c.phases.size(); ++j)
+                if (j != i && c.phases[j].trec == c.phases[i].trec) ok = false;
+        }
+        if (ok) return true;
+        for (Phase& p : c.phases) p.trec = p.mid;   // the middles of the ranges
+    }
+    return false;
+}
+
+// Atom labels of at most three characters, distinct within a phase, and
+// Wyckoff site names distinct within the compound.
+void name_sites(Compound& c) {
+    std::map<int, int> letters;
+    for (Phase& p : c.phases) {
+        std::set<std::string> used;
+        std::map<std::string, int> count;
+        for (Site& s : p.st->sites) {
+            std::string l = s.label.substr(0, 3);
+            bool ok = s.label.size() <= 3 && l.compare(0, s.elem.size(), s.elem) == 0 && l.size() > s.elem.size() &&
+                      std::isdigit((unsigned char)l[s.elem.size()]) && !used.count(l);
+            if (!ok)
+                do l = s.elem + std::to_string(++count[s.elem]);
+                while (used.count(l) || l.size() > 3);
+            used.insert(l);
+            s.name = l;
+            int mul = int(s.pos.size());
+            s.letter = char('a' + letters[mul]++);
+        }
+    }
+}
+
+bool prepare(Structure& st, std::string& why) {
+    if (!generate(st, why)) return false;
+    if (st.sites.size() > MAX_DATA_TYPES) {
+        why = std::to_string(st.sites.size()) + " atom types, more than " + std::to_string(MAX_DATA_TYPES);
+        return false;
+    }
+    if (st.natoms > MAX_CELL_ATOMS) {
+        why = std::to_string(st.natoms) + " atoms in the cell, more than " + std::to_string(MAX_CELL_ATOMS);
+        return false;
+    }
+    for (Site& s : st.sites) {
+        s.mag = 0;
+        if (st.modulated) {
+            // The largest moment along the modulation, a constant part (a
+            // cone) included.
+            if (s.fourier || norm(s.m) > 0.01)
+                for (int i = 0; i < 720; ++i) {
+                    double t = i * PI / 360;
+                    Vec v;
+                    for (int d = 0; d < 3; ++d) v[d] = s.m[d] + s.fcos[d] * std::cos(t) + s.fsin[d] * std::sin(t);
+                    s.mag = std::max(s.mag, norm(to_view(v, st.hex)));
+                }
+        } else {
+            s.mag = norm(to_view(s.m, st.hex));
+            for (const Vec& m : s.mom)
+                if (std::fabs(norm(to_view(m, st.hex)) - s.mag) > 0.01) {
+                    why = "the moments of " + s.label + " differ in size";
+                    return false;
+                }
+        }
+        if (s.mag < 0.005) s.mag = 0;
+        int most = s.mag > 0 ? MAX_MAG_POS : MAX_WYCKOFF;
+        if (int(s.pos.size()) > most) {
+            why = std::to_string(s.pos.size()) + " positions of " + s.label + ", more than " + std::to_string(most);
+            return false;
+        }
+        if (!make_triplets(s, why)) return false;
+    }
+    if (!classify(st, why)) return false;
+    st.tn = gemmi::cif::as_number(st.tn_text);
+    if (std::isnan(st.tn) && !st.tn_text.empty() && (st.tn_text[0] == '>' || st.tn_text[0] == '<'))
+        st.tn = NAN;   // only a bound: the experiment temperature names the phase
+    if (st.parent.empty()) { why = "no parent space group"; return false; }
+    if (st.parent.size() > 11) {
+        std::string t;
+        for (char ch : st.parent)
+            if (ch != ' ') t += ch;
+        st.parent = t;
+    }
+    if (st.parent.size() > 11) { why = "parent group name longer than 11 characters"; return false; }
+    return true;
+}
+
+bool fits(const Compound& c, std::string& why) {
+    for (const Phase& p : c.phases) {
+        if (p.label.size() > 19) { why = "phase label longer than 19 characters"; return false; }
+        if (p.st->faza.size() > 29) { why = "type longer than 29 characters"; return false; }
+    }
+    if (c.name.size() > 14) { why = "formula longer than 14 characters"; return false; }
+    if (c.phases.size() > 9) { why = "more than 9 phases"; return false; }
+    if (c.phases.size() > MAX_PHASES) { why = "too many phases"; return false; }
+    int types = 0, gen = 0;
+    for (const Phase& p : c.phases) types += int(p.st->sites.size()), gen += p.st->natoms;
+    (void)types;
+    (void)gen;
+    return true;
+}
+
+void finish(Compound& c, std::set<std::string>& used) {
+    const Structure& s0 = *c.phases[0].st;
+    std::vector<std::string> elems;
+    c.name = formula_of(s0, elems);
+    // Order the symbols so that the element search finds every one.
+    bool all = true;
+    for (auto& e : elems) all = all && elem_found(c.name, e);
+    (void)all;
+    c.nelem = int(elems.size());
+    c.cif = cif_name_for(c.name, used);
+    std::string title = c.name;
+    size_t dash = s0.entry.find('-');
+    std::string variant = dash == std::string::npos ? "" : s0.entry.substr(dash + 1);
+    static const std::pair<const char*, const char*> greek[] = {
+        {"alpha", "\\a"}, {"beta", "\\b"}, {"gamma", "\\g"}, {"delta", "\\d"}, {"epsilon", "\\e"}};
+    for (auto& g : greek)
+        if (variant == g.first) variant = g.second;
+    c.title = variant.empty() ? "magnetic structure" : variant + " phase";
+    std::string t = "MAGNDATA";
+    for (const Phase& p : c.phases) {
+        std::string e = p.st->entry.substr(0, p.st->entry.find('_'));
+        if (e == p.st->entry) e = p.st->entry;
+        t += " " + e;
+    }
+    c.typ = t;
+}
+
+Phase make_phase(Structure* st) {
+    Phase p;
+    p.st = st;
+    return p;
+}
+
+void clear_dir(const std::string& dir, const std::string& cif) {
+    for (std::string suf : {".c0", ".ref"}) std::remove((dir + "/" + cif + suf).c_str());
+    for (int k = 1; k <= 9; ++k) std::remove((dir + "/" + cif + ".m" + std::to_string(k)).c_str());
+    std::remove((dir + "/record").c_str());
+}
+
+struct Refusal {
+    std::string file, why;
+};
+
+} // namespace
+
+int dbm_import(int argc, char** argv) {
+    std::vector<std::string> files;
+    std::string refused_path;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s == "--refused" && i + 1 < argc) refused_path = argv[++i];
+        else files.push_back(s);
+    }
+    if (files.size() < 2) {
+        std::fprintf(stderr, "usage: dbm import [--refused LIST.md] FILE.mcif... SRC\n");
+        return 2;
+    }
+    std::string src = files.back();
+    files.pop_back();
+    struct stat sb;
+    if (stat(src.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) {
+        std::fprintf(stderr, "dbm import: %s is not a directory\n", src.c_str());
+        return 2;
+    }
+
+    std::vector<Refusal> refused;
+    std::vector<std::unique_ptr<Structure>> ok;
+    std::set<std::string> used;
+    // A compound of the tree with the name of an imported one is replaced
+    // in its folder (and keeps its place in the order): the imported
+    // structure is the better-sourced one.
+    std::map<std::string, std::string> existing;
+    {
+        Problems pr;
+        for (auto& e : read_source(src, pr)) existing[e.cif] = e.dir;
+    }
+    std::string tmp = src + "/.import-check";
+    mkdir(tmp.c_str(), 0777);
+
+    // Each file alone first: read, generate, write and read back.
+    for (const std::string& f : files) {
+        auto st = std::make_unique<Structure>();
+        std::string why;
+        bool good = read_file(f, *st, why) && prepare(*st, why);
+        if (good) {
+            Compound c;
+            c.phases.push_back(make_phase(st.get()));
+            label_phases(c);
+            std::set<std::string> scratch;
+            finish(c, scratch);
+            name_sites(c);
+            good = temps_select(c) && fits(c, why) && write_compound(c, tmp, why) && verify(c, tmp, why);
+            clear_dir(tmp, c.cif);
+            if (why.empty() && !good) why = "atom temperatures cannot select the phase";
+        }
+        if (!good) {
+            refused.push_back({f, why});
+            std::fprintf(stderr, "refused %s: %s\n", f.c_str(), why.c_str());
+            continue;
+        }
+        ok.push_back(std::move(st));
+    }
+
+    // Group by formula and cell.
+    std::vector<Compound> comps;
+    for (auto& up : ok) {
+        Structure* st = up.get();
+        std::vector<std::string> el;
+        std::string name = formula_of(*st, el);
+        Compound* into = nullptr;
+        for (Compound& c : comps) {
+            std::vector<std::string> el2;
+            if (formula_of(*c.phases[0].st, el2) == name && cells_agree(*c.phases[0].st, *st) &&
+                c.phases.size() < 9)
+                into = &c;
+        }
+        if (!into) {
+            comps.emplace_back();
+            into = &comps.back();
+        }
+        into->phases.push_back(make_phase(st));
+    }
+
+    int written = 0;
+    std::vector<Compound> final;
+    for (Compound& c : comps) {
+        label_phases(c);
+        Compound test = c;
+        std::set<std::string> scratch;
+        finish(test, scratch);
+        name_sites(test);
+        std::string why;
+        if (c.phases.size() > 1 &&
+            !(temps_select(test) && fits(test, why) && write_compound(test, tmp, why) && verify(test, tmp, why) &&
+              (clear_dir(tmp, test.cif), true))) {
+            clear_dir(tmp, test.cif);
+            // The phases cannot share one crystal file: separate compounds.
+            std::fprintf(stderr, "kept apart: %s (%s)\n", c.phases[0].st->entry.c_str(), why.c_str());
+            for (Phase& p : c.phases) {
+                Compound one;
+                one.phases.push_back(p);
+                final.push_back(one);
+            }
+        } else {
+            final.push_back(c);
+        }
+    }
+    for (Compound& c : final) {
+        label_phases(c);
+        finish(c, used);
+        name_sites(c);
+        std::string why;
+        std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
+        if (!(temps_select(c) && fits(c, why) && write_compound(c, dir, why) && verify(c, dir, why))) {
+            for (Phase& p : c.phases) refused.push_back({p.st->path, why});
+            continue;
+        }
+        ++written;
+        for (Phase& p : c.phases)
+            std::printf("%s -> %s phase %s (%s, %s)\n", p.st->path.c_str(), dir.c_str(), p.label.c_str(),
+                        p.st->faza.c_str(), c.name.c_str());
+    }
+    rmdir(tmp.c_str());
+
+    if (!refused_path.empty()) {
+        FILE* f = std::fopen(refused_path.c_str(), "w");
+        if (f) {
+            std::fprintf(f, "# Refused mCIF files\n\n");
+            std::fprintf(f, "Files that `dbm import` did not import, and why: the data grammar or the\n"
+                            "readers' tables cannot hold them, so they are left out rather than imported\n"
+                            "wrong.\n\n");
+            std::fprintf(f, "| file | reason |\n|---|---|\n");
+            for (auto& r : refused)
+                std::fprintf(f, "| %s | %s |\n", r.file.substr(r.file.find_last_of('/') + 1).c_str(), r.why.c_str());
+            if (refused.empty()) std::fprintf(f, "| (none) | |\n");
+            std::fclose(f);
+        }
+    }
+    std::printf("%d compounds written, %zu files refused\n", written, refused.size());
+    return refused.empty() ? 0 : 1;
+}

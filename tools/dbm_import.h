@@ -1,0 +1,80 @@
+// The mCIF importer's model of one magnetic structure (tools/dbm_import.cpp).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mcif {
+
+using Vec = std::array<double, 3>;
+
+// One operation of the magnetic group (centring included): x' = R x + t,
+// time reversal th (+1 or -1).
+struct Op {
+    double R[3][3];
+    double t[3];
+    int th = 1;
+};
+
+struct Site {
+    std::string label, elem;
+    Vec x{0, 0, 0};                 // fractional coordinates as given
+    Vec m{0, 0, 0};                 // moment along the crystal axes, Bohr magnetons
+    Vec fcos{0, 0, 0}, fsin{0, 0, 0};   // Fourier terms of a modulated moment
+    bool fourier = false;
+    // Generated:
+    std::vector<Vec> pos;           // every position of the cell, folded into [0, 1)
+    std::vector<Vec> mom;           // the moment at each, crystal-axis components
+    std::vector<std::string> triplets;  // each position as terms of rep
+    Vec rep{0, 0, 0};               // the coordinates written for the site
+    double mag = 0;                 // moment magnitude in the viewers' frame
+    std::string name;               // label written (at most 3 characters)
+    char letter = 'a';              // Wyckoff letter written
+};
+
+struct Structure {
+    std::string path, entry;        // file and its base name without ".mcif"
+    double a = 0, b = 0, c = 0, al = 90, be = 90, ga = 90;
+    bool hex = false;               // a and b at 120 degrees
+    bool modulated = false;
+    std::vector<Op> ops;            // operations times centrings
+    std::vector<Vec> k;             // wave vectors of a modulated structure
+    std::vector<Site> sites;
+    int natoms = 0;
+    std::string parent, magn_group, bns_no, tn_text, formula_sum;
+    int parent_no = 0;
+    double tn = NAN, texp = NAN;
+    std::string kind, structure, faza;
+    std::vector<std::string> authors;
+    std::string journal, volume, page1, page2, year, doi, title;
+};
+
+struct Phase {
+    Structure* st = nullptr;
+    std::string label;              // temperature range shown in phase lists
+    double t1 = 0, t2 = 2000, mid = 1000, trec = 300;   // range, its middle, atom record temperature
+};
+
+struct Compound {
+    std::vector<Phase> phases;
+    std::string cif, name, title, typ;
+    int nelem = 0;
+};
+
+// Carriage returns to newlines, bytes above 127 to '?'.
+std::string clean_text(const std::string& raw);
+bool read_file(const std::string& path, Structure& st, std::string& why);
+// Every atom of the cell and its moment.
+bool generate(Structure& st, std::string& why);
+bool make_triplets(Site& s, std::string& why);
+bool classify(Structure& st, std::string& why);
+std::string formula_of(const Structure& st, std::vector<std::string>& elems);
+bool elem_found(const std::string& name, const std::string& e);
+std::string citation(const Structure& st);
+bool write_compound(const Compound& c, const std::string& dir, std::string& why);
+bool verify(const Compound& c, const std::string& dir, std::string& why);
+
+} // namespace mcif

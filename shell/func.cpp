@@ -26,6 +26,17 @@ void draw_marks(int left, int right, int strip_left, int strip_right, int colour
 
 enum { VIEW_LINES = 43, TEXT_TOP = 36, LINE_STEP = 10, MAX_STORED = 40, SHOWN_CHARS = 38 };
 
+// The old runtime's text mode, as the data readers see the same files:
+// carriage returns vanish and a ^Z ends the file.
+int text_getc(FILE* f)
+{
+    for (;;) {
+        int c = std::fgetc(f);
+        if (c == '\r') continue;
+        return c == 26 ? EOF : c;
+    }
+}
+
 }  // namespace
 
 void a_border()
@@ -72,7 +83,7 @@ int openfile(const char* name)
         int n = 0;
         int c;
         for (;;) {
-            c = std::fgetc(f);
+            c = text_getc(f);
             if (c == '\n' || c == EOF) break;
             if (n == MAX_STORED) break;   // the 41st character is dropped
             slot[n++] = (char)c;

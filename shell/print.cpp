@@ -27,6 +27,26 @@ int wait_ready(int& k)
     return 1;
 }
 
+// One piece of a line as the old runtime's text mode reads it: carriage
+// returns vanish, a ^Z ends the file; at most `max` characters, the line
+// feed included when it fits. 0 when the file had nothing more.
+int read_piece(FILE* f, bool& ended, char* buf, int max)
+{
+    int n = 0;
+    while (!ended && n < max) {
+        int c = std::fgetc(f);
+        if (c == '\r') continue;
+        if (c == EOF || c == 26) {
+            ended = true;
+            break;
+        }
+        buf[n++] = (char)c;
+        if (c == '\n') break;
+    }
+    buf[n] = 0;
+    return n > 0;
+}
+
 }  // namespace
 
 int prnstat(int lpt)
@@ -78,7 +98,8 @@ void print()
     bool delivered = true;
     bool aborted = false;
     // Pieces of at most 254 characters; a line's feed goes with its last piece.
-    while (std::fgets(ps, sizeof ps, p_file) != nullptr) {
+    bool ended = false;
+    while (read_piece(p_file, ended, ps, (int)sizeof ps - 1)) {
         if (!wait_ready(k)) {
             aborted = true;
             break;

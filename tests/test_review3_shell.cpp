@@ -2,10 +2,15 @@
 // shapes of the three dialog icons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/printer.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "shell/global.h"
@@ -86,6 +91,48 @@ TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)
     EXPECT_FALSE(text_reads(about, 250, 183, "Critical Error!", RED));
     EXPECT_TRUE(text_reads(err, 250, 183, "Critical Error!", RED));
     EXPECT_TRUE(text_reads(err, 251, 212, "Not enough disk space", BLACK));
+}
+
+// Files saved with DOS line ends read as the data readers read them: the
+// carriage returns vanish and a ^Z ends the text.
+TEST(Review3Shell, PaneTextDropsCarriageReturnsAndEndsAtCtrlZ)
+{
+    std::string dir = make_temp_dir("r3crlf");
+    write_file(dir + "/cryst.out", "First line\r\nT\\cX and more\r\nlast\r\n\x1a" "hidden line\n");
+    write_file(dir + "/refer.out", "First line\nT\\cX and more\nlast\n");
+    Session s = run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot dos.png\n" +
+                                    "click 145 5\nwait 3\nkey r\nwait 3\nshot unix.png\n");
+    EXPECT_EQ(s.status, 2) << s.err;
+    Shot dos = read_shot(dir + "/dos.png"), unix_ = read_shot(dir + "/unix.png");
+    ASSERT_TRUE(dos.ok() && unix_.ok());
+    EXPECT_GT(dos.count(8, 36, 311, 44, BLACK), 20);
+    EXPECT_EQ(dos.px, unix_.px);
+}
+
+TEST(Review3Shell, PrintDropsCarriageReturnsAndEndsAtCtrlZ)
+{
+    std::string dir = make_temp_dir("r3crlfprint");
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    write_file("dos.out", "one\r\ntwo\r\n\x1a" "not printed\n");
+    setenv("KORVELIN_PRINTER", (dir + "/lpt1").c_str(), 1);
+    unsetenv("KORVELIN_PRINTER_STATUS");
+    printer_test_reset();
+    platform_test_reset();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    succ_srch = 1;
+    activ_w = 1;
+    w1_gr = 0;
+    std::snprintf(w1_name, sizeof w1_name, "dos.out");
+    platform_test_key(13);   // OK to "Print current window?"
+    print();
+    closegraph();
+    unsetenv("KORVELIN_PRINTER");
+    printer_test_reset();
+    EXPECT_EQ(read_file(dir + "/lpt1"), "one\n\rtwo\n\r\f");
+    ASSERT_EQ(chdir(here), 0);
 }
 
 // --- The icons, drawn in process ------------------------------------------------

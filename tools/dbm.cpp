@@ -140,6 +140,17 @@ void check_text(Problems& pr, const std::string& file, int line, const char* wha
         }
 }
 
+// Names and phase labels become entries of the program's lists, which take
+// a '&' as the mark of a hot letter and a lone "-" as a divider: such an
+// entry would not read back as stored, and choosing it would open another
+// compound or phase.
+void check_list_entry(Problems& pr, const std::string& file, int line, const char* what, const std::string& v) {
+    if (v.find('&') != std::string::npos)
+        pr.add(file, line, std::string(what) + ": '&' is not allowed (a list shows it as a hot-key mark): " + v);
+    else if (v == "-")
+        pr.add(file, line, std::string(what) + ": a lone '-' is not allowed (a list shows it as a divider)");
+}
+
 void copy_field(char* dst, size_t width, const std::string& v) {
     std::memset(dst, 0, width);
     std::memcpy(dst, v.data(), std::min(v.size(), width - 1));
@@ -319,11 +330,13 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr) {
                 pr.add(file, p.line, "numer: " + std::to_string(p.numer) + " contains byte 13 or 26, which a text-mode reader loses");
         }
         check_text(pr, file, c.line_name, "name", c.name, sizeof(rek::nazwa));
+        check_list_entry(pr, file, c.line_name, "name", c.name);
         check_text(pr, file, c.line_type, "type", c.typ, sizeof(rek::typ));
         check_text(pr, file, c.line_group, "group", c.group, sizeof(rek::grupa));
         for (const SrcPhase& p : c.phases) {
             check_text(pr, file, p.line, "phase type", p.faza, sizeof(mif::faza));
             check_text(pr, file, p.line, "phase temperature", p.temp, sizeof(mif::temp));
+            check_list_entry(pr, file, p.line, "phase temperature", p.temp);
         }
         if (!cif_name_ok(c.cif.c_str())) continue;
         for (const char* suffix : {".c0", ".ref"})

@@ -1,0 +1,315 @@
+// The structure viewers' zoom and size keys, the heads of the moment arrows,
+// the bond rule, the readers' refusals as notices, a dump over an older file,
+// and the view shared by the two viewers in the real program.
+#include "views/loadpic.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+#include "search/search.h"
+#include "shell/global.h"
+#include "support/session.h"
+
+namespace {
+
+std::string fixture(const char* name) {
+    return read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name);
+}
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// The one-atom cell (Fe at the centre of a 4 A cube) with the moment's angles.
+std::string centre_m1(const char* th, const char* phi) {
+    return replace(replace(fixture("centre.m1"), "THETA", th), "PHI", phi);
+}
+
+int px(int x, int y) { return raster_pixels()[y * raster_width() + x]; }
+
+void keys(int code, int n) {
+    for (int i = 0; i < n; i++) platform_test_key(code);
+}
+
+void script_end() { throw std::runtime_error("script ended"); }
+void script_error(const char* m) { throw std::runtime_error(m); }
+
+enum { ESC = 27, HOME = 0x147, END = 0x14F, INS = 0x152, DEL = 0x153, F2 = 0x13C };
+
+// Pane 1: the picture centre, where the atom in the middle of the cell is drawn.
+const int CX = 155, CY = 250;
+
+struct Views : ::testing::Test {
+    std::string dir;
+    char old[4096];
+
+    void SetUp() override {
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+        ASSERT_TRUE(raster_graphics_on());
+        dir = make_temp_dir("review4_views");
+        ASSERT_TRUE(getcwd(old, sizeof old));
+        ASSERT_EQ(0, chdir(dir.c_str()));
+        memset(&rektmp, 0, sizeof rektmp);
+        strcpy(rektmp.mifs[0].temp, "T<67");
+        nr_mif = 1;
+        activ_w = 1;
+        ncmp = 1;
+        npc = npm = 0;
+        view(25, 40, 30, 0.01f);
+    }
+    void TearDown() override {
+        closegraph();
+        EXPECT_EQ(0, chdir(old));
+    }
+    static void view(float t, float f, float p, float r) {
+        tet = t;
+        fi = f;
+        pw = p;
+        rrad = r;
+    }
+};
+
+// Half the width of the run of colour c through (x0, y) in that row.
+int half_run(int x0, int y, int c) {
+    int l = x0, r = x0;
+    while (l > 0 && px(l - 1, y) == c) l--;
+    while (r < 639 && px(r + 1, y) == c) r++;
+    return px(x0, y) == c ? (r - l) / 2 : -1;
+}
+
+}  // namespace
+
+// Ins and Del size the crystal's atoms, Home and End the whole picture; in the
+// magnetic viewer Ins lengthens the arrows and leaves the balls alone.
+TEST_F(Views, SizeAndZoomKeys) {
+    struct Case {
+        bool magnetic;
+        std::vector<std::pair<int, int>> k;   // key, times
+        int fill;        // half width of the ball's fill: its radius less the outline
+        int tip = 0;     // magnetic: pixels from the centre up to the arrow's tip
+    };
+    const Case cases[] = {
+        {false, {}, 13},                          // Fe: 47 x 30 x 0.01 = 14
+        {false, {{INS, 5}}, 17},                  // 0.01 x 1.05^5: 18
+        {false, {{INS, 5}, {DEL, 5}}, 13},
+        {false, {{END, 5}}, 10},                  // 30 / 1.05^5: 11
+        {false, {{HOME, 5}}, 17},
+        {true, {}, 4, 33},                        // ball 15 x 30 x 0.01 = 5; tip 1.2 A up
+        {true, {{INS, 10}}, 4, 53},               // the arrow 1.05^10 longer, same ball
+        {true, {{HOME, 5}}, 5, 42},               // everything 1.05^5 larger
+    };
+    write_file("cryst.out", fixture("centre.c0"));
+    write_file("magne.out", centre_m1("0", "0"));   // (0, 0, 200): straight up
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.magnetic ? "magnetic" : "crystal") + " case " +
+                     std::to_string(&c - cases));
+        view(25, 40, 30, 0.01f);
+        cleardevice();
+        for (auto& kn : c.k) keys(kn.first, kn.second);
+        platform_test_key(ESC);
+        ASSERT_EQ(0, c.magnetic ? loadpcm() : loadpcc());
+        EXPECT_EQ(c.fill, half_run(CX, CY, 9));
+        if (c.magnetic) {
+            // The shaft (3 pixels wide) reaches the tip and no further.
+            EXPECT_EQ(9, px(CX, CY - (c.tip - 3)));
+            EXPECT_NE(9, px(CX, CY - (c.tip + 3)));
+            EXPECT_NE(9, px(CX - 1, CY - (c.tip + 3)));
+        }
+    }
+}
+
+// Each arrow head is two triangles across the shaft, from 0.45 to 0.6 of the
+// arrow, 0.2 A wide at their base. Seen with one triangle edge-on, the other
+// shows its full width: each case shows a different one of the two.
+TEST_F(Views, ArrowHeadsAreTwoTrianglesAcrossTheShaft) {
+    struct Case { float tet, fi; const char* th; int dx, dy; const char* which; };
+    const Case cases[] = {
+        {0, 0, "0", 0, -1, "(0,0,200) from x: the first head, along y"},
+        {0, 90, "0", 0, -1, "(0,0,200) from y: the second head, along x"},
+        {0, 90, "\\p/2", -1, 0, "(200,0,0) from y: the second head, along z"},
+        {90, 90, "\\p/2", -1, 0, "(200,0,0) from z: the first head, along y"},
+    };
+    write_file("cryst.out", fixture("centre.c0"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        write_file("magne.out", centre_m1(c.th, "0"));
+        // 100 pixels an angstrom: the base 90 pixels out, the tip at 120, 10 either side.
+        view(c.tet, c.fi, 100, 0.01f);
+        cleardevice();
+        platform_test_key(ESC);
+        ASSERT_EQ(0, loadpcm());
+        const int nx = -c.dy, ny = c.dx;   // across the shaft on the screen
+        auto at = [&](int along, int across) {
+            return px(CX + c.dx * along + nx * across, CY + c.dy * along + ny * across);
+        };
+        for (int s : {-6, 6}) {
+            EXPECT_EQ(9, at(93, s)) << "head " << s;     // in the triangle near its base
+            EXPECT_EQ(0, at(60, s)) << "shaft " << s;    // beside the bare shaft
+            EXPECT_EQ(0, at(87, s)) << "below " << s;    // just short of the base
+        }
+        EXPECT_EQ(9, at(118, 0));
+        EXPECT_EQ(0, at(124, 0));
+    }
+}
+
+// Bonds join the atoms within 2 % (of the squared distance) of the shortest
+// distance between the two types, the atom itself included; two atoms at one
+// place make that distance 0 and no bond at all. The cell edges stay.
+TEST_F(Views, BondsWithinTwoPercentOfTheShortest) {
+    struct Case {
+        int x2, typ2, il, ih;
+        std::vector<std::vector<int>> links;   // bond slots of atoms 1..3, 1-based partners
+    };
+    const Case cases[] = {
+        {401, 1, 1, 1, {{1, 2}, {1, 2, 3}, {2, 3}}},   // 201^2 is 1.010 x 200^2
+        {403, 1, 1, 1, {{1, 2}, {1, 2}, {3}}},         // 203^2 is 1.030 x 200^2
+        {200, 1, 1, 1, {{}, {}, {}}},                  // atoms 2 and 3 at one place
+        {401, 2, 1, 2, {{}, {3}, {2}}},                // types 1 and 2 only
+        {401, 2, 2, 2, {{}, {}, {3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        memset(a, 0, sizeof a);
+        memset(ia, 0xEE, sizeof ia);
+        const int xs[3] = {0, 200, c.x2}, ts[3] = {1, 1, c.typ2};
+        for (int i = 0; i < 3; i++) {
+            a[i].x = (int16_t)xs[i];
+            a[i].typ = (int16_t)ts[i];
+            ia[i][12] = 9;
+        }
+        npp = 3;
+        np = 4;
+        dx = dy = dz = 0.01f;
+        connect(c.il, c.ih);
+        for (int i = 0; i < 3; i++) {
+            std::vector<int> got;
+            for (int s = 0; s < BOND_SLOTS && ia[i][s]; s++) got.push_back(ia[i][s]);
+            EXPECT_EQ(c.links[i], got) << "atom " << i + 1;
+            EXPECT_EQ(9, ia[i][12]);
+        }
+        EXPECT_EQ(0xEE, ia[3][0]);   // not a real atom: untouched
+    }
+
+    // F2 in the viewer: the second type among itself.
+    write_file("cryst.out", fixture("mnf2.c0"));
+    platform_test_key(F2);
+    platform_test_key(ESC);
+    ASSERT_EQ(0, loadpcc());
+    for (int i = 0; i < npp; i++) {
+        SCOPED_TRACE(i);
+        if (a[i].typ == 1) {
+            EXPECT_EQ(0, ia[i][0]);
+        } else {
+            ASSERT_NE(0, ia[i][0]);
+            EXPECT_EQ(2, a[ia[i][0] - 1].typ);
+        }
+    }
+}
+
+// When the data cannot be read the viewer shows the reader's notice, draws
+// nothing, and returns the reader's result; the key that closed the notice
+// is left for the main loop.
+TEST_F(Views, ReaderRefusalsComeAsNotices) {
+    const std::string c0 = fixture("centre.c0"), m1 = centre_m1("0", "0");
+    struct Case { bool magnetic; std::string c0, m1; int result; };
+    const Case cases[] = {
+        {false, "", "", 1},                                            // No crystal data !
+        {false, replace(c0, "P m -3 m", "p m -3 m"), "", 2},           // No cell type !
+        {true, c0, "", 1},                                             // No magnetic data !
+        {true, c0, replace(m1, "Fe1 1a\n", "Fe 1a\n"), 3},             // Strange atom type !
+        {true, c0, replace(m1, "M\nth:", "Mkt\nth:"), 3},               // No modulation yet !
+        {true, c0, replace(m1, "th: 0", "th: \\a"), 3},                // Error in MThPhi !
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        platform_test_reset();
+        int gd = VGA, gm = VGAHI;
+        initgraph(&gd, &gm, "");
+        unlink("cryst.out");
+        unlink("magne.out");
+        if (!c.c0.empty()) write_file("cryst.out", c.c0);
+        if (!c.m1.empty()) write_file("magne.out", c.m1);
+        setfillstyle(SOLID_FILL, 3);
+        bar(0, 0, 639, 479);
+        const std::vector<uint8_t> before(raster_pixels(), raster_pixels() + 640 * 480);
+        const std::string shot = "notice" + std::to_string(&c - cases) + ".png";
+        platform_test_script("wait 2\nshot " + shot + "\nkey q\n", script_end, script_error);
+        int res = -1;
+        try {
+            res = c.magnetic ? loadpcm() : loadpcc();
+        } catch (const std::runtime_error& e) {
+            FAIL() << e.what();
+        }
+        EXPECT_EQ(c.result, res);
+        const Shot n = read_shot(dir + "/" + shot);
+        ASSERT_TRUE(n.ok());
+        EXPECT_GT(n.count(200, 180, 440, 300, 7), 2000);   // the notice box, grey
+        EXPECT_TRUE(before == std::vector<uint8_t>(raster_pixels(), raster_pixels() + 640 * 480));
+        EXPECT_EQ('q', getch());
+        closegraph();
+    }
+}
+
+// The eleventh crystal dump after a search replaces crys10.pcx: the new
+// picture, not the old one and not added to it.
+TEST_F(Views, EleventhDumpReplacesTheFirst) {
+    pic_t = 1;
+    setviewport(5, 41, 311, 461, 1);
+    setcolor(0);   // the dumps wipe the area in the drawing colour
+    for (int i = 0; i < 10; i++) pcxdmp();
+    const std::string first = read_file("crys10.pcx");
+    setcolor(15);
+    line(0, 0, 305, 0);   // the first row of the area white
+    pcxdmp();
+    setviewport(0, 0, 639, 479, 1);
+    const std::string again = read_file("crys10.pcx");
+    ASSERT_EQ(first.size() + 4 * (4 - 2), again.size());   // 4 planes E6 FF C1 C0 for E7 00
+    EXPECT_EQ(std::string("\xE6\xFF\xC1\xC0", 4), again.substr(128, 4));
+    EXPECT_EQ(first.substr(128 + 8), again.substr(128 + 16));
+}
+
+// The real program: the view left by the crystal viewer in pane 1 is the one
+// the magnetic viewer starts from in pane 2.
+TEST(Review4Script, ViewCarriesOverToTheOtherViewer) {
+    std::string dir = make_temp_dir("review4_carry");
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
+    std::string script = "wait 40\nclick 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n"
+                         "click 150 5\nkey s\nwait 5\nshot first.png\n";
+    for (int i = 0; i < 12; i++) script += "key Right\n";
+    for (int i = 0; i < 20; i++) script += "key Up\n";
+    script += "key Home\nwait 5\nshot cryst.png\nkey Esc\nwait 3\nkey Tab\n"
+              "click 150 5\nkey g\nwait 5\nshot magn.png\nkey Esc\nwait 3\nclick 25 5\nkey x\n";
+    Session s = run_script(dir, script);
+    ASSERT_EQ(0, s.status) << s.err;
+    Shot f = read_shot(dir + "/first.png"), c = read_shot(dir + "/cryst.png"),
+         m = read_shot(dir + "/magn.png");
+    ASSERT_TRUE(f.ok() && c.ok() && m.ok());
+    // The "y" label (colour 10, no atom of MnF2 has it) where the crystal
+    // viewer left it, moved by the width of a pane.
+    auto label = [](const Shot& sh, int x0) {
+        std::vector<std::pair<int, int>> v;
+        for (int y = 41; y <= 461; y++)
+            for (int x = x0; x < x0 + 307; x++)
+                if (sh.at(x, y) == 10) v.push_back({x - x0, y});
+        return v;
+    };
+    const auto moved = label(c, 5);
+    ASSERT_GE(moved.size(), 6u);
+    EXPECT_NE(label(f, 5), moved);
+    EXPECT_EQ(moved, label(m, 324));
+}

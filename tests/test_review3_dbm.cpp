@@ -1,5 +1,5 @@
 // dbm check: names and phase labels that the program's lists would not show
-// as stored.
+// as stored, or that would pick another phase.
 #include <gtest/gtest.h>
 
 #include "tests/search_fixture.h"
@@ -16,6 +16,7 @@ TEST(Review3Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter) {
         {"cif = aa\nname = -\nphase 1 = ferro coll | T<5 K\n", "record:2: name: a lone '-'"},
         {"cif = aa\nname = A\nphase 1 = ferro coll | 4&5 K\n", "record:3: phase temperature: '&'"},
         {"cif = aa\nname = A\nphase 1 = ferro coll | -\n", "record:3: phase temperature: a lone '-'"},
+        {"cif = aa\nname = A\nphase 1 = ferro coll |  | numer 1\n", "record:3: phase temperature: empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);

@@ -337,6 +337,9 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr) {
             check_text(pr, file, p.line, "phase type", p.faza, sizeof(mif::faza));
             check_text(pr, file, p.line, "phase temperature", p.temp, sizeof(mif::temp));
             check_list_entry(pr, file, p.line, "phase temperature", p.temp);
+            // The chosen label is looked for in all nine slots, and unused
+            // slots have an empty one: the phase taken would be another.
+            if (p.temp.empty()) pr.add(file, p.line, "phase temperature: empty (unused slots have an empty label)");
         }
         if (!cif_name_ok(c.cif.c_str())) continue;
         for (const char* suffix : {".c0", ".ref"})

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,36 @@ TEST(Review3Shell, PrintDropsCarriageReturnsAndEndsAtCtrlZ)
     printer_test_reset();
     EXPECT_EQ(read_file(dir + "/lpt1"), "one\n\rtwo\n\r\f");
     ASSERT_EQ(chdir(here), 0);
+}
+
+// The print question and the printer-error dialog put back the screen they
+// covered, whether the job was printed or aborted.
+TEST(Review3Shell, PrintDialogsRestoreTheScreen)
+{
+    struct Case { const char* status; const char* answer; bool printed; };
+    for (const Case& c : {Case{"", "key Enter\nwait 20\n", true}, Case{"", "key Esc\nwait 5\n", false},
+                          Case{"0x30", "key Enter\nwait 400\nshot err.png\nkey Esc\nwait 5\n", false}}) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.answer);
+        std::string dir = make_temp_dir("r3restore");
+        for (const char* f : {"index.dbm", "kelp.dbm"})
+            write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
+        std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/lpt1"}};
+        if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
+        Session s = run_script(dir, std::string(START) +
+                                        "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                                        "shot before.png\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\n" +
+                                        c.answer + "shot after.png\n",
+                               env);
+        EXPECT_EQ(s.status, 2) << s.err;
+        Shot before = read_shot(dir + "/before.png"), ask = read_shot(dir + "/ask.png");
+        ASSERT_TRUE(before.ok() && ask.ok());
+        EXPECT_TRUE(text_reads(ask, 251, 212, "Print current window?", BLACK));
+        if (*c.status) {
+            EXPECT_TRUE(text_reads(read_shot(dir + "/err.png"), 250, 183, "Printer Error!", RED));
+        }
+        EXPECT_EQ(read_shot(dir + "/after.png").px, before.px);
+        EXPECT_EQ(file_exists(dir + "/lpt1"), c.printed);
+    }
 }
 
 // --- The icons, drawn in process ------------------------------------------------

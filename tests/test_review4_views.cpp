@@ -313,3 +313,30 @@ TEST(Review4Script, ViewCarriesOverToTheOtherViewer) {
     EXPECT_NE(label(f, 5), moved);
     EXPECT_EQ(moved, label(m, 324));
 }
+
+// Balls are drawn from the back to the front: the nearer of two atoms on one
+// line of sight covers the other; at equal depth the later one in the file
+// is drawn last. Seen along x (elevation 0, azimuth 0), depth is x.
+TEST_F(Views, DrawingOrderBackToFront) {
+    struct Case { const char* fe1; const char* fe2; int x; int colour; };
+    const Case cases[] = {
+        {"0.8 0.5 0.5", "0.2 0.5 0.5", CX, 9},      // Fe1 (colour 9) nearer
+        {"0.2 0.5 0.5", "0.8 0.5 0.5", CX, 12},     // Fe2 (colour 12) nearer
+        {"0.5 0.5 0.5", "0.5 0.524 0.5", CX + 1, 12},  // equal depth: file order
+        {"0.5 0.524 0.5", "0.5 0.5 0.5", CX + 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fe1) + " / " + c.fe2);
+        std::string c0 = fixture("centre.c0");
+        c0 = replace(c0, "Fe1 1a RT\n0.5 0.5 0.5\n",
+                     std::string("Fe1 1a RT\n") + c.fe1 + "\nFe2 1b RT\n" + c.fe2 + "\n");
+        c0 = replace(c0, " 1a\n1:(x,y,z)\n", " 1a\n1:(x,y,z)\n 1b\n1:(x,y,z)\n");
+        write_file("cryst.out", c0);
+        view(0, 0, 30, 0.01f);
+        cleardevice();
+        platform_test_key(ESC);
+        ASSERT_EQ(0, loadpcc());
+        ASSERT_EQ(2, npp);
+        EXPECT_EQ(c.colour, px(c.x, CY));
+    }
+}

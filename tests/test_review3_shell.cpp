@@ -78,6 +78,28 @@ TEST(Review3Shell, StructureCommandsBeforeASearchSayNoticeSearchFirst)
     }
 }
 
+// A press in the inactive pane makes it active; held on in its bottom zone
+// it then scrolls that pane to its end.
+TEST(Review3Shell, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
+{
+    std::string dir = make_temp_dir("r3hold");
+    std::string all, tail;
+    for (int i = 0; i < 70; i++) (i >= 30 ? tail : all) += "Line " + std::to_string(i) + " of the text\n";
+    write_file(dir + "/cryst.out", all + tail);
+    write_file(dir + "/refer.out", tail);
+    Session s = run_script(dir, std::string(START) + "key Tab\nclick 145 5\nwait 3\nkey c\nwait 3\nkey Tab\n"
+                                    "shot a.png\nmove 480 400\npress\nwait 10\nrelease\nwait 3\nshot held.png\n"
+                                    "click 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
+    EXPECT_EQ(s.status, 2) << s.err;
+    Shot a = read_shot(dir + "/a.png"), held = read_shot(dir + "/held.png"), t = read_shot(dir + "/tail.png");
+    ASSERT_TRUE(a.ok() && held.ok() && t.ok());
+    EXPECT_EQ(a.at(100, 26), BLUE);
+    EXPECT_EQ(held.at(400, 26), BLUE);
+    EXPECT_EQ(held.at(100, 26), LIGHTGRAY);
+    EXPECT_GT(held.count(327, 36, 630, 44, BLACK), 20);
+    EXPECT_EQ(held.px, t.px);   // first line 30: what refer.out shows from its start
+}
+
 // With too little disk the About box stands first; the critical error then
 // names the problem and Abort ends the program with status 1.
 TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)

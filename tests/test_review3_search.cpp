@@ -1,5 +1,6 @@
 // What the panes show after a search and after Window / Magn text, the
-// titles of the search lists, and browsing an empty index.
+// titles of the search lists, browsing an empty index, and the words of the
+// dialogs that end a search.
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
@@ -7,6 +8,7 @@
 #include "platform/raster.h"
 #include "tests/search_fixture.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,16 +79,17 @@ TEST(Review3Search, MagnTextLoadsThePhaseIntoTheActivePaneOnly) {
     }
 }
 
-// The title of a list dialog at (240, 181), black on light grey.
-bool title_reads(const Shot& s, const char* text) {
+// `text` in colour `fg` on light grey at (x, y), as the graphics library
+// draws it, is what the shot shows there.
+bool text_reads(const Shot& s, int x, int y, const char* text, int fg) {
     if (!s.ok()) return false;
     platform_test_reset();
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");
-    const int x = 240, y = 181, w = 8 * int(std::string(text).size());
+    const int w = 8 * int(std::string(text).size());
     setfillstyle(SOLID_FILL, LIGHTGRAY);
     bar(x, y, x + w, y + 8);
-    setcolor(BLACK);
+    setcolor(fg);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     outtextxy(x, y, text);
     std::vector<uint8_t> want(raster_pixels(), raster_pixels() + raster_width() * 480);
@@ -96,6 +99,9 @@ bool title_reads(const Shot& s, const char* text) {
             if (s.at(xx, yy) != want[yy * 640 + xx]) return false;
     return true;
 }
+
+// The title of a list dialog at (240, 181), black on light grey.
+bool title_reads(const Shot& s, const char* text) { return text_reads(s, 240, 181, text, BLACK); }
 
 TEST(Review3Search, ListTitles) {
     struct Case { std::string keys; const char* results; };
@@ -124,6 +130,58 @@ TEST(Review3Search, BrowsingAnEmptyIndexFindsNoMatches) {
     EXPECT_EQ(box.at(229, 239), DARKGRAY);
     EXPECT_EQ(box.at(409, 239), DARKGRAY);
     EXPECT_TRUE(same_panes(read_shot(dir + "/after.png"), read_shot(dir + "/main.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A record written byte by byte: CIF name, name, and one phase in use.
+std::string one_record(const char* cif, const char* name, int numer) {
+    std::string r(537, '\0');
+    r.replace(0, std::strlen(cif), cif);
+    r.replace(10, std::strlen(name), name);
+    r[69] = char(numer);
+    r.replace(69 + 2, 10, "ferro coll");
+    r.replace(69 + 32, 5, "T<5 K");
+    return r;
+}
+
+// The dialogs that end a search, with their words, and what follows them.
+TEST(Review3Search, ErrorsOfTheSearchNameTheProblem) {
+    struct Case {
+        const char* what;
+        std::string index, archive, keys;
+        const char* title;
+        const char* message;
+        int status;
+    };
+    const std::string sample_archive = read_file(std::string(KORVELIN_BIN_DIR) + "/kelp.dbm");
+    const std::string browse_pick = "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\n";
+    const Case cases[] = {
+        {"no index", "", "", "click 80 5\nkey b\nwait 10\n", "Critical Error!", "Unable open INDEX.DBM", 1},
+        {"unsafe CIF name", one_record("../x", "Evil", 1), sample_archive, browse_pick, "Critical Error!",
+         "I/O error!", 1},
+        {"no crystal member", one_record("zz", "Zz", 1), make_zip({{"zz.m1", "m\n"}, {"zz.ref", "r\n"}}), browse_pick,
+         "Critical Error!", "I/O error!", 1},
+        {"no magnetic member", one_record("zz", "Zz", 1), make_zip({{"zz.c0", "c\n"}, {"zz.ref", "r\n"}}),
+         browse_pick, "Critical Error!", "I/O error!", 1},
+        {"no phase in use", one_record("zz", "Zz", 0), sample_archive, "click 80 5\nkey b\nkey Enter\nwait 10\n",
+         "     Notice", "No MIF information!", 2},
+        {"Magn text before a search", one_record("zz", "Zz", 1), sample_archive, "click 145 5\nkey m\nwait 10\n",
+         "     Notice", "No MIF information!", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = make_temp_dir("r3errors");
+        if (!c.index.empty()) write_file(dir + "/index.dbm", c.index);
+        if (!c.archive.empty()) write_file(dir + "/kelp.dbm", c.archive);
+        Session s = run_script(dir, START + c.keys + "shot e.png\nkey Enter\nwait 20\n");
+        EXPECT_EQ(s.status, c.status) << s.err;
+        Shot e = read_shot(dir + "/e.png");
+        EXPECT_TRUE(text_reads(e, 250, 183, c.title, RED));
+        EXPECT_TRUE(text_reads(e, 251, 212, c.message, BLACK));
+    }
 }
 
 }  // namespace

@@ -340,3 +340,35 @@ TEST_F(Views, DrawingOrderBackToFront) {
         EXPECT_EQ(c.colour, px(c.x, CY));
     }
 }
+
+// The pane is blanked from row 19 to row 473 and from its left edge to 13
+// (crystal) or 10 (magnetic) columns short of half the screen; the second
+// pane shows the first pane's picture 319 columns to the right.
+TEST_F(Views, PaneFrameInBothPanes) {
+    write_file("cryst.out", fixture("mnf2.c0"));
+    write_file("magne.out", read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/mnf2.m1"));
+    for (bool magnetic : {false, true}) {
+        SCOPED_TRACE(magnetic ? "magnetic" : "crystal");
+        std::vector<uint8_t> shot[2];
+        for (int pane = 1; pane <= 2; pane++) {
+            activ_w = pane;
+            setfillstyle(SOLID_FILL, 3);
+            bar(0, 0, 639, 479);
+            platform_test_key(ESC);
+            ASSERT_EQ(0, magnetic ? loadpcm() : loadpcc());
+            shot[pane - 1].assign(raster_pixels(), raster_pixels() + 640 * 480);
+            const int L = pane == 1 ? 5 : 324, R = L + 319 - (magnetic ? 10 : 13);
+            for (int y : {19, 100, 473}) {
+                EXPECT_EQ(3, px(L - 1, y)) << y;
+                EXPECT_EQ(0, px(L, y)) << y;
+                EXPECT_EQ(0, px(R, y)) << y;
+                EXPECT_EQ(3, px(R + 1, y)) << y;
+            }
+            EXPECT_EQ(3, px(L + 100, 18));
+            EXPECT_EQ(3, px(L + 100, 474));
+        }
+        for (int y = 19; y <= 473; y++)
+            for (int x = 5; x <= 314 - (magnetic ? 0 : 3); x++)
+                ASSERT_EQ(shot[0][y * 640 + x], shot[1][y * 640 + x + 319]) << x << "," << y;
+    }
+}

@@ -2,6 +2,7 @@
 // shapes of the three dialog icons.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -186,6 +187,35 @@ TEST(Review3Shell, PrintDialogsRestoreTheScreen)
         EXPECT_EQ(read_shot(dir + "/after.png").px, before.px);
         EXPECT_EQ(file_exists(dir + "/lpt1"), c.printed);
     }
+}
+
+// The seconds waited for the printer add up over the whole job: three waits
+// of 8, 8 and 20 seconds before the three lines bring the dialog during the
+// third, although no single wait reaches 21 seconds.
+TEST(Review3Shell, PrinterWaitsAddUpOverTheJob)
+{
+    std::string dir = make_temp_dir("r3waits");
+    std::string src = dir + "/src", comp = src + "/01-mno";
+    ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(comp.c_str(), 0755), 0);
+    for (const char* f : {"record", "mno.c0", "mno.m1"})
+        write_file(comp + "/" + f, read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/01-mno/" + f));
+    write_file(comp + "/mno.ref", "one\ntwo\nthree\n");
+    std::string cmd = std::string("'") + KORVELIN_BIN_DIR + "/dbm' build '" + src + "' '" + dir + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // At 33 seconds the third line has waited 17 of its 20 seconds.
+    Session s = run_script(dir, std::string(START) +
+                                    "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                                    "click 145 5\nwait 3\nkey r\nwait 3\nclick 30 5\nwait 3\nkey p\nwait 3\n"
+                                    "key Enter\nwait 600\nshot s.png\nkey Esc\nwait 10\n",
+                           {{"KORVELIN_PRINTER", dir + "/lpt1"},
+                            {"KORVELIN_PRINTER_STATUS", "0x10*8s,0x90*1,0x10*8s,0x90*1,0x10*20s,0x90"}});
+    EXPECT_EQ(s.status, 2) << s.err;
+    Shot shot = read_shot(dir + "/s.png");
+    EXPECT_TRUE(text_reads(shot, 250, 183, "Printer Error!", RED));
+    EXPECT_TRUE(text_reads(shot, 251, 212, "Unknown error", BLACK));
+    // Aborted before the third line.
+    EXPECT_EQ(read_file(dir + "/lpt1"), "one\n\rtwo\n\r");
 }
 
 // --- The icons, drawn in process ------------------------------------------------

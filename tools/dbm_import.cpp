@@ -437,7 +437,8 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
 
     st.parent = group_text(tg.str("_parent_space_group.name_H-M_alt"));
     if (st.parent.empty()) st.parent = group_text(tg.str("_parent_space_group.name_H-M"));
-    st.parent_no = int(tg.num("_parent_space_group.IT_number"));
+    double no = tg.num("_parent_space_group.IT_number");
+    st.parent_no = std::isnan(no) ? 0 : int(no);
     st.magn_group = tg.str("_space_group_magn.name_BNS");
     if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
     st.magn_group = group_text(st.magn_group);
@@ -568,9 +569,11 @@ bool classify(Structure& st, std::string& why) {
             auto cross = [](const Vec& a, const Vec& b) {
                 return Vec{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
             };
-            if (norm(c) > 0.05 && norm(sn) > 0.05 && norm(cross(c, sn)) > 0.05 * norm(c) * norm(sn)) spiral = true;
+            // Terms of a tenth of a Bohr magneton and less are within the
+            // errors of such refinements (0.05(3) muB, say).
+            if (norm(c) > 0.1 && norm(sn) > 0.1 && norm(cross(c, sn)) > 0.05 * norm(c) * norm(sn)) spiral = true;
             for (const Vec& v : {c, sn}) {
-                if (norm(v) < 0.05) continue;
+                if (norm(v) <= 0.1) continue;
                 if (norm(dir) == 0) dir = v;
                 else if (norm(cross(dir, v)) > 0.02 * norm(dir) * norm(v)) sine = false;
             }
@@ -582,16 +585,15 @@ bool classify(Structure& st, std::string& why) {
         Vec net{0, 0, 0}, d0{0, 0, 0};
         bool par = true;
         int nm = 0;
-        for (const Site& s : st.sites) {
-            Vec m = to_view(s.m, st.hex);
-            if (norm(m) < 0.01) continue;
-            double l = norm(m) * double(s.pos.size());
-            for (int i = 0; i < 3; ++i) net[i] += m[i] * double(s.pos.size());
-            nm += int(s.pos.size());
-            if (norm(d0) == 0) d0 = m;
-            else if ((d0[0] * m[0] + d0[1] * m[1] + d0[2] * m[2]) / (norm(d0) * norm(m)) < 1 - 1e-6) par = false;
-            (void)l;
-        }
+        for (const Site& s : st.sites)
+            for (const Vec& m0 : s.mom) {
+                Vec m = to_view(m0, st.hex);
+                if (norm(m) < 0.01) continue;
+                for (int i = 0; i < 3; ++i) net[i] += m[i];
+                ++nm;
+                if (norm(d0) == 0) d0 = m;
+                else if ((d0[0] * m[0] + d0[1] * m[1] + d0[2] * m[2]) / (norm(d0) * norm(m)) < 1 - 1e-6) par = false;
+            }
         st.kind = nm == 0 || norm(net) < 0.01 * nm ? "antiferro" : par ? "ferro" : "ferri";
         st.structure = spiral || !sine ? "spiral" : "sinemod";
         st.faza = st.kind + " " + st.structure + (commens ? " commens" : " incommens");
@@ -777,7 +779,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
             if (p.st->parent == groups[g]) lo = std::min(lo, p.t1), hi = std::max(hi, p.t2), no = p.st->parent_no;
         std::string range = hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 1) : "T<2000") : tn_label(lo, hi);
         char br[8];
-        std::snprintf(br, sizeof br, "%5s", ("[" + std::to_string(no) + "]").c_str());
+        // The reader drops the last five characters of the line.
+        std::snprintf(br, sizeof br, "%5s", no > 0 && no <= 230 ? ("[" + std::to_string(no) + "]").c_str() : "[?]");
         out.push_back(range + " " + system_word(s0) + " " + groups[g] + " " + br);
         out.push_back(g + 1 < groups.size() ? "----" : "");
     }

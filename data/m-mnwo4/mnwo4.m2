@@ -1,5 +1,5 @@
 Formula: Mn W O4  magnetic phase
-12.5<T<13.5K  antiferro spiral incommens
+12.5<T<13.5K  antiferro sinemod incommens
 
 MAG PARM:
 atom moment (\mB)

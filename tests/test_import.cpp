@@ -1,0 +1,538 @@
+// dbm import: mCIF files through the importer, the builder and catalog, read
+// back with the program's readers and compared with what the files say.
+#include <gtest/gtest.h>
+
+#include "tests/search_fixture.h"
+#include "views/loadpic.h"
+
+#include <gemmi/cif.hpp>
+#include <gemmi/numb.hpp>
+#include <gemmi/symmetry.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using V3 = std::array<double, 3>;
+namespace cif = gemmi::cif;
+
+// ---------------------------------------------------------------------------
+// What an mCIF file says, worked out here on its own (gemmi's triplet parser)
+// ---------------------------------------------------------------------------
+struct XAtom {
+    V3 p, m;    // position in [0, 1), moment in the viewers' frame (muB)
+};
+struct XSite {
+    std::string label, elem;
+    std::vector<XAtom> atoms;
+    V3 fc{0, 0, 0}, fs{0, 0, 0};
+    bool fourier = false;
+};
+struct Expect {
+    std::vector<XSite> sites;
+    bool modulated = false, hex = false;
+    std::vector<V3> k;
+    std::string faza;
+    int natoms = 0;
+};
+
+const cif::Loop* loop_of(const cif::Block& b, std::initializer_list<const char*> names, int& col) {
+    for (const char* n : names)
+        for (const cif::Item& it : b.items)
+            if (it.type == cif::ItemType::Loop) {
+                int c = it.loop.find_tag(n);
+                if (c >= 0) { col = c; return &it.loop; }
+            }
+    return nullptr;
+}
+std::vector<std::string> col(const cif::Block& b, std::initializer_list<const char*> names) {
+    int c;
+    const cif::Loop* l = loop_of(b, names, c);
+    std::vector<std::string> v;
+    if (l)
+        for (size_t r = 0; r < l->length(); ++r) v.push_back(cif::as_string(l->val(r, c)));
+    return v;
+}
+double num(const cif::Block& b, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        const std::string* v = b.find_value(n);
+        if (v) return cif::as_number(*v);
+    }
+    return NAN;
+}
+
+// "x+1/2,-y,z,-1" or "x1,x2+1/2,x3,x4,-1": the 3-D part and the time reversal.
+gemmi::Op op_of(std::string s, bool ssg, int& th) {
+    std::vector<std::string> f;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ',')) f.push_back(part);
+    th = std::stoi(f.back());
+    std::string t = f[0] + "," + f[1] + "," + f[2];
+    if (ssg) {
+        t = std::regex_replace(t, std::regex("x1"), "x");
+        t = std::regex_replace(t, std::regex("x2"), "y");
+        t = std::regex_replace(t, std::regex("x3"), "z");
+    }
+    return gemmi::parse_triplet(t);
+}
+
+double fr(double v) {
+    v -= std::floor(v);
+    return v >= 1 - 1e-9 ? 0 : v;
+}
+double norm(const V3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+Expect expect_of(const std::string& path) {
+    std::string raw = read_file(path), text;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        unsigned char c = raw[i];
+        if (c == '\r') { text += '\n'; if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i; }
+        else text += c >= 0x80 ? '?' : char(c);
+    }
+    cif::Document doc = cif::read_memory(text.data(), text.size(), path.c_str());
+    const cif::Block& b = doc.blocks.at(0);
+    Expect e;
+    double len[3] = {num(b, {"_cell_length_a"}), num(b, {"_cell_length_b"}), num(b, {"_cell_length_c"})};
+    e.hex = std::fabs(num(b, {"_cell_angle_gamma"}) - 120) < 0.05;
+    std::vector<std::string> ops = col(b, {"_space_group_symop_magn_operation.xyz", "_space_group_symop.magn_operation_xyz"});
+    std::vector<std::string> cen = col(b, {"_space_group_symop_magn_centering.xyz", "_space_group_symop.magn_centering_xyz"});
+    if (ops.empty()) {
+        e.modulated = true;
+        ops = col(b, {"_space_group_symop_magn_ssg_operation.algebraic"});
+        cen = col(b, {"_space_group_symop_magn_ssg_centering.algebraic"});
+    }
+    if (cen.empty()) cen.push_back(e.modulated ? "x1,x2,x3,x4,+1" : "x,y,z,+1");
+    std::vector<std::string> lab = col(b, {"_atom_site_label"}), sym = col(b, {"_atom_site_type_symbol"});
+    std::vector<std::string> x = col(b, {"_atom_site_fract_x"}), y = col(b, {"_atom_site_fract_y"}),
+                             z = col(b, {"_atom_site_fract_z"});
+    std::vector<std::string> ml = col(b, {"_atom_site_moment.label", "_atom_site_moment_label"});
+    std::vector<std::string> mx = col(b, {"_atom_site_moment.crystalaxis_x", "_atom_site_moment_crystalaxis_x"}),
+                             my = col(b, {"_atom_site_moment.crystalaxis_y", "_atom_site_moment_crystalaxis_y"}),
+                             mz = col(b, {"_atom_site_moment.crystalaxis_z", "_atom_site_moment_crystalaxis_z"});
+    auto view = [&](V3 m) { return e.hex ? V3{m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]} : m; };
+    for (size_t i = 0; i < lab.size(); ++i) {
+        XSite s;
+        s.label = lab[i];
+        V3 x0 = {cif::as_number(x[i]), cif::as_number(y[i]), cif::as_number(z[i])};
+        V3 m0{0, 0, 0};
+        for (size_t j = 0; j < ml.size(); ++j)
+            if (ml[j] == s.label) m0 = {cif::as_number(mx[j]), cif::as_number(my[j]), cif::as_number(mz[j])};
+        for (const std::string& cs : cen)
+            for (const std::string& os : ops) {
+                int t1, t2;
+                gemmi::Op c = op_of(cs, e.modulated, t1), o = op_of(os, e.modulated, t2);
+                gemmi::Op g = c * o;
+                XAtom a;
+                for (int r = 0; r < 3; ++r) {
+                    double v = double(g.tran[r]) / gemmi::Op::DEN;
+                    for (int k = 0; k < 3; ++k) v += double(g.rot[r][k]) / gemmi::Op::DEN * x0[k];
+                    a.p[r] = fr(v);
+                }
+                V3 m{0, 0, 0};
+                double det = double(g.det_rot()) / (gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN);
+                for (int r = 0; r < 3; ++r)
+                    for (int k = 0; k < 3; ++k)
+                        m[r] += t1 * t2 * det * len[r] * double(g.rot[r][k]) / gemmi::Op::DEN / len[k] * m0[k];
+                a.m = view(m);
+                bool dup = false;
+                for (const XAtom& q : s.atoms) {
+                    bool same = true;
+                    for (int r = 0; r < 3; ++r) {
+                        double d = std::fabs(q.p[r] - a.p[r]);
+                        same = same && std::min(d, 1 - d) < 1e-3;
+                    }
+                    dup = dup || same;
+                }
+                if (!dup) s.atoms.push_back(a);
+            }
+        e.natoms += int(s.atoms.size());
+        e.sites.push_back(s);
+    }
+    if (e.modulated) {
+        std::vector<std::string> kx = col(b, {"_cell_wave_vector_x"}), ky = col(b, {"_cell_wave_vector_y"}),
+                                 kz = col(b, {"_cell_wave_vector_z"});
+        for (size_t i = 0; i < kx.size(); ++i)
+            e.k.push_back({cif::as_number(kx[i]), cif::as_number(ky[i]), cif::as_number(kz[i])});
+        std::vector<std::string> fl = col(b, {"_atom_site_moment_Fourier.atom_site_label"}),
+                                 fa = col(b, {"_atom_site_moment_Fourier.axis"}),
+                                 fc = col(b, {"_atom_site_moment_Fourier_param.cos"}),
+                                 fs = col(b, {"_atom_site_moment_Fourier_param.sin"});
+        for (size_t i = 0; i < fl.size(); ++i)
+            for (XSite& s : e.sites)
+                if (s.label == fl[i]) {
+                    s.fc[fa[i][0] - 'x'] += cif::as_number(fc[i]);
+                    s.fs[fa[i][0] - 'x'] += cif::as_number(fs[i]);
+                    s.fourier = true;
+                }
+    }
+    // The type words.
+    auto cross = [](V3 a, V3 b) { return V3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; };
+    auto dot = [](V3 a, V3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    V3 net{0, 0, 0}, first{0, 0, 0};
+    int n = 0;
+    bool par = true, coll = true;
+    for (const XSite& s : e.sites)
+        for (const XAtom& a : s.atoms) {
+            if (norm(a.m) < 0.01) continue;
+            ++n;
+            for (int r = 0; r < 3; ++r) net[r] += a.m[r];
+            if (norm(first) == 0) first = a.m;
+            double c = dot(first, a.m) / norm(first) / norm(a.m);
+            par = par && c > 1 - 1e-6;
+            coll = coll && std::fabs(c) > 1 - 1e-6;
+        }
+    std::string kind = n == 0 || norm(net) < 0.01 * n ? "antiferro" : par ? "ferro" : "ferri";
+    if (!e.modulated) {
+        e.faza = kind + (coll ? " coll" : " noncoll");
+    } else {
+        bool spiral = false;
+        for (const XSite& s : e.sites) {
+            V3 c = view(s.fc), si = view(s.fs);
+            if (norm(c) > 0.1 && norm(si) > 0.1 && norm(cross(c, si)) > 0.05 * norm(c) * norm(si)) spiral = true;
+        }
+        bool commens = true;
+        for (const V3& k : e.k)
+            for (double q : k) {
+                bool rat = false;
+                for (int d = 1; d <= 12; ++d) rat = rat || std::fabs(q * d - std::round(q * d)) < 1e-3;
+                commens = commens && rat;
+            }
+        e.faza = kind + (spiral ? " spiral" : " sinemod") + (commens ? " commens" : " incommens");
+    }
+    return e;
+}
+
+// ---------------------------------------------------------------------------
+// The importer, the builder and catalog
+// ---------------------------------------------------------------------------
+struct Rec {
+    std::string cif, name, typ, group;
+    std::vector<std::pair<std::string, std::string>> phases;   // faza, temp
+};
+
+std::vector<Rec> records(const std::string& idx) {
+    std::vector<Rec> v;
+    auto field = [](const std::string& r, size_t off, size_t w) {
+        std::string f = r.substr(off, w);
+        return f.substr(0, f.find('\0'));
+    };
+    for (size_t o = 0; o + 537 <= idx.size(); o += 537) {
+        std::string r = idx.substr(o, 537);
+        Rec c{field(r, 0, 10), field(r, 10, 15), field(r, 25, 30), field(r, 57, 12), {}};
+        for (int k = 1; k <= 9; ++k) {
+            size_t s = 69 + 52 * (k - 1);
+            int numer = int16_t(uint16_t((unsigned char)r[s] | (unsigned char)r[s + 1] << 8));
+            if (numer == k) c.phases.emplace_back(field(r, s + 2, 30), field(r, s + 32, 20));
+        }
+        v.push_back(c);
+    }
+    return v;
+}
+
+struct Imported {
+    std::string top, out;
+    ToolRun run;
+    std::vector<Rec> recs;
+    std::string refused;
+};
+
+Imported import_and_build(const std::vector<std::string>& files) {
+    Imported im;
+    im.top = make_temp_dir("import");
+    mkdir((im.top + "/src").c_str(), 0755);
+    mkdir((im.top + "/out").c_str(), 0755);
+    std::vector<std::string> args = {"import", "--refused", "refused.md"};
+    for (auto& f : files) args.push_back(f);
+    args.push_back("src");
+    im.run = run_tool("dbm", im.top, args);
+    ToolRun b = run_tool("dbm", im.top, {"build", "src", "out"});
+    EXPECT_EQ(b.status, 0) << b.err;
+    im.recs = records(read_file(im.top + "/out/index.dbm"));
+    im.refused = read_file(im.top + "/refused.md");
+    return im;
+}
+
+// Extracts a compound's members with catalog, as the program does.
+std::string extract(const Imported& im, const Rec& r, int phase) {
+    std::string dir = make_temp_dir("extract");
+    ToolRun c = run_tool("catalog", dir,
+                         {"-o", im.top + "/out/kelp.dbm", r.cif + ".c0", r.cif + ".m" + std::to_string(phase), r.cif + ".ref"});
+    EXPECT_EQ(c.status, 0) << c.err;
+    return dir;
+}
+
+int cell_diff(int got, double frac) {
+    int want = int(std::floor(500 * frac + 1e-6));
+    int d = std::abs(got - want) % 500;
+    return std::min(d, 500 - d);
+}
+
+std::string notice;
+void keep(const char* m) { notice = m; }
+
+// The readers' cell against the file's: the same atoms per type, positions
+// within one cell unit, moments within 0.02 muB.
+void compare(const Expect& e, const std::string& c0, const std::string& mk, const std::string& temp) {
+    reader_notice = keep;
+    np = ntyp = 0;
+    notice.clear();
+    int r = read_magn(c0.c_str(), mk.c_str(), temp.c_str());
+    if (e.modulated) {
+        EXPECT_EQ(r, 3);
+        EXPECT_EQ(notice, "No modulation yet !");
+        np = ntyp = 0;
+        r = read_cryst(c0.c_str(), temp.c_str());
+    }
+    ASSERT_EQ(r, 0) << notice << " at line " << reader_line;
+    ASSERT_EQ(np, e.natoms);
+    ASSERT_EQ(ntyp, int(e.sites.size()));
+    std::set<size_t> used;
+    for (int t = 1; t <= ntyp; ++t) {
+        std::vector<const atom*> mine;
+        for (int i = 0; i < np; ++i)
+            if (a[i].typ == t) mine.push_back(&a[i]);
+        // The site whose atoms these are: same element, size and places.
+        bool found = false;
+        for (size_t s = 0; s < e.sites.size() && !found; ++s) {
+            const XSite& xs = e.sites[s];
+            if (used.count(s) || xs.atoms.size() != mine.size()) continue;
+            bool all = true;
+            for (const XAtom& xa : xs.atoms) {
+                bool hit = false;
+                for (const atom* at : mine) {
+                    if (cell_diff(at->x, xa.p[0]) > 1 || cell_diff(at->y, xa.p[1]) > 1 || cell_diff(at->z, xa.p[2]) > 1)
+                        continue;
+                    hit = true;
+                    if (!e.modulated)
+                        for (int d = 0; d < 3; ++d) {
+                            int16_t gm = d == 0 ? at->mx : d == 1 ? at->my : at->mz;
+                            if (std::fabs(gm - 100 * xa.m[d]) > 2.0) hit = false;
+                        }
+                    if (hit) break;
+                }
+                all = all && hit;
+            }
+            std::string lab = pz[t - 1].lab;
+            if (all && lab.compare(0, 1, std::string(1, xs.label[0])) == 0) {
+                used.insert(s);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "type " << t << " (" << pz[t - 1].lab << ", " << mine.size() << " atoms)";
+    }
+}
+
+std::string mcif_dir() { return std::string(KORVELIN_SOURCE_DIR) + "/../shared/mcif"; }
+
+std::vector<std::string> mcif_files() {
+    std::vector<std::string> v;
+    DIR* d = opendir(mcif_dir().c_str());
+    if (!d) return v;
+    while (dirent* de = readdir(d)) {
+        std::string n = de->d_name;
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, ".mcif") == 0) v.push_back(mcif_dir() + "/" + n);
+    }
+    closedir(d);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string base_of(const std::string& p) {
+    std::string b = p.substr(p.find_last_of('/') + 1);
+    return b.substr(0, b.size() - 5);
+}
+
+// The file of a record's phase: the record's type text lists the MAGNDATA
+// entries in phase order.
+std::string file_of_entry(const std::vector<std::string>& files, const std::string& entry) {
+    for (const std::string& f : files) {
+        std::string b = base_of(f);
+        if (b == entry || b.compare(0, entry.size() + 1, entry + "_") == 0) return f;
+    }
+    return "";
+}
+
+TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReason) {
+    std::vector<std::string> files = mcif_files();
+    if (files.empty()) GTEST_SKIP() << "no mCIF files beside the source tree";
+    Imported im = import_and_build(files);
+    ASSERT_FALSE(im.recs.empty()) << im.run.err;
+
+    std::set<std::string> imported;
+    for (const Rec& r : im.recs) {
+        SCOPED_TRACE(r.cif);
+        std::stringstream ss(r.typ);
+        std::string word, entry;
+        ss >> word;
+        EXPECT_EQ(word, "MAGNDATA");
+        size_t k = 0;
+        while (ss >> entry) {
+            ASSERT_LT(k, r.phases.size());
+            std::string f = file_of_entry(files, entry);
+            ASSERT_FALSE(f.empty()) << entry;
+            SCOPED_TRACE(f);
+            imported.insert(f);
+            Expect e = expect_of(f);
+            EXPECT_EQ(r.phases[k].first, e.faza);
+            std::string dir = extract(im, r, int(k + 1));
+            compare(e, dir + "/" + r.cif + ".c0", dir + "/" + r.cif + ".m" + std::to_string(k + 1), r.phases[k].second);
+            ++k;
+        }
+        EXPECT_EQ(k, r.phases.size());
+    }
+
+    // Every other file is refused, for a reason that holds.
+    for (const std::string& f : files) {
+        if (imported.count(f)) continue;
+        SCOPED_TRACE(f);
+        std::string b = f.substr(f.find_last_of('/') + 1);
+        size_t at = im.refused.find("| " + b + " | ");
+        ASSERT_NE(at, std::string::npos) << "neither imported nor refused";
+        std::string why = im.refused.substr(at + b.size() + 5);
+        why = why.substr(0, why.find(" |"));
+        Expect e = expect_of(f);
+        std::smatch m;
+        if (std::regex_search(why, m, std::regex("^(\\d+) atoms in the cell, more than 73"))) {
+            EXPECT_EQ(std::stoi(m[1]), e.natoms);
+            EXPECT_GT(e.natoms, 73);
+        } else if (std::regex_search(why, m, std::regex("^(\\d+) atom types, more than 11"))) {
+            EXPECT_EQ(std::stoul(m[1]), e.sites.size());
+            EXPECT_GT(e.sites.size(), 11u);
+        } else if (std::regex_search(why, m, std::regex("^(\\d+) positions of (\\S+), more than (16|19)"))) {
+            bool ok = false;
+            for (const XSite& s : e.sites)
+                if (s.label == m[2].str()) ok = int(s.atoms.size()) == std::stoi(m[1]) && s.atoms.size() > std::stoul(m[3]);
+            EXPECT_TRUE(ok) << why;
+        } else {
+            ADD_FAILURE() << "reason not checked here: " << why;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Small files: the forms of the format, refusals, phases
+// ---------------------------------------------------------------------------
+// A rutile antiferromagnet in the older underscore tag names, with
+// uncertainties, '?' values, CR line ends and a byte that is not UTF-8.
+std::string rutile(const std::string& c, const std::string& tn, const std::string& texp) {
+    std::string s =
+        "data_test\n"
+        "_chemical_formula_sum 'Mn F2'\n"
+        "_chemical_name_common 'manganese fluoride \xe9'\n"
+        "_citation_journal_abbrev 'Phys. Rev.'\n_citation_journal_volume 90\n_citation_page_first 779\n"
+        "_citation_year 1953\n"
+        "loop_\n_citation_author_name\n'R. A. Erickson'\n"
+        "_transition_temperature " + tn + "\n_experiment_temperature " + texp + "\n"
+        "_parent_space_group_name_H-M_alt 'P 4_2/m n m'\n_parent_space_group_IT_number 136\n"
+        "_space_group_magn_name_BNS \"P 4_2'/m n m'\"\n"
+        "_cell_length_a 4.8736(3)\n_cell_length_b 4.8736(3)\n_cell_length_c " + c + "\n"
+        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+        "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n"
+        "1 x,y,z,+1\n2 x+1/2,-y+1/2,-z+1/2,+1\n3 -x+1/2,y+1/2,-z+1/2,+1\n4 -x,-y,z,+1\n"
+        "5 -x,-y,-z,+1\n6 -x+1/2,y+1/2,z+1/2,+1\n7 x+1/2,-y+1/2,z+1/2,+1\n8 x,y,-z,+1\n"
+        "9 -y+1/2,x+1/2,z+1/2,-1\n10 y+1/2,-x+1/2,z+1/2,-1\n11 y,x,-z,-1\n12 -y,-x,-z,-1\n"
+        "13 y+1/2,-x+1/2,-z+1/2,-1\n14 -y+1/2,x+1/2,-z+1/2,-1\n15 -y,-x,z,-1\n16 y,x,z,-1\n"
+        "loop_\n_space_group_symop.magn_centering_id\n_space_group_symop.magn_centering_xyz\n1 x,y,z,+1\n"
+        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+        "Mn1 Mn 0 0 0\nF1 F 0.3050(2) 0.3050(2) 0\n"
+        "loop_\n_atom_site_moment_label\n_atom_site_moment_crystalaxis_x\n_atom_site_moment_crystalaxis_y\n"
+        "_atom_site_moment_crystalaxis_z\nMn1 0 0 4.6(1)\n";
+    std::string crlf;
+    for (char ch : s) crlf += ch == '\n' ? std::string("\r") : std::string(1, ch);
+    return crlf;
+}
+
+TEST(Import, OlderTagNamesUncertaintiesAndCarriageReturnsReadBackExactly) {
+    std::string dir = make_temp_dir("rutile");
+    write_file(dir + "/mnf2.mcif", rutile("3.3010(2)", "67", "?"));
+    Imported im = import_and_build({dir + "/mnf2.mcif"});
+    EXPECT_EQ(im.run.status, 0) << im.run.err;
+    ASSERT_EQ(im.recs.size(), 1u);
+    const Rec& r = im.recs[0];
+    EXPECT_EQ(r.cif, "mnf2");
+    EXPECT_EQ(r.name, "Mn F2");
+    EXPECT_EQ(r.group, "P 42/m n m");
+    ASSERT_EQ(r.phases.size(), 1u);
+    EXPECT_EQ(r.phases[0].first, "antiferro coll");
+    EXPECT_EQ(r.phases[0].second, "T<67K");
+    std::string x = extract(im, r, 1);
+    compare(expect_of(dir + "/mnf2.mcif"), x + "/mnf2.c0", x + "/mnf2.m1", r.phases[0].second);
+    // Two Mn, the one at the body centre turned round by the time reversal.
+    ASSERT_EQ(np, 6);
+    EXPECT_EQ(a[0].mz, 460);
+    EXPECT_EQ(a[1].mz, -460);
+    std::string ref = read_file(x + "/mnf2.ref");
+    EXPECT_NE(ref.find("R. A. Erickson, Phys. Rev. 90, 779"), std::string::npos) << ref;
+    EXPECT_NE(ref.find("\\mB"), std::string::npos);
+    EXPECT_NE(ref.find("Gallego"), std::string::npos);
+}
+
+TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise) {
+    std::string dir = make_temp_dir("phases");
+    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2"));
+    write_file(dir + "/b.mcif", rutile("3.3020", "90", "80"));
+    write_file(dir + "/c.mcif", rutile("3.6000", "40", "?"));
+    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif"});
+    ASSERT_EQ(im.recs.size(), 2u) << im.run.out << im.run.err;
+    // a and b, in order of their transitions, each phase reaching down to the
+    // transition below it; c alone under a name of its own.
+    const Rec& r = im.recs[0].phases.size() == 2 ? im.recs[0] : im.recs[1];
+    const Rec& o = im.recs[0].phases.size() == 2 ? im.recs[1] : im.recs[0];
+    ASSERT_EQ(r.phases.size(), 2u);
+    EXPECT_EQ(r.phases[0].second, "T<67K");
+    EXPECT_EQ(r.phases[1].second, "67<T<90K");
+    EXPECT_EQ(o.phases.size(), 1u);
+    EXPECT_NE(o.cif, r.cif);
+    EXPECT_EQ(o.name, r.name);
+    // Each phase of the shared crystal file reads back as its own file says.
+    for (int k = 1; k <= 2; ++k) {
+        std::string x = extract(im, r, k);
+        compare(expect_of(dir + (k == 1 ? "/a.mcif" : "/b.mcif")), x + "/" + r.cif + ".c0",
+                x + "/" + r.cif + ".m" + std::to_string(k), r.phases[k - 1].second);
+    }
+}
+
+TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten) {
+    // A general position of a hexagonal group: -y, x-y is no translation
+    // plus or minus one coordinate.
+    std::string hex =
+        "data_h\n_parent_space_group.name_H-M_alt 'P 3'\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 4\n"
+        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 120\n"
+        "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n"
+        "1 x,y,z,+1\n2 -y,x-y,z,+1\n3 -x+y,-x,z,+1\n"
+        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+        "Fe1 Fe 0.1234 0.3571 0\n"
+        "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment.crystalaxis_y\n"
+        "_atom_site_moment.crystalaxis_z\nFe1 0 0 2\n";
+    // Twelve atom types.
+    std::string many =
+        "data_m\n_parent_space_group.name_H-M_alt 'P 1'\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+        "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n1 x,y,z,+1\n"
+        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+    for (int i = 1; i <= 12; ++i) many += "O" + std::to_string(i) + " O 0." + std::to_string(i + 10) + " 0 0\n";
+    many += "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment.crystalaxis_y\n"
+            "_atom_site_moment.crystalaxis_z\nO1 0 0 2\n";
+    std::string dir = make_temp_dir("refuse");
+    write_file(dir + "/hex.mcif", hex);
+    write_file(dir + "/many.mcif", many);
+    write_file(dir + "/good.mcif", rutile("3.3", "67", "?"));
+    Imported im = import_and_build({dir + "/hex.mcif", dir + "/many.mcif", dir + "/good.mcif"});
+    EXPECT_EQ(im.run.status, 1);
+    ASSERT_EQ(im.recs.size(), 1u);   // only the good one
+    EXPECT_EQ(im.recs[0].name, "Mn F2");
+    EXPECT_NE(im.refused.find("| hex.mcif | a position of Fe1 is not a translation plus or minus one coordinate"),
+              std::string::npos)
+        << im.refused;
+    EXPECT_NE(im.refused.find("| many.mcif | 12 atom types, more than 11 |"), std::string::npos) << im.refused;
+}
+
+} // namespace

@@ -372,3 +372,32 @@ TEST_F(Views, PaneFrameInBothPanes) {
                 ASSERT_EQ(shot[0][y * 640 + x], shot[1][y * 640 + x + 319]) << x << "," << y;
     }
 }
+
+// Bonds and cell edges are lines in colour 7 under the balls. Seen along x,
+// the cell is a square about 60 pixels either side of the centre and the bond
+// between two Fe atoms at y = 0.2 and 0.8 crosses the centre.
+TEST_F(Views, BondsAndEdgesAreDrawnAsLines) {
+    std::string c0 = fixture("centre.c0");
+    c0 = replace(c0, "Fe1 1a RT\n0.5 0.5 0.5\n", "Fe1 2a RT\n0.5 0.2 0.5\n");
+    c0 = replace(c0, " 1a\n1:(x,y,z)\n", " 2a\n1:(x,y,z) 2:(x,1-y,z)\n");
+    write_file("cryst.out", c0);
+    struct Case { int key; int centre; };
+    for (const Case& c : {Case{0, 7}, Case{F2, 0}}) {
+        SCOPED_TRACE(c.key);
+        view(0, 0, 30, 0.01f);
+        cleardevice();
+        if (c.key) platform_test_key(c.key);
+        platform_test_key(ESC);
+        ASSERT_EQ(0, loadpcc());
+        ASSERT_EQ(2, npp);
+        EXPECT_EQ(c.centre, px(CX, CY));
+        EXPECT_EQ(9, px(CX - 36, CY));   // the balls over the ends of the bond
+        EXPECT_EQ(9, px(CX + 36, CY));
+        // Screen offsets are rounded by adding 0.5 and truncating toward
+        // zero: -60 becomes -59 (left, and down before the row flips).
+        for (int x : {CX - 59, CX + 60}) EXPECT_EQ(7, px(x, CY + 20)) << x;
+        for (int y : {CY - 60, CY + 59}) EXPECT_EQ(7, px(CX + 20, y)) << y;
+        EXPECT_EQ(0, px(CX - 60, CY + 20));
+        EXPECT_EQ(0, px(CX + 20, CY + 60));
+    }
+}

@@ -101,6 +101,30 @@ TEST(Review3Shell, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
     EXPECT_EQ(held.px, t.px);   // first line 30: what refer.out shows from its start
 }
 
+// A pane keeps the first 300 lines of a longer file: scrolled to its end it
+// shows lines 260 to 299 and nothing after them.
+TEST(Review3Shell, APaneHoldsThreeHundredLines)
+{
+    std::string dir = make_temp_dir("r3lines");
+    std::string all, tail;
+    for (int i = 0; i < 320; i++) {
+        std::string l = "Line " + std::to_string(i) + " of a long text\n";
+        all += l;
+        if (i >= 260 && i < 300) tail += l;
+    }
+    write_file(dir + "/cryst.out", all);
+    write_file(dir + "/refer.out", tail);
+    std::string downs;
+    for (int i = 0; i < 30; i++) downs += "key Down\n";
+    Session s = run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\n" + downs +
+                                    "wait 3\nshot end.png\nclick 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
+    EXPECT_EQ(s.status, 2) << s.err;
+    Shot end = read_shot(dir + "/end.png"), t = read_shot(dir + "/tail.png");
+    ASSERT_TRUE(end.ok() && t.ok());
+    EXPECT_GT(end.count(8, 36 + 10 * 39, 311, 36 + 10 * 39 + 7, BLACK), 20);
+    EXPECT_EQ(end.px, t.px);
+}
+
 // With too little disk the About box stands first; the critical error then
 // names the problem and Abort ends the program with status 1.
 TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)

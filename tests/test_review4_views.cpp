@@ -401,3 +401,30 @@ TEST_F(Views, BondsAndEdgesAreDrawnAsLines) {
         EXPECT_EQ(0, px(CX + 20, CY + 60));
     }
 }
+
+// In a hexagonal cell (a and b at 120 degrees) the moment arrow starts at its
+// atom wherever the atom is: the arrow is placed with the same axes as the ball.
+TEST_F(Views, ArrowsOfAHexagonalCellStartAtTheirAtoms) {
+    std::string c0 = replace(fixture("centre.c0"), "4.2<T<2000 P m -3 m [221]", "4.2<T<2000 hexag P 6/m m m [191]");
+    c0 = replace(c0, "Fe1 1a RT\n0.5 0.5 0.5\n", "Fe1 1a RT\n0.2 0.7 0.5\n");
+    write_file("cryst.out", c0);
+    write_file("magne.out", centre_m1("0", "0"));   // (0, 0, 200): straight up
+    cleardevice();
+    platform_test_key(ESC);
+    ASSERT_EQ(0, loadpcm());
+    ASSERT_STREQ("HEXAG", sys);
+    // The atom's place on the screen at 25 / 40 degrees, 30 pixels an angstrom.
+    const double f = 3.141592 / 180, th = 25 * f, ph = 40 * f;
+    const double u[3] = {-sin(ph), cos(ph), 0}, v[3] = {-sin(th) * cos(ph), -sin(th) * sin(ph), cos(th)};
+    const double P[3] = {0.2 * 4 - 0.5 * 0.7 * 4, sqrt(3.0) / 2 * 0.7 * 4, 2};
+    const double C[3] = {0.5 * 4 - 0.25 * 4, sqrt(3.0) / 4 * 4, 2};
+    double du = 0, dv = 0;
+    for (int j = 0; j < 3; j++) {
+        du += (P[j] - C[j]) * u[j];
+        dv += (P[j] - C[j]) * v[j];
+    }
+    const int bx = 5 + 150 + (int)std::lround(30 * du), by = 41 + 479 - 270 - (int)std::lround(30 * dv);
+    EXPECT_EQ(4, half_run(bx, by, 9)) << bx << "," << by;      // the ball
+    for (int up : {10, 20, 30}) EXPECT_EQ(9, px(bx, by - up)) << up;   // the shaft
+    EXPECT_NE(9, px(bx, by - 37));
+}

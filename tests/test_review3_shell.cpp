@@ -94,9 +94,16 @@ TEST(Review3Shell, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
     EXPECT_EQ(s.status, 2) << s.err;
     Shot a = read_shot(dir + "/a.png"), held = read_shot(dir + "/held.png"), t = read_shot(dir + "/tail.png");
     ASSERT_TRUE(a.ok() && held.ok() && t.ok());
-    EXPECT_EQ(a.at(100, 26), BLUE);
-    EXPECT_EQ(held.at(400, 26), BLUE);
-    EXPECT_EQ(held.at(100, 26), LIGHTGRAY);
+    // The active pane's strip and the four sides of its rectangle are blue,
+    // the other pane's painted over in grey.
+    struct Px { int x, y; };
+    for (const Px& p : {Px{100, 26}, Px{5, 200}, Px{314, 200}, Px{100, 19}, Px{100, 473}}) {
+        const int x2 = p.x == 314 ? 634 : p.x + 319;   // the same place in pane 2
+        EXPECT_EQ(a.at(p.x, p.y), BLUE) << p.x << "," << p.y;
+        EXPECT_EQ(a.at(x2, p.y), LIGHTGRAY) << x2 << "," << p.y;
+        EXPECT_EQ(held.at(p.x, p.y), LIGHTGRAY) << p.x << "," << p.y;
+        EXPECT_EQ(held.at(x2, p.y), BLUE) << x2 << "," << p.y;
+    }
     EXPECT_GT(held.count(327, 36, 630, 44, BLACK), 20);
     EXPECT_EQ(held.px, t.px);   // first line 30: what refer.out shows from its start
 }

@@ -790,7 +790,7 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         const Structure& st = *c.phases[i].st;
         out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) + " b=" + num_text(st.b, 4) +
                       " c=" + num_text(st.c, 4));
-        out.push_back("T=" + num_text(c.phases[i].trec, 1) + " K");
+        out.push_back(std::isnan(c.phases[i].trec) ? "T not given" : "T=" + num_text(c.phases[i].trec, 1) + " K");
     }
     out.push_back("");
     out.push_back("PARM:");
@@ -799,7 +799,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     out.push_back("");
     for (const Phase& p : c.phases)
         for (const Site& s : p.st->sites) {
-            out.push_back(pad(s.name, 4) + site_text(int(s.pos.size()), s.letter) + " " + num_text(p.trec, 2));
+            out.push_back(pad(s.name, 4) + site_text(int(s.pos.size()), s.letter) +
+                          (std::isnan(p.trec) ? "" : " " + num_text(p.trec, 2)));
             out.push_back(num_text(s.rep[0], 5) + " " + num_text(s.rep[1], 5) + " " + num_text(s.rep[2], 5));
         }
     out.push_back("");
@@ -809,13 +810,14 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
             std::string line;
             for (size_t j = 0; j < s.triplets.size(); ++j) {
                 std::string t = std::to_string(j + 1) + ":(" + s.triplets[j] + ")";
-                if (!line.empty() && line.size() + 1 + t.size() > 43) out.push_back(line), line.clear();
+                // A text pane shows 38 characters of a line.
+                if (!line.empty() && line.size() + 1 + t.size() > 38) out.push_back(line), line.clear();
                 line += (line.empty() ? "" : " ") + t;
             }
             out.push_back(line);
         }
     out.push_back("");
-    out.push_back("Cell angles alpha, beta, gamma:");
+    out.push_back("Cell angles \\a, \\b, \\g:");
     out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " + num_text(s0.ga, 3));
     out.push_back("Site letters number the sites of the");
     out.push_back("magnetic cell; they are not Wyckoff");
@@ -886,7 +888,7 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
                 out.push_back("");
             }
         }
-        out.push_back("MAGN SPACE GROUP: " + st.magn_group.substr(0, 24));
+        out.push_back("MAGN SPACE GROUP: " + st.magn_group.substr(0, 20));
         if (!flush(dir + "/" + c.cif + ".m" + std::to_string(i + 1))) return false;
     }
 
@@ -1076,6 +1078,12 @@ void label_phases(Compound& c) {
 // for that phase: the first temperature whose truncated distance to the
 // middle of the phase's range is the smallest.
 bool temps_select(Compound& c) {
+    if (c.phases.size() == 1) {
+        // One phase keeps every record: the temperature is the measured one,
+        // or none at all.
+        c.phases[0].trec = c.phases[0].st->texp;
+        return true;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         bool ok = true;
         for (size_t i = 0; i < c.phases.size() && ok; ++i) {

@@ -1,7 +1,7 @@
 Formula: Cr  magnetic phase
-123<T<311 K  antiferro sinemod incommens
-transverse spin-density wave, amplitude
-about 0.5 \mB near 123 K, 0 at TN
+123<T<311K antiferro sinemod incommens
+transverse spin-density wave,
+amplitude about 0.5 \mB near 123 K
 
 MAG PARM:
 atom moment (\mB)
@@ -29,4 +29,4 @@ m1= Mc=(0.5 0 0)
 m2= -Mc: the body centre is reversed
    0
 
-MAGN SPACE GROUP: none (incommensurate)
+MAGN SPACE GROUP: (incommensurate)

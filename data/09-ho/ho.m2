@@ -28,4 +28,4 @@ m1= Mc=(9.5 0 0)
 m2= turned on by the turn angle
    0
 
-MAGN SPACE GROUP: none (modulated)
+MAGN SPACE GROUP: (modulated)

@@ -428,3 +428,30 @@ TEST_F(Views, ArrowsOfAHexagonalCellStartAtTheirAtoms) {
     for (int up : {10, 20, 30}) EXPECT_EQ(9, px(bx, by - up)) << up;   // the shaft
     EXPECT_NE(9, px(bx, by - 37));
 }
+
+// A Wyckoff block without a label line takes the triplets under the label of
+// the block before it; the first block starts from the chosen phase's label.
+TEST(Review4Reader, ABlockWithoutALabelLineKeepsTheOneBefore) {
+    struct Case { const char* blocks; std::vector<int> types; };
+    const Case cases[] = {
+        {" 1a\nR -3 c\n1:(x,y,z)\n 1b\n1:(x,y,z)\n", {}},
+        {" 1a\nP 4/m\n1:(x,y,z)\n 1b\n1:(x,y,z)\n", {1, 2}},
+        {" 1a\n1:(x,y,z)\n 1b\nR -3 c\n1:(x,y,z)\n", {1}},
+        {" 1a\nR -3 c\n1:(x,y,z)\n 1b\nP 4/m m\n1:(x,y,z)\n", {2}},
+    };
+    std::string dir = make_temp_dir("review4_reader");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        write_file(dir + "/cryst.out", std::string("Crystal data\nFormula: test\n------\n") +
+                                           "4<T<2000 tetra P 4/m m m [123]\n\nCELL: a=4 b=4 c=5\n T=300\n"
+                                           "PARM:\nlabel\nposition\n-----\n"
+                                           "Fe1 1a RT\n0.1 0.2 0.3\nO1 1b RT\n0.5 0.5 0.5\n\n" +
+                                           c.blocks + "\n");
+        np = ntyp = 0;
+        reader_notice = nullptr;
+        ASSERT_EQ(0, read_cryst((dir + "/cryst.out").c_str(), "T<10"));
+        std::vector<int> types;
+        for (int i = 0; i < np; i++) types.push_back(a[i].typ);
+        EXPECT_EQ(c.types, types);
+    }
+}

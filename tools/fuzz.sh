@@ -97,7 +97,9 @@ data = b''.join(rle(bytes((x * y) % 256 for x in range(w))) for y in range(h))
 pal = bytes(range(256)) * 3
 open(out + '/p256', 'wb').write(header(w, h, 8, 1, w) + data + b'\x0c' + pal)
 PY
-for d in "$top"/tests/fixtures/mcif/*.mcif "$top"/tests/fixtures/*.mcif; do
+# The mCIF collection the importer is tested on (FUZZ_MCIF_DIR, or the
+# shared folder beside the checkout).
+for d in "${FUZZ_MCIF_DIR:-$top/../shared/mcif}"/*.mcif "$top"/tests/fixtures/*.mcif; do
     [ -f "$d" ] && cp "$d" "$seeds/fuzz_mcif/"
 done
 
@@ -134,6 +136,7 @@ for t in $targets; do
     wait "${pids[$i]}"; rc=$?
     i=$((i + 1))
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$f/logs/$t.log" | grep -o '[0-9]*$' | tail -1)
+    [ -z "$runs" ] && runs=$(grep -o '^#[0-9]*' "$f/logs/$t.log" | tail -1 | tr -d '#')   # fork mode
     found=$(find "$f/findings/$t" -type f | wc -l)
     if [ $rc -ne 0 ] || [ "$found" -gt 0 ]; then
         status=1

@@ -11,7 +11,17 @@ mkdir -p "$run"
 cp "$bin/index.dbm" "$bin/kelp.dbm" "$run/" 2>/dev/null || echo "note: no sample database was built"
 cd "$run"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KORVELIN_VIDEO:-sdl}" != headless ]; then
-  exec "$bin/korvelin"
+  # A display named in the environment may still not answer: the program
+  # then says "no display" and ends with status 1, and the demo runs instead.
+  err=$(mktemp)
+  status=0
+  "$bin/korvelin" 2>"$err" || status=$?
+  cat "$err" >&2
+  if [ $status -ne 1 ] || ! grep -q "no display" "$err"; then
+    rm -f "$err"
+    exit $status
+  fi
+  rm -f "$err"
 fi
 echo "No display found: running the demo script headless instead."
 status=0

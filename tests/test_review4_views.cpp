@@ -455,3 +455,52 @@ TEST(Review4Reader, ABlockWithoutALabelLineKeepsTheOneBefore) {
         EXPECT_EQ(c.types, types);
     }
 }
+
+// The real program: the azimuth stops at 120 (Right) and 115 (Ctrl+Right) in
+// the crystal viewer and at 90 and 85 in the magnetic one, which keeps a view
+// of 115 left by the other until Left brings it down. Equal views give equal
+// pictures.
+TEST(Review4Script, AzimuthLimitsOfBothViewers) {
+    std::string dir = make_temp_dir("review4_limits");
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
+    auto keys = [](const char* k, int n) {
+        std::string s;
+        for (int i = 0; i < n; i++) s += std::string("key ") + k + "\n";
+        return s;
+    };
+    const std::string script =
+        "wait 40\nclick 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n"
+        "click 150 5\nkey s\nwait 5\n" +
+        keys("Ctrl+Right", 20) + "wait 3\nshot c115.png\n" +      // 40 + 15 x 5
+        keys("Right", 10) + "wait 3\nshot c120.png\n" +
+        keys("Left", 5) + "wait 3\nshot c115b.png\n"
+        "key Esc\nwait 3\nkey Tab\nclick 150 5\nkey g\nwait 5\nshot m115.png\n" +
+        keys("Right", 3) + keys("Ctrl+Right", 2) + "wait 3\nshot m115b.png\n" +
+        keys("Left", 25) + keys("Right", 2) + "wait 3\nshot m90.png\n"
+        "key Left\nkey Ctrl+Right\nwait 3\nshot m89.png\n" +
+        keys("Left", 5) + "key Ctrl+Right\nwait 3\nshot m89b.png\n"
+        "key Right\nwait 3\nshot m90b.png\n"
+        "key Esc\nwait 3\nclick 25 5\nkey x\n";
+    Session s = run_script(dir, script);
+    ASSERT_EQ(0, s.status) << s.err;
+    auto pane = [&](const char* name, int L, int R) {
+        Shot sh = read_shot(dir + "/" + name);
+        std::vector<uint8_t> v;
+        if (!sh.ok()) return v;
+        for (int y = 41; y <= 461; y++)
+            for (int x = L; x <= R; x++) v.push_back((uint8_t)sh.at(x, y));
+        return v;
+    };
+    auto cryst = [&](const char* n) { return pane(n, 5, 311); };
+    auto magn = [&](const char* n) { return pane(n, 324, 633); };
+    ASSERT_FALSE(cryst("c115.png").empty());
+    EXPECT_EQ(cryst("c115.png"), cryst("c115b.png"));
+    EXPECT_NE(cryst("c115.png"), cryst("c120.png"));
+    ASSERT_FALSE(magn("m115.png").empty());
+    EXPECT_EQ(magn("m115.png"), magn("m115b.png"));
+    EXPECT_NE(magn("m115.png"), magn("m90.png"));
+    EXPECT_NE(magn("m90.png"), magn("m89.png"));
+    EXPECT_EQ(magn("m89.png"), magn("m89b.png"));
+    EXPECT_EQ(magn("m90.png"), magn("m90b.png"));
+}

@@ -121,6 +121,8 @@ Expect expect_of(const std::string& path) {
     for (size_t i = 0; i < lab.size(); ++i) {
         XSite s;
         s.label = lab[i];
+        std::string t = i < sym.size() ? sym[i] : lab[i];
+        s.elem = t.substr(0, t.size() > 1 && std::islower((unsigned char)t[1]) ? 2 : 1);
         V3 x0 = {cif::as_number(x[i]), cif::as_number(y[i]), cif::as_number(z[i])};
         V3 m0{0, 0, 0};
         for (size_t j = 0; j < ml.size(); ++j)
@@ -382,6 +384,15 @@ TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReas
             imported.insert(f);
             Expect e = expect_of(f);
             EXPECT_EQ(r.phases[k].first, e.faza);
+            // The element search finds the compound under each of its elements:
+            // the first occurrence of the symbol is followed by a count or a space.
+            for (const XSite& xs : e.sites) {
+                std::string padded = " " + r.name + " ";
+                size_t at = padded.find(xs.elem);
+                ASSERT_NE(at, std::string::npos) << xs.elem << " in " << r.name;
+                char after = padded[at + xs.elem.size()];
+                EXPECT_TRUE(after == ' ' || std::isdigit((unsigned char)after)) << xs.elem << " in " << r.name;
+            }
             std::string dir = extract(im, r, int(k + 1));
             compare(e, dir + "/" + r.cif + ".c0", dir + "/" + r.cif + ".m" + std::to_string(k + 1), r.phases[k].second);
             ++k;

@@ -469,7 +469,6 @@ bool generate(Structure& st, std::string& why) {
     for (Site& s : st.sites) {
         s.pos.clear();
         s.mom.clear();
-        std::vector<const Op*> from;
         for (const Op& o : st.ops) {
             Vec p;
             for (int i = 0; i < 3; ++i)
@@ -492,7 +491,6 @@ bool generate(Structure& st, std::string& why) {
             }
             s.pos.push_back(p);
             s.mom.push_back(m);
-            from.push_back(&o);
         }
         st.natoms += int(s.pos.size());
     }
@@ -660,6 +658,17 @@ std::string formula_of(const Structure& st, std::vector<std::string>& elems) {
         int g = 0;
         for (auto& e : order) g = std::gcd(g, cnt[e]);
         for (auto& e : order) f.emplace_back(e, double(cnt[e] / std::max(g, 1)));
+    }
+    // The element search takes the first occurrence of a symbol: one that
+    // first occurs inside another symbol ("C" in "Co") goes to the front.
+    for (size_t round = 0; round < f.size(); ++round) {
+        std::string probe;
+        for (auto& e : f) probe += e.first + "1";
+        auto bad = std::find_if(f.begin(), f.end(), [&](const std::pair<std::string, double>& e) {
+            return !elem_found(probe, e.first);
+        });
+        if (bad == f.end()) break;
+        std::rotate(f.begin(), bad, bad + 1);
     }
     std::string spaced, tight;
     elems.clear();
@@ -1188,10 +1197,6 @@ bool fits(const Compound& c, std::string& why) {
     if (c.name.size() > 14) { why = "formula longer than 14 characters"; return false; }
     if (c.phases.size() > 9) { why = "more than 9 phases"; return false; }
     if (c.phases.size() > MAX_PHASES) { why = "too many phases"; return false; }
-    int types = 0, gen = 0;
-    for (const Phase& p : c.phases) types += int(p.st->sites.size()), gen += p.st->natoms;
-    (void)types;
-    (void)gen;
     return true;
 }
 
@@ -1199,10 +1204,6 @@ void finish(Compound& c, std::set<std::string>& used) {
     const Structure& s0 = *c.phases[0].st;
     std::vector<std::string> elems;
     c.name = formula_of(s0, elems);
-    // Order the symbols so that the element search finds every one.
-    bool all = true;
-    for (auto& e : elems) all = all && elem_found(c.name, e);
-    (void)all;
     c.nelem = int(elems.size());
     c.cif = cif_name_for(c.name, used);
     std::string title = c.name;

@@ -19,6 +19,7 @@
 #include "search/search.h"
 #include "shell/global.h"
 #include "support/session.h"
+#include "widgets/pcx.h"
 
 namespace {
 
@@ -503,4 +504,30 @@ TEST(Review4Script, AzimuthLimitsOfBothViewers) {
     EXPECT_NE(magn("m90.png"), magn("m89.png"));
     EXPECT_EQ(magn("m89.png"), magn("m89b.png"));
     EXPECT_EQ(magn("m90.png"), magn("m90b.png"));
+}
+
+// The real program: 'd' in the crystal viewer writes the frame as it was on
+// the screen, the legend row under the picture included; the kit's PCX
+// reader shows the same pixels again.
+TEST_F(Views, CrystalDumpOfTheProgramReadsBackAsTheScreen) {
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
+    Session s = run_script(dir, "wait 40\nclick 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n"
+                                "click 150 5\nkey s\nwait 5\nkey Right\nwait 3\nshot frame.png\nkey d\n"
+                                "wait 5\nkey Esc\nwait 3\nclick 25 5\nkey x\n");
+    ASSERT_EQ(0, s.status) << s.err;
+    const Shot frame = read_shot(dir + "/frame.png");
+    ASSERT_TRUE(frame.ok());
+    ASSERT_TRUE(file_exists(dir + "/crys10.pcx"));
+    cleardevice();
+    PCX pic;
+    pic.init("crys10", 0, 0);
+    pic.show(0, 41);
+    int picture = 0;
+    for (int y = 41; y < 41 + 433; y++)
+        for (int x = 0; x < 306; x++) {
+            ASSERT_EQ(frame.at(5 + x, y), px(x, y)) << x << "," << y;
+            picture += px(x, y) != 0;
+        }
+    EXPECT_GT(picture, 1000);
 }

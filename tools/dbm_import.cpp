@@ -793,8 +793,6 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         out.push_back(range + " " + system_word(s0) + " " + groups[g] + " " + br);
         out.push_back(g + 1 < groups.size() ? "----" : "");
     }
-    if (groups.size() == 1) out.push_back("");
-    else out.back() = "";
     for (size_t i = 0; i < c.phases.size(); ++i) {
         const Structure& st = *c.phases[i].st;
         out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) + " b=" + num_text(st.b, 4) +
@@ -916,7 +914,7 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         }
         std::string mags;
         for (const Site& s : st.sites)
-            if (s.mag > 0) mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + " \\mB";
+            if (s.mag > 0) mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + "\\mB";
         if (!mags.empty()) head += ", moments " + mags;
         head += ". MAGNDATA entry " + st.entry + ".";
         wrap(out, head);

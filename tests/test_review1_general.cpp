@@ -2,13 +2,20 @@
 // the shift-key state, emptying the keyboard, waits across midnight, the beep.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/raster.h"
 #include "widgets/general.h"
 
 namespace {
@@ -148,6 +155,25 @@ TEST_F(General, BeepIsTwoTonesThenSilence)
     // 200 ms have passed: between 3 and 4 ticks.
     EXPECT_GE(getticks(), 3);
     EXPECT_LE(getticks(), 4);
+}
+
+TEST_F(General, ExhaustedMemoryEndsInTextModeWithItsMessageAndStatusOne)
+{
+    // The handler is in place before any test runs.
+    EXPECT_EQ(std::get_new_handler(), &OUT_OF_MEMORY);
+    EXPECT_EXIT(
+        {
+            int driver = VGA;
+            int mode = VGAHI;
+            initgraph(&driver, &mode, "");
+            // Standard output into the checked stream, in order, and the
+            // screen's mode as the process ends.
+            dup2(2, 1);
+            setvbuf(stdout, nullptr, _IONBF, 0);
+            atexit([] { fprintf(stderr, raster_graphics_on() ? "|graphics|" : "|text|"); });
+            std::get_new_handler()();
+        },
+        ::testing::ExitedWithCode(1), "^Could not allocate requested memory\n\\|text\\|$");
 }
 
 }  // namespace

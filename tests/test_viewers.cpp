@@ -373,4 +373,9 @@ TEST(ViewerScript, OpeningTheMenuBarLeavesTheViewer) {
     EXPECT_EQ(0, l.count(240, 20, 300, 37, 7));      // gone: the viewer has ended
     EXPECT_GT(l.count(125, 40, 225, 70, 7), 500);    // the Window menu is open
     EXPECT_GT(l.count(10, 462, 20, 472, 9), 20);     // the legend stays
+    // The picture stays too: the cell is drawn again after the last key,
+    // so below the open menu the pane is not left black.
+    const int lit = 310 * 300 - l.count(5, 150, 314, 449, 0);
+    EXPECT_GT(lit, 2000);
+    EXPECT_NEAR(lit, 310 * 300 - b.count(5, 150, 314, 449, 0), lit / 4);
 }

@@ -291,6 +291,9 @@ int loadpcc() {
 
     const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0), cz = corner_index(0, 0, 500);
     int dc[MAX_ATOMS], da[MAX_ATOMS];
+    // Opening the menu bar ends the viewer like Esc, but only once the frame
+    // for the last key is drawn again: the pane keeps its picture.
+    bool leaving = false;
     for (;;) {
         project(dc, da);
         for (int p = 0; p < np; p++) {
@@ -308,6 +311,7 @@ int loadpcc() {
         setcolor(9);
         outtextxy(a[cz].ia - 5, 479 - a[cz].ib - 10, "z");
 
+        if (leaving) break;
         const int c = wait_key();
         if (c == 27) break;
         switch (c) {
@@ -328,7 +332,7 @@ int loadpcc() {
         default: break;
         }
         clearviewport();
-        if (mb.triggered()) break;
+        if (mb.triggered()) leaving = true;
     }
     end_view(L, k);
     return 0;

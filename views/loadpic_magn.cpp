@@ -94,6 +94,9 @@ int loadpcm() {
 
     const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0), cz = corner_index(0, 0, 500);
     int dc[MAX_ATOMS], da[MAX_ATOMS];
+    // Opening the menu bar ends the viewer like Esc, but only once the frame
+    // for the last key is drawn again: the pane keeps its picture.
+    bool leaving = false;
     for (;;) {
         const Projection p = project(dc, da);
         for (int q = 0; q < np; q++) {
@@ -110,6 +113,7 @@ int loadpcm() {
             if (e < npp) arrow(p, e);
         }
 
+        if (leaving) break;
         const int c = wait_key();
         if (c == 27) break;
         switch (c) {
@@ -131,7 +135,7 @@ int loadpcm() {
         default: break;   // F1, F2, F3 and the rest only redraw
         }
         clearviewport();
-        if (mb.triggered()) break;
+        if (mb.triggered()) leaving = true;
     }
     end_view(L, k);
     return 0;

@@ -508,28 +508,25 @@ bool make_triplets(Site& s, std::string& why) {
         for (size_t j = 0; j < n && ok; ++j) {
             std::string t;
             for (int i = 0; i < 3 && ok; ++i) {
-                bool found = false;
-                // Prefer the same axis, then the others, then a constant.
-                const int order[3] = {i, (i + 1) % 3, (i + 2) % 3};
-                for (int oi = 0; oi < 3 && !found; ++oi)
+                // Of the terms that give the coordinate, an exact one; then the
+                // same axis, a plus sign, the other axes, a constant.
+                double best = 1e9;
+                std::string term;
+                for (int k = -1; k < 3; ++k)
                     for (int sg : {1, -1}) {
-                        int k = order[oi], nn, dd;
-                        if (small_fraction(frac1(s.pos[j][i] - sg * x[k]), nn, dd)) {
-                            if (i) t += ",";
-                            t += term_text(nn, dd, sg, k);
-                            found = true;
-                            break;
-                        }
+                        if (k < 0 && sg < 0) continue;
+                        double v = k < 0 ? s.pos[j][i] : frac1(s.pos[j][i] - sg * x[k]);
+                        int nn, dd;
+                        if (!small_fraction(v, nn, dd)) continue;
+                        double err = std::fabs(v - double(nn) / dd);
+                        err = std::min(err, 1 - err);
+                        int rank = k < 0 ? 6 : 2 * ((k - i + 3) % 3) + (sg > 0 ? 0 : 1);
+                        double score = (err > 1e-5 ? err : 0) + 1e-7 * rank;
+                        if (score < best) best = score, term = term_text(nn, dd, k < 0 ? 0 : sg, k < 0 ? 0 : k);
                     }
-                if (!found) {
-                    int nn, dd;
-                    if (small_fraction(s.pos[j][i], nn, dd)) {
-                        if (i) t += ",";
-                        t += term_text(nn, dd, 0, 0);
-                        found = true;
-                    }
-                }
-                ok = found;
+                if (term.empty()) { ok = false; break; }
+                if (i) t += ",";
+                t += term;
             }
             trip.push_back(t);
         }

@@ -40,7 +40,9 @@ int Point::write_background()
     char path[sizeof tempfile];
     int n = snprintf(path, sizeof path, "%s%s", dir ? dir : "", name);
     if (n < 0 || n >= (int)sizeof path) return 0;   // the path would not fit
-    FILE* f = fopen(path, "wb");
+    // Created afresh ("x"): a file or link that appeared under the name since
+    // it was chosen is never written through.
+    FILE* f = fopen(path, "wbx");
     if (!f) return 0;
     fwrite(background, 1, (size_t)backgroundsize, f);
     fclose(f);

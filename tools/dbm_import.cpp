@@ -773,7 +773,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     };
 
     // Crystal data: one crystal phase per parent group, spanning its phases.
-    out.push_back("Formula: " + c.name + "  " + c.title);
+    std::string head = "Formula: " + c.name + "  " + c.title;
+    out.push_back(head.size() <= 38 ? head : "Formula: " + c.name);
     out.push_back("PHASES:");
     std::vector<std::string> groups;
     for (const Phase& p : c.phases)
@@ -835,7 +836,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         const Phase& p = c.phases[i];
         const Structure& st = *p.st;
         out.push_back("Formula: " + c.name + "  magnetic phase");
-        out.push_back(p.label + "  " + st.faza);
+        if (p.label.size() + 1 + st.faza.size() <= 38) out.push_back(p.label + " " + st.faza);
+        else out.push_back(p.label), out.push_back(st.faza);
         out.push_back("");
         out.push_back("MAG PARM:");
         out.push_back("atom moment (\\mB)");
@@ -858,8 +860,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
                 // The viewer does not draw modulations: the "kt" terms say so.
                 Vec c = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
                 const Vec& k = st.k[0];
-                out.push_back(norm(s.m) > 0.01 ? "moments M=M0+Mc cos2\\pkt+Ms sin2\\pkt"
-                                               : "moments M=Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
+                out.push_back(norm(s.m) > 0.01 ? "moments M0+Mc cos2\\pkt+Ms sin2\\pkt"
+                                               : "moments Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
                 out.push_back("");
                 out.push_back("   kt k=(" + num_text(k[0], 4) + " " + num_text(k[1], 4) + " " + num_text(k[2], 4) + ")");
                 out.push_back("m1= Mc=(" + num_text(c[0], 2) + " " + num_text(c[1], 2) + " " + num_text(c[2], 2) + ")");
@@ -1208,7 +1210,9 @@ void finish(Compound& c, std::set<std::string>& used) {
         {"alpha", "\\a"}, {"beta", "\\b"}, {"gamma", "\\g"}, {"delta", "\\d"}, {"epsilon", "\\e"}};
     for (auto& g : greek)
         if (variant == g.first) variant = g.second;
-    c.title = variant.empty() ? "magnetic structure" : variant + " phase";
+    // Only a Greek name ("0.65_Fe2O3-alpha") names a phase; "MnWO4-a" is a
+    // file's name.
+    c.title = variant.size() == 2 && variant[0] == '\\' ? variant + " phase" : "magnetic structure";
     std::string t = "MAGNDATA";
     for (const Phase& p : c.phases) {
         std::string e = p.st->entry.substr(0, p.st->entry.find('_'));

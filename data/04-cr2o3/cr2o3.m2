@@ -1,5 +1,5 @@
 Formula: Cr2 O3  magnetic phase
-T<343K  antiferro coll
+T<343K antiferro coll
 
 MAG PARM:
 atom moment (\mB)

@@ -1,5 +1,5 @@
 Formula: Fe2 O3  magnetic phase
-259.1<T<955K  antiferro coll
+259.1<T<955K antiferro coll
 
 MAG PARM:
 atom moment (\mB)

@@ -19,8 +19,8 @@ r1= 0
 r2= 1/2
    1/2
 
-moments M=Mc cos2\pkt (\mB), wave vector
-k=(0 0 1-\d) in units of 2\p/a, \d=0.048
+moments Mc cos2\pkt (\mB), wave vector
+k=(0 0 1-\d) 2\p/a, \d=0.048
    kt k=(0 0 0.952)
 m1= Mc=(0.5 0 0)
    Ms=(0 0 0)

@@ -18,8 +18,8 @@ r1= 2/3
 r2= 2/3
    3/4
 
-moments M=Mc cos2\pkt+Ms sin2\pkt (\mB)
-turn angle 50 deg (132 K) to 36 deg (20 K)
+moments Mc cos2\pkt+Ms sin2\pkt (\mB)
+turn 50 deg (132 K) to 36 deg (20 K)
    kt k=(0 0 0.28) at TN, 0.2 at 20 K
 m1= Mc=(9.5 0 0)
    Ms=(0 9.5 0)

@@ -1,5 +1,6 @@
 Formula: Mn W O4  magnetic phase
-12.5<T<13.5K  antiferro sinemod incommens
+12.5<T<13.5K
+antiferro sinemod incommens
 
 MAG PARM:
 atom moment (\mB)
@@ -25,7 +26,7 @@ r3= 0.84225
 r4= 0.15775
    0.75
 
-moments M=Mc cos2\pkt+Ms sin2\pkt (\mB)
+moments Mc cos2\pkt+Ms sin2\pkt (\mB)
 
    kt k=(-0.214 0 0.457)
 m1= Mc=(1.46 0 1.18)

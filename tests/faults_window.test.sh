@@ -1,0 +1,54 @@
+#!/bin/bash
+# The window closed in the middle of a dialog, once a compound was
+# extracted: the program ends through its exit handler (status 0) and the
+# working files are deleted.
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+bindir=$(cd "$(dirname "$bin")" && pwd)
+xclose=$bindir/tests/xclose
+for t in Xvfb xdotool xdpyinfo; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+[ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
+[ -f "$bindir/index.dbm" ] && [ -f "$bindir/kelp.dbm" ] || { echo "skipped: no sample database"; exit 77; }
+work=$(mktemp -d)
+prog=""
+trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for n in $(seq 300 349); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
+Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$disp
+for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+mkdir "$work/run"
+cp "$bindir/index.dbm" "$bindir/kelp.dbm" "$work/run/"
+cd "$work/run"
+fail() { echo "FAIL: $*"; tail -5 "$work/err"; exit 1; }
+alt() { xdotool keydown alt; sleep 0.1; xdotool key "$1"; sleep 0.05; xdotool keyup alt; sleep 0.5; }
+key() { for k in "$@"; do xdotool key "$k"; sleep 0.3; done; }
+
+for dialog in browse element help; do
+    rm -f cryst.out magne.out refer.out
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl "$bin" >"$work/out" 2>"$work/err" &
+    prog=$!
+    win=""
+    for i in $(seq 100); do win=$(xdotool search --name KORVELIN 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.1; done
+    [ -n "$win" ] || fail "no KORVELIN window"
+    sleep 2.5
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    sleep 0.3
+    # Search / Element "fe", the first compound and phase.
+    alt s; key e; xdotool type --delay 120 fe; sleep 0.3; key Return; sleep 0.5; key Return; sleep 0.5; key Return; sleep 1.5
+    [ -f cryst.out ] && [ -f magne.out ] && [ -f refer.out ] || fail "no working files after the search"
+    case $dialog in
+        browse) alt s; key b ;;           # a list dialog
+        element) alt s; key e ;;          # the input dialog
+        help) alt h; key i ;;             # the help box
+    esac
+    sleep 0.7
+    "$xclose" "$win"
+    for i in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
+    kill -0 $prog 2>/dev/null && fail "closing the window in the $dialog dialog did not end the program"
+    wait $prog; status=$?; prog=""
+    [ $status -eq 0 ] || fail "exit status $status after closing the window in the $dialog dialog"
+    for f in cryst.out magne.out refer.out; do [ -f "$f" ] && fail "$f left after closing the window in the $dialog dialog"; done
+    echo "$dialog: closed, status 0, working files deleted"
+done
+echo ok

@@ -433,7 +433,8 @@ TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReas
 // ---------------------------------------------------------------------------
 // A rutile antiferromagnet in the older underscore tag names, with
 // uncertainties, '?' values, CR line ends and a byte that is not UTF-8.
-std::string rutile(const std::string& c, const std::string& tn, const std::string& texp) {
+std::string rutile(const std::string& c, const std::string& tn, const std::string& texp,
+                   const std::string& fx = "0.3050(2)") {
     std::string s =
         "data_test\n"
         "_chemical_formula_sum 'Mn F2'\n"
@@ -453,7 +454,7 @@ std::string rutile(const std::string& c, const std::string& tn, const std::strin
         "13 y+1/2,-x+1/2,-z+1/2,-1\n14 -y+1/2,x+1/2,-z+1/2,-1\n15 -y,-x,z,-1\n16 y,x,z,-1\n"
         "loop_\n_space_group_symop.magn_centering_id\n_space_group_symop.magn_centering_xyz\n1 x,y,z,+1\n"
         "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-        "Mn1 Mn 0 0 0\nF1 F 0.3050(2) 0.3050(2) 0\n"
+        "Mn1 Mn 0 0 0\nF1 F " + fx + " " + fx + " 0\n"
         "loop_\n_atom_site_moment_label\n_atom_site_moment_crystalaxis_x\n_atom_site_moment_crystalaxis_y\n"
         "_atom_site_moment_crystalaxis_z\nMn1 0 0 4.6(1)\n";
     std::string crlf;
@@ -488,25 +489,30 @@ TEST(Import, OlderTagNamesUncertaintiesAndCarriageReturnsReadBackExactly) {
 
 TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise) {
     std::string dir = make_temp_dir("phases");
-    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2"));
-    write_file(dir + "/b.mcif", rutile("3.3020", "90", "80"));
+    // The fluorine sits a little elsewhere in each: a phase given the atoms
+    // of another would show it.
+    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2", "0.3050"));
+    write_file(dir + "/b.mcif", rutile("3.3020", "90", "80", "0.3150"));
     write_file(dir + "/c.mcif", rutile("3.6000", "40", "?"));
-    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif"});
+    write_file(dir + "/d.mcif", rutile("3.3015", "120", "10", "0.2950"));   // another study, measured low
+    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif", dir + "/d.mcif"});
     ASSERT_EQ(im.recs.size(), 2u) << im.run.out << im.run.err;
-    // a and b, in order of their transitions, each phase reaching down to the
-    // transition below it; c alone under a name of its own.
-    const Rec& r = im.recs[0].phases.size() == 2 ? im.recs[0] : im.recs[1];
-    const Rec& o = im.recs[0].phases.size() == 2 ? im.recs[1] : im.recs[0];
-    ASSERT_EQ(r.phases.size(), 2u);
+    // a, b and d, in order of their transitions, each phase reaching down to the
+    // transition below it unless it was measured below that (d); c alone
+    // under a name of its own.
+    const Rec& r = im.recs[0].phases.size() == 3 ? im.recs[0] : im.recs[1];
+    const Rec& o = im.recs[0].phases.size() == 3 ? im.recs[1] : im.recs[0];
+    ASSERT_EQ(r.phases.size(), 3u);
     EXPECT_EQ(r.phases[0].second, "T<67K");
     EXPECT_EQ(r.phases[1].second, "67<T<90K");
+    EXPECT_EQ(r.phases[2].second, "T<120K");
     EXPECT_EQ(o.phases.size(), 1u);
     EXPECT_NE(o.cif, r.cif);
     EXPECT_EQ(o.name, r.name);
     // Each phase of the shared crystal file reads back as its own file says.
-    for (int k = 1; k <= 2; ++k) {
+    for (int k = 1; k <= 3; ++k) {
         std::string x = extract(im, r, k);
-        compare(expect_of(dir + (k == 1 ? "/a.mcif" : "/b.mcif")), x + "/" + r.cif + ".c0",
+        compare(expect_of(dir + (k == 1 ? "/a.mcif" : k == 2 ? "/b.mcif" : "/d.mcif")), x + "/" + r.cif + ".c0",
                 x + "/" + r.cif + ".m" + std::to_string(k), r.phases[k - 1].second);
     }
 }

@@ -438,7 +438,9 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
     st.parent = group_text(tg.str("_parent_space_group.name_H-M_alt"));
     if (st.parent.empty()) st.parent = group_text(tg.str("_parent_space_group.name_H-M"));
     double no = tg.num("_parent_space_group.IT_number");
-    st.parent_no = std::isnan(no) ? 0 : int(no);
+    // Space groups are numbered 1 to 230; any other number is as good as none
+    // (and one beyond an int must not reach the cast).
+    st.parent_no = no >= 1 && no <= 230 ? int(no) : 0;
     st.magn_group = tg.str("_space_group_magn.name_BNS");
     if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
     st.magn_group = group_text(st.magn_group);

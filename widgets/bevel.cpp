@@ -60,11 +60,7 @@ void Bevel::reinit(int nx, int ny, int nw, int nh, int tt)
 
 void Bevel::show()
 {
-    if (background) {
-        the_mouse.hide();
-        capture_background(x, y, x + w, y + h);
-        the_mouse.show();
-    }
+    kit_save_under(*this, x, y, x + w, y + h);
     outerbevel->setpanelcolor(bevelcolor);
     innerbevel->setpanelcolor(bevelcolor);
     outerbevel->show();
@@ -74,12 +70,7 @@ void Bevel::show()
 
 void Bevel::hide()
 {
-    if (image_is_on_disk) read_background();
-    if (background) {
-        the_mouse.hide();
-        restore_background();
-        the_mouse.show();
-    }
+    kit_put_back(*this);
     shown = 0;
     outerbevel->hide();
     innerbevel->hide();
@@ -93,43 +84,22 @@ void Bevel::outline(int c, int d)
 
 void Bevel::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined) outline(15, 0);
-    wasshown = shown;
-    if (shown) hide();
+    kit_take_down(*this);
     x = nx;
     y = ny;
     kit_clamp(x, y, w, h);
     outerbevel->move(x, y);
     innerbevel->move(x + 4, y + 4);
-    // Shown before the outline goes back: drawn first, the outline would be
-    // captured into the saved block and painted over, and the next hide
-    // would leave it behind on the screen.
-    if (wasshown) show();
-    if (wasoutlined) outline(15, 0);
+    kit_put_up(*this);
 }
 
 void Bevel::resize(int nw, int nh, int save)
 {
-    elim();
-    wasshown = shown;
-    wasoutlined = outlined;
-    if (shown) hide();
-    if (outlined) outline(15, 0);
-    w = nw;
-    h = nh;
-    if (getmaxx() < x + w) w = getmaxx() - x;
-    if (w < 10) w = 10;
-    if (getmaxy() < y + h) h = getmaxy() - y;
-    if (h < 10) h = 10;
+    kit_resize_begin(*this, nw, nh, 10);
     outerbevel->resize(w, h, 0);
     innerbevel->resize(w - 8, h - 8, 0);
     // The block is taken two pixels larger each way than the frame.
-    backgroundsize = (int32_t)imagesize(x, y, x + w + 2, y + h + 2);
-    if (save && backgroundsize > 0 && (unsigned long)backgroundsize < farcoreleft())
-        alloc_background(x, y, x + w + 2, y + h + 2);
-    if (wasshown) show();
-    if (wasoutlined) outline(15, 0);
+    kit_resize_end(*this, save, x + w + 2, y + h + 2);
 }
 
 int Bevel::hit() { return kit_mouse_in(x, y, x + w, y + h); }
@@ -140,17 +110,6 @@ int Bevel::sizerhit()
     return (x + w - 2 < _MX && _MX < x + w + 2 && y + h - 2 < _MY && _MY < y + h + 2) ? 1 : 0;
 }
 
-int Bevel::clicked()
-{
-    int32_t now = getticks();
-    return kit_count_click(hit(), now, last_tick, clickcount);
-}
+int Bevel::clicked() { return kit_clicked(*this); }
 
-int Bevel::LBDCLK()
-{
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
-}
+int Bevel::LBDCLK() { return kit_double_click(*this); }

@@ -124,11 +124,7 @@ void Button::draw_content(int d)
 
 void Button::show()
 {
-    if (background) {
-        the_mouse.hide();
-        capture_background(x, y, x + sizex, y + sizey);
-        the_mouse.show();
-    }
+    kit_save_under(*this, x, y, x + sizex, y + sizey);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setwritemode(COPY_PUT);
     setfillstyle(SOLID_FILL, LIGHTGRAY);
@@ -166,12 +162,7 @@ void Button::press()
 
 void Button::hide()
 {
-    if (image_is_on_disk) read_background();
-    if (background) {
-        the_mouse.hide();
-        restore_background();
-        the_mouse.show();
-    }
+    kit_put_back(*this);
     shown = 0;
     // The restored screen no longer carries the outline.
     if (background_filled()) outlined = 0;
@@ -185,18 +176,11 @@ void Button::outline(int c, int d)
 
 void Button::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined) outline(15, 0);
-    wasshown = shown;
-    if (shown) hide();
+    kit_take_down(*this);
     x = nx;
     y = ny;
     kit_clamp(x, y, sizex, sizey);
-    // Shown before the outline goes back: drawn first, the outline would be
-    // captured into the saved block and painted over, and the next hide
-    // would leave it behind on the screen.
-    if (wasshown) show();
-    if (wasoutlined) outline(15, 0);
+    kit_put_up(*this);
 }
 
 void Button::resize(int sx, int sy, int save)
@@ -218,17 +202,6 @@ int Button::pressed()
     return on;
 }
 
-int Button::clicked()
-{
-    int32_t now = getticks();
-    return kit_count_click(hit(), now, last_tick, clickcount);
-}
+int Button::clicked() { return kit_clicked(*this); }
 
-int Button::LBDCLK()
-{
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
-}
+int Button::LBDCLK() { return kit_double_click(*this); }

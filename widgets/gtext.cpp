@@ -60,12 +60,7 @@ void Gtext::show()
 
 void Gtext::hide()
 {
-    if (image_is_on_disk) read_background();
-    if (background) {
-        the_mouse.hide();
-        restore_background();
-        the_mouse.show();
-    }
+    kit_put_back(*this);
     shown = 0;
 }
 
@@ -77,33 +72,15 @@ void Gtext::outline(int c, int d)
 
 void Gtext::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined) outline(15, 0);
-    wasshown = shown;
-    if (shown) hide();
+    kit_take_down(*this);
     x = nx;
     y = ny;
     kit_clamp(x, y, length, height);
-    // Shown before the outline goes back: drawn first, the outline would be
-    // captured into the saved block and painted over, and the next hide
-    // would leave it behind on the screen.
-    if (wasshown) show();
-    if (wasoutlined) outline(15, 0);
+    kit_put_up(*this);
 }
 
 int Gtext::hit() { return kit_mouse_in(x, y, x + length, y + height); }
 
-int Gtext::clicked()
-{
-    int32_t now = getticks();
-    return kit_count_click(hit(), now, last_tick, clickcount);
-}
+int Gtext::clicked() { return kit_clicked(*this); }
 
-int Gtext::LBDCLK()
-{
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
-}
+int Gtext::LBDCLK() { return kit_double_click(*this); }

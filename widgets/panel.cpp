@@ -47,11 +47,7 @@ void Panel::reinit(int nx, int ny, int nw, int nh, int io, int tt)
 
 void Panel::show()
 {
-    if (background) {
-        the_mouse.hide();
-        capture_background(x, y, x + w, y + h);
-        the_mouse.show();
-    }
+    kit_save_under(*this, x, y, x + w, y + h);
     the_mouse.hide();
     setwritemode(COPY_PUT);
     setfillstyle(SOLID_FILL, panelcolor);
@@ -93,12 +89,7 @@ void Panel::show()
 
 void Panel::hide()
 {
-    if (image_is_on_disk) read_background();
-    if (background) {
-        the_mouse.hide();
-        restore_background();
-        the_mouse.show();
-    }
+    kit_put_back(*this);
     shown = 0;
 }
 
@@ -110,38 +101,17 @@ void Panel::outline(int c, int d)
 
 void Panel::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined) outline(15, 0);
-    wasshown = shown;
-    if (shown) hide();
+    kit_take_down(*this);
     x = nx;
     y = ny;
     kit_clamp(x, y, w, h);
-    // Shown before the outline goes back: drawn first, the outline would be
-    // captured into the saved block and painted over, and the next hide
-    // would leave it behind on the screen.
-    if (wasshown) show();
-    if (wasoutlined) outline(15, 0);
+    kit_put_up(*this);
 }
 
 void Panel::resize(int nw, int nh, int save)
 {
-    elim();
-    wasshown = shown;
-    wasoutlined = outlined;
-    if (shown) hide();
-    if (outlined) outline(15, 0);
-    w = nw;
-    h = nh;
-    if (getmaxx() < x + w) w = getmaxx() - x;
-    if (w < 5) w = 5;
-    if (getmaxy() < y + h) h = getmaxy() - y;
-    if (h < 5) h = 5;
-    backgroundsize = (int32_t)imagesize(x, y, x + w, y + h);
-    if (save && backgroundsize > 0 && (unsigned long)backgroundsize < farcoreleft())
-        alloc_background(x, y, x + w, y + h);
-    if (wasshown) show();
-    if (wasoutlined) outline(15, 0);
+    kit_resize_begin(*this, nw, nh, 5);
+    kit_resize_end(*this, save, x + w, y + h);
 }
 
 int Panel::hit() { return kit_mouse_in(x, y, x + w - 2, y + h - 2); }
@@ -152,17 +122,6 @@ int Panel::sizerhit()
     return (x + w - 2 < _MX && _MX < x + w + 2 && y + h - 2 < _MY && _MY < y + h + 2) ? 1 : 0;
 }
 
-int Panel::clicked()
-{
-    int32_t now = getticks();
-    return kit_count_click(hit(), now, last_tick, clickcount);
-}
+int Panel::clicked() { return kit_clicked(*this); }
 
-int Panel::LBDCLK()
-{
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
-}
+int Panel::LBDCLK() { return kit_double_click(*this); }

@@ -152,3 +152,21 @@ void kit_clamp(int& x, int& y, int w, int h)
     if (getmaxx() < x + w) x = getmaxx() - w;
     if (getmaxy() < y + h) y = getmaxy() - h;
 }
+
+void kit_save_under(Point& p, int left, int top, int right, int bottom)
+{
+    if (!p.background) return;
+    the_mouse.hide();
+    p.capture_background(left, top, right, bottom);
+    the_mouse.show();
+}
+
+void kit_put_back(Point& p)
+{
+    if (p.image_is_on_disk) p.read_background();
+    if (p.background) {
+        the_mouse.hide();
+        p.restore_background();
+        the_mouse.show();
+    }
+}

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "widgets/general.h"
+
 class Point {
 public:
     Point();
@@ -64,3 +68,87 @@ int  kit_mouse_in(int left, int top, int right, int bottom);
 int  kit_count_click(int inside, int32_t now, int32_t& last_tick, int& clickcount);
 // Keeps a widget of w x h (as its move measures it) on the screen.
 void kit_clamp(int& x, int& y, int w, int h);
+
+// Show's first step: the screen under the rectangle into the block, when
+// the widget has one, under a hidden mouse cursor.
+void kit_save_under(Point& p, int left, int top, int right, int bottom);
+// Hide's step: a parked block fetched back, then the block put back on the
+// screen under a hidden mouse cursor, when the widget has one.
+void kit_put_back(Point& p);
+
+// The steps below work on the protocol fields every widget declares for
+// itself (shown, wasshown, outlined, wasoutlined, last_tick, clickcount).
+
+// A widget's clicked(): counts the clicks of the left button while the mouse
+// is on it (its hit()).
+template <class W> int kit_clicked(W& w)
+{
+    int32_t now = getticks();
+    return kit_count_click(w.hit(), now, w.last_tick, w.clickcount);
+}
+
+// A widget's LBDCLK(): 1 on the second click in quick succession, which
+// starts the count afresh.
+template <class W> int kit_double_click(W& w)
+{
+    if (w.clicked() && w.clickcount >= 2) {
+        w.clickcount = 0;
+        return 1;
+    }
+    return 0;
+}
+
+// First half of a move: the outline off, then the widget hidden, both
+// remembered for kit_put_up.
+template <class W> void kit_take_down(W& w)
+{
+    w.wasoutlined = w.outlined;
+    if (w.outlined) w.outline(15, 0);
+    w.wasshown = w.shown;
+    if (w.shown) w.hide();
+}
+
+// Second half of a move or a resize: what was shown is shown again, then
+// the outline goes back. Shown before the outline goes back: drawn first,
+// the outline would be captured into the saved block and painted over, and
+// the next hide would leave it behind on the screen.
+template <class W> void kit_put_up(W& w)
+{
+    if (w.wasshown) w.show();
+    if (w.wasoutlined) w.outline(15, 0);
+}
+
+// The same for the widgets that put the outline back before showing again.
+template <class W> void kit_put_up_outline_first(W& w)
+{
+    if (w.wasoutlined) w.outline(15, 0);
+    if (w.wasshown) w.show();
+}
+
+// First half of a resize of a widget with a w x h extent: the block let go,
+// the widget hidden and its outline off, the new size kept on the screen
+// and at least `least` pixels each way.
+template <class W> void kit_resize_begin(W& wd, int nw, int nh, int least)
+{
+    wd.elim();
+    wd.wasshown = wd.shown;
+    wd.wasoutlined = wd.outlined;
+    if (wd.shown) wd.hide();
+    if (wd.outlined) wd.outline(15, 0);
+    wd.w = nw;
+    wd.h = nh;
+    if (getmaxx() < wd.x + wd.w) wd.w = getmaxx() - wd.x;
+    if (wd.w < least) wd.w = least;
+    if (getmaxy() < wd.y + wd.h) wd.h = getmaxy() - wd.y;
+    if (wd.h < least) wd.h = least;
+}
+
+// Second half of a resize: a new block for the rectangle (x, y)-(right,
+// bottom) when `save` asks for one and memory allows, then kit_put_up.
+template <class W> void kit_resize_end(W& wd, int save, int right, int bottom)
+{
+    wd.backgroundsize = (int32_t)imagesize(wd.x, wd.y, right, bottom);
+    if (save && wd.backgroundsize > 0 && (unsigned long)wd.backgroundsize < farcoreleft())
+        wd.alloc_background(wd.x, wd.y, right, bottom);
+    kit_put_up(wd);
+}

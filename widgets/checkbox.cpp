@@ -87,13 +87,7 @@ void Gcheckbox::show()
 
 void Gcheckbox::hide()
 {
-    if (image_is_on_disk)
-        read_background();
-    if (background) {
-        the_mouse.hide();
-        restore_background();
-        the_mouse.show();
-    }
+    kit_put_back(*this);
     shown = 0;
 }
 
@@ -124,20 +118,9 @@ int Gcheckbox::hit()
     return _MX >= x && _MX <= x + length && _MY >= y && _MY <= y + 10;
 }
 
-int Gcheckbox::clicked()
-{
-    int32_t now = getticks();
-    return kit_count_click(hit(), now, last_tick, clickcount);
-}
+int Gcheckbox::clicked() { return kit_clicked(*this); }
 
-int Gcheckbox::LBDCLK()
-{
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
-}
+int Gcheckbox::LBDCLK() { return kit_double_click(*this); }
 
 void Gcheckbox::outline(int color, int d)
 {
@@ -157,17 +140,9 @@ void Gcheckbox::place(int nx, int ny)
 
 void Gcheckbox::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined)
-        outline(15, 0);
-    wasshown = shown;
-    if (shown)
-        hide();
+    kit_take_down(*this);
     place(nx, ny);
-    if (wasoutlined)
-        outline(15, 0);
-    if (wasshown)
-        show();
+    kit_put_up_outline_first(*this);
 }
 
 void Gradio::show()
@@ -208,15 +183,7 @@ void Gradio::uncheck()
 // The check box's move, but re-drawn through the radio button's own show.
 void Gradio::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined)
-        outline(15, 0);
-    wasshown = shown;
-    if (shown)
-        hide();
+    kit_take_down(*this);
     place(nx, ny);
-    if (wasoutlined)
-        outline(15, 0);
-    if (wasshown)
-        show();
+    kit_put_up_outline_first(*this);
 }

@@ -30,6 +30,12 @@ public:
     int   isshown() { return shown; }
 
 protected:
+    // The shared protocol steps of widgets/point.h work on these fields.
+    template <class W> friend int  kit_clicked(W&);
+    template <class W> friend int  kit_double_click(W&);
+    template <class W> friend void kit_take_down(W&);
+    template <class W> friend void kit_put_up_outline_first(W&);
+
     int   checked = 0;
     char  desc[40] = {};
     int   length = 0;

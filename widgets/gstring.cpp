@@ -334,20 +334,9 @@ int Gstring::hit()
     return _MX > x - 4 && _MX < x + length + 4 && _MY > y - TH - 1 && _MY < y + TH + 2;
 }
 
-int Gstring::clicked()
-{
-    int32_t now = getticks();
-    return kit_count_click(hit(), now, last_tick, clickcount);
-}
+int Gstring::clicked() { return kit_clicked(*this); }
 
-int Gstring::LBDCLK()
-{
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
-}
+int Gstring::LBDCLK() { return kit_double_click(*this); }
 
 void Gstring::outline(int color, int d)
 {
@@ -357,12 +346,7 @@ void Gstring::outline(int color, int d)
 
 void Gstring::move(int nx, int ny)
 {
-    wasoutlined = outlined;
-    if (outlined)
-        outline(15, 0);
-    wasshown = shown;
-    if (shown)
-        hide();
+    kit_take_down(*this);
     if (nx < 4) nx = 4;
     if (ny - TH < 1) ny = TH + 1;
     if (nx + length + 2 > getmaxx()) nx = getmaxx() - length - 6;
@@ -372,8 +356,5 @@ void Gstring::move(int nx, int ny)
     x = nx;
     y = ny;
     xpos = x + index;
-    if (wasoutlined)
-        outline(15, 0);
-    if (wasshown)
-        show();
+    kit_put_up_outline_first(*this);
 }

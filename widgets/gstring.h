@@ -44,6 +44,12 @@ public:
     int   cursor_drawn() const { return curson; }
 
 private:
+    // The shared protocol steps of widgets/point.h work on these fields.
+    template <class W> friend int  kit_clicked(W&);
+    template <class W> friend int  kit_double_click(W&);
+    template <class W> friend void kit_take_down(W&);
+    template <class W> friend void kit_put_up_outline_first(W&);
+
     int   xpos = 0;
     int   length = 0;
     int   strlength = 0;

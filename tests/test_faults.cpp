@@ -145,4 +145,31 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly) {
     EXPECT_TRUE(same_pane(fewer, cut));      // the cut record is not listed
 }
 
+TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn) {
+    // crys10.pcx, the first dump's name, is taken by a directory.
+    std::string dir = make_temp_dir("faults-dump");
+    write_file(dir + "/index.dbm", sample("index.dbm"));
+    write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
+    ASSERT_EQ(0, mkdir((dir + "/crys10.pcx").c_str(), 0755));
+    Session s = run_script(dir, START + PICK_FE + "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
+                                    "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" + EXIT + "wait 10\n");
+    EXPECT_EQ(0, s.status) << s.err;
+    // The notice (red title, yellow warning sign) in the picture pane: the
+    // viewer's viewport is still set, so the box stands offset by the pane's
+    // corner and clipped to the pane, as the old graphics library drew it.
+    auto notice = [](const Shot& sh) { return sh.count(198, 215, 311, 235, 4) > 10 && sh.count(205, 240, 250, 290, 14) > 50; };
+    Shot shown = read_shot(dir + "/notice.png");
+    ASSERT_TRUE(shown.ok());
+    EXPECT_TRUE(notice(shown));
+    Shot after = read_shot(dir + "/after.png");
+    ASSERT_TRUE(after.ok());
+    EXPECT_FALSE(notice(after));
+    EXPECT_GT(after.count(10, 60, 300, 440, 0), 5000);   // the viewer's black pane again
+    EXPECT_EQ((std::set<std::string>{}), names_in(dir + "/crys10.pcx"));
+    // The next dump takes the next name and is written whole.
+    std::string next = read_file(dir + "/crys11.pcx");
+    ASSERT_GT(next.size(), 128u);
+    EXPECT_EQ(10, next[0]);
+}
+
 }  // namespace

@@ -104,11 +104,7 @@ void Bevel::resize(int nw, int nh, int save)
 
 int Bevel::hit() { return kit_mouse_in(x, y, x + w, y + h); }
 
-int Bevel::sizerhit()
-{
-    the_mouse.get_status();
-    return (x + w - 2 < _MX && _MX < x + w + 2 && y + h - 2 < _MY && _MY < y + h + 2) ? 1 : 0;
-}
+int Bevel::sizerhit() { return kit_corner_in(x + w, y + h); }
 
 int Bevel::clicked() { return kit_clicked(*this); }
 

@@ -9,19 +9,25 @@ Panel::Panel() {}
 
 Panel::~Panel() {}
 
+// The fields init and reinit both start from.
+static void set_fields(Panel& p, int nx, int ny, int nw, int nh, int io, int tt)
+{
+    p.x = nx;
+    p.y = ny;
+    p.w = nw;
+    p.h = nh;
+    p.in_or_out = io;
+    p.thick_or_thin = tt;
+    p.shown = 0;
+    p.outlined = 0;
+    p.clickcount = 0;
+    p.last_tick = getticks();
+    p.panelcolor = 7;
+}
+
 void Panel::init(int nx, int ny, int nw, int nh, int io, int tt, int save)
 {
-    x = nx;
-    y = ny;
-    w = nw;
-    h = nh;
-    in_or_out = io;
-    thick_or_thin = tt;
-    shown = 0;
-    outlined = 0;
-    clickcount = 0;
-    last_tick = getticks();
-    panelcolor = 7;
+    set_fields(*this, nx, ny, nw, nh, io, tt);
     elim();
     if (save) alloc_background(x, y, x + w, y + h);
 }
@@ -31,17 +37,7 @@ void Panel::reinit(int nx, int ny, int nw, int nh, int io, int tt)
     if (shown) hide();
     int had_block = background != nullptr || image_is_on_disk;
     elim();
-    x = nx;
-    y = ny;
-    w = nw;
-    h = nh;
-    in_or_out = io;
-    thick_or_thin = tt;
-    shown = 0;
-    outlined = 0;
-    clickcount = 0;
-    last_tick = getticks();
-    panelcolor = 7;
+    set_fields(*this, nx, ny, nw, nh, io, tt);
     if (had_block) alloc_background(x, y, x + w, y + h);
 }
 
@@ -116,11 +112,7 @@ void Panel::resize(int nw, int nh, int save)
 
 int Panel::hit() { return kit_mouse_in(x, y, x + w - 2, y + h - 2); }
 
-int Panel::sizerhit()
-{
-    the_mouse.get_status();
-    return (x + w - 2 < _MX && _MX < x + w + 2 && y + h - 2 < _MY && _MY < y + h + 2) ? 1 : 0;
-}
+int Panel::sizerhit() { return kit_corner_in(x + w, y + h); }
 
 int Panel::clicked() { return kit_clicked(*this); }
 

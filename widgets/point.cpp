@@ -130,6 +130,12 @@ int kit_mouse_in(int left, int top, int right, int bottom)
     return (left <= _MX && _MX <= right && top <= _MY && _MY <= bottom) ? 1 : 0;
 }
 
+int kit_corner_in(int right, int bottom)
+{
+    the_mouse.get_status();
+    return (right - 2 < _MX && _MX < right + 2 && bottom - 2 < _MY && _MY < bottom + 2) ? 1 : 0;
+}
+
 int kit_count_click(int inside, int32_t now, int32_t& last_tick, int& clickcount)
 {
     if (!inside) return 0;

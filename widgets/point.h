@@ -64,6 +64,9 @@ private:
 void kit_outline(int left, int top, int right, int bottom, int color);
 // Polls the mouse; 1 when it is inside the rectangle, bounds included.
 int  kit_mouse_in(int left, int top, int right, int bottom);
+// Polls the mouse; 1 when it is less than 2 pixels each way from the
+// corner (right, bottom): a widget's sizer.
+int  kit_corner_in(int right, int bottom);
 // Click counting of a widget's clicked(): `inside` is its hit() result.
 int  kit_count_click(int inside, int32_t now, int32_t& last_tick, int& clickcount);
 // Keeps a widget of w x h (as its move measures it) on the screen.

@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
@@ -23,14 +24,7 @@ class Field : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        the_mouse.init();
-        the_mouse.arm();
-        platform_test_mouse(600, 450, 0);
-        setfillstyle(SOLID_FILL, GREEN);
-        bar(0, 0, getmaxx(), getmaxy());
+        open_desk();
     }
 
     void open(int maxchars = 14, int ucase = 0, int save = 0)

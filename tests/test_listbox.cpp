@@ -13,12 +13,10 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
-
-void script_end() { throw std::runtime_error("script ended"); }
-void script_error(const char* m) { throw std::runtime_error(m); }
 
 enum { K_UP = 0x148, K_DOWN = 0x150, K_PGUP = 0x149, K_PGDN = 0x151 };
 
@@ -28,14 +26,7 @@ class Listbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        the_mouse.init();
-        the_mouse.arm();
-        platform_test_mouse(600, 450, 0);
-        setfillstyle(SOLID_FILL, 2);        // a green desk to tell the frame from
-        bar(0, 0, getmaxx(), getmaxy());
+        open_desk();   // a green desk to tell the frame from
     }
 
     // n options "Item0".., `rows` visible; rows of normal options on cyan so

@@ -10,25 +10,16 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "tests/support/session.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
-
-void script_end() { throw std::runtime_error("script ended"); }
-void script_error(const char* m) { throw std::runtime_error(m); }
 
 class Msg : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        the_mouse.init();
-        the_mouse.arm();
-        platform_test_mouse(600, 450, 0);
-        setfillstyle(SOLID_FILL, GREEN);
-        bar(0, 0, getmaxx(), getmaxy());
+        open_desk();
         dir = make_temp_dir("msgbox");
     }
 

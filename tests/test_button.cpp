@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "support/session.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
@@ -23,35 +24,12 @@ class Buttons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        registerfarbgidriver(&EGAVGA_driver_far);
-        int drv = VGA, mode = VGAHI;
-        initgraph(&drv, &mode, "");
+        open_screen();
         the_mouse.init();
         setfillstyle(SOLID_FILL, BLUE);    // a background unlike every button colour
         bar(0, 0, getmaxx(), getmaxy());
     }
 };
-
-int px(int x, int y) { return (int)getpixel(x, y); }
-
-::testing::AssertionResult all(int l, int t, int r, int b, int c)
-{
-    for (int y = t; y <= b; y++)
-        for (int x = l; x <= r; x++)
-            if (px(x, y) != c)
-                return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << px(x, y)
-                                                     << ", not " << c;
-    return ::testing::AssertionSuccess();
-}
-
-std::vector<uint8_t> snap(int l, int t, int r, int b)
-{
-    std::vector<uint8_t> v;
-    for (int y = t; y <= b; y++)
-        for (int x = l; x <= r; x++) v.push_back((uint8_t)getpixel(x, y));
-    return v;
-}
 
 // The black pixels of a rectangle, relative to its corner.
 std::vector<std::pair<int, int>> ink(int l, int t, int r, int b)

@@ -4,6 +4,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
@@ -12,27 +13,11 @@ class Frames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        registerfarbgidriver(&EGAVGA_driver_far);
-        int drv = VGA, mode = VGAHI;
-        initgraph(&drv, &mode, "");
+        open_screen();
         cleardevice();
         the_mouse.init();
     }
 };
-
-int px(int x, int y) { return (int)getpixel(x, y); }
-
-// Every pixel of the rectangle has colour c.
-::testing::AssertionResult all(int l, int t, int r, int b, int c)
-{
-    for (int y = t; y <= b; y++)
-        for (int x = l; x <= r; x++)
-            if (px(x, y) != c)
-                return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << px(x, y)
-                                                     << ", not " << c;
-    return ::testing::AssertionSuccess();
-}
 
 TEST_F(Frames, TwoPixelPanelEdgesRaisedAndSunken)
 {

@@ -9,6 +9,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
@@ -17,24 +18,11 @@ class Labels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        registerfarbgidriver(&EGAVGA_driver_far);
-        int drv = VGA, mode = VGAHI;
-        initgraph(&drv, &mode, "");
+        open_screen();
         cleardevice();
         the_mouse.init();
     }
 };
-
-int px(int x, int y) { return (int)getpixel(x, y); }
-
-std::vector<uint8_t> snap(int l, int t, int r, int b)
-{
-    std::vector<uint8_t> v;
-    for (int y = t; y <= b; y++)
-        for (int x = l; x <= r; x++) v.push_back((uint8_t)getpixel(x, y));
-    return v;
-}
 
 int lit(int l, int t, int r, int b)
 {

@@ -8,23 +8,10 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
-
-void paint_pattern()
-{
-    for (int y = 0; y <= getmaxy(); y++)
-        for (int x = 0; x <= getmaxx(); x++) putpixel(x, y, (x / 3 + y / 5) % 16);
-}
-
-std::vector<uint8_t> snap(int l, int t, int r, int b)
-{
-    std::vector<uint8_t> v;
-    for (int y = t; y <= b; y++)
-        for (int x = l; x <= r; x++) v.push_back((uint8_t)getpixel(x, y));
-    return v;
-}
 
 struct Subject {
     const char* name;

@@ -63,3 +63,10 @@ inline std::vector<uint8_t> snap(int l, int t, int r, int b)
         for (int x = l; x <= r; x++) v.push_back((uint8_t)getpixel(x, y));
     return v;
 }
+
+// A screen with a pattern the widgets must put back.
+inline void paint_pattern()
+{
+    for (int y = 0; y <= getmaxy(); y++)
+        for (int x = 0; x <= getmaxx(); x++) putpixel(x, y, (x / 3 + y / 5) % 16);
+}

@@ -38,6 +38,19 @@ static void copy_text(char* dst, const char* src)
     snprintf(dst, 40, "%s", src ? src : "");
 }
 
+// What init and reinit both set: the protocol state, the contents and the
+// size they give.
+static void start_fresh(Button& b, const char* text, int ft)
+{
+    b.outlined = 0;
+    b.shown = 0;
+    b.clickcount = 0;
+    b.last_tick = getticks();
+    b.file_text = ft;
+    copy_text(b.btntxt, text);
+    button_size(b.file_text, b.btntxt, b.sizex, b.sizey);
+}
+
 void Button::init(int nx, int ny, const char* text, int ft, int save)
 {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -46,13 +59,7 @@ void Button::init(int nx, int ny, const char* text, int ft, int save)
     y = ny;
     state = 1;
     elim();
-    outlined = 0;
-    shown = 0;
-    clickcount = 0;
-    last_tick = getticks();
-    file_text = ft;
-    copy_text(btntxt, text);
-    button_size(file_text, btntxt, sizex, sizey);
+    start_fresh(*this, text, ft);
     if (save) alloc_background(x, y, x + sizex, y + sizey);
     if (file_text && text) getpic(text);
 }
@@ -64,13 +71,7 @@ void Button::reinit(int nx, int ny, const char* text, int ft)
     x = nx;
     y = ny;
     state = 1;
-    outlined = 0;
-    shown = 0;
-    clickcount = 0;
-    last_tick = getticks();
-    file_text = ft;
-    copy_text(btntxt, text);
-    button_size(file_text, btntxt, sizex, sizey);
+    start_fresh(*this, text, ft);
     if (background || image_is_on_disk) {
         elim();
         alloc_background(x, y, x + sizex, y + sizey);

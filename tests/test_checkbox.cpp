@@ -143,4 +143,27 @@ TEST_F(Choice, MoveClampsAndRedraws)
     EXPECT_EQ(getpixel(CX, CY), (unsigned)GREEN) << "the old place restored";
 }
 
+TEST_F(Choice, MovedOutlinedWidgetsLeaveNothingBehindWhenHidden)
+{
+    // The outline must not end up in the block saved at the new place, or
+    // the next hide would paint it back.
+    std::vector<uint8_t> desk = snap(0, 0, 639, 479);
+    Gcheckbox c;
+    c.init(CX, CY, "outlined", 1);
+    c.show();
+    c.outline(15, 0);
+    c.move(CX + 40, CY + 30);
+    c.outline(15, 0);
+    c.hide();
+    EXPECT_EQ(snap(0, 0, 639, 479), desk) << "check box";
+    Gstring g;
+    g.init(CX, CY, 14, 0, 1);
+    g.show();
+    g.outline(15, 0);
+    g.move(CX + 40, CY + 30);
+    g.outline(15, 0);
+    g.hide();
+    EXPECT_EQ(snap(0, 0, 639, 479), desk) << "text field";
+}
+
 }  // namespace

@@ -142,7 +142,7 @@ void Gcheckbox::move(int nx, int ny)
 {
     kit_take_down(*this);
     place(nx, ny);
-    kit_put_up_outline_first(*this);
+    kit_put_up(*this);
 }
 
 void Gradio::show()
@@ -185,5 +185,5 @@ void Gradio::move(int nx, int ny)
 {
     kit_take_down(*this);
     place(nx, ny);
-    kit_put_up_outline_first(*this);
+    kit_put_up(*this);
 }

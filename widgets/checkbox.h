@@ -34,7 +34,7 @@ protected:
     template <class W> friend int  kit_clicked(W&);
     template <class W> friend int  kit_double_click(W&);
     template <class W> friend void kit_take_down(W&);
-    template <class W> friend void kit_put_up_outline_first(W&);
+    template <class W> friend void kit_put_up(W&);
 
     int   checked = 0;
     char  desc[40] = {};

@@ -356,5 +356,5 @@ void Gstring::move(int nx, int ny)
     x = nx;
     y = ny;
     xpos = x + index;
-    kit_put_up_outline_first(*this);
+    kit_put_up(*this);
 }

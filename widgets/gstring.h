@@ -48,7 +48,7 @@ private:
     template <class W> friend int  kit_clicked(W&);
     template <class W> friend int  kit_double_click(W&);
     template <class W> friend void kit_take_down(W&);
-    template <class W> friend void kit_put_up_outline_first(W&);
+    template <class W> friend void kit_put_up(W&);
 
     int   xpos = 0;
     int   length = 0;

@@ -121,13 +121,6 @@ template <class W> void kit_put_up(W& w)
     if (w.wasoutlined) w.outline(15, 0);
 }
 
-// The same for the widgets that put the outline back before showing again.
-template <class W> void kit_put_up_outline_first(W& w)
-{
-    if (w.wasoutlined) w.outline(15, 0);
-    if (w.wasshown) w.show();
-}
-
 // First half of a resize of a widget with a w x h extent: the block let go,
 // the widget hidden and its outline off, the new size kept on the screen
 // and at least `least` pixels each way.

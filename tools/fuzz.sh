@@ -26,7 +26,7 @@ if [ "${FUZZ_BUILD:-1}" != 0 ]; then
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON \
         -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null || exit 2
-    cmake --build "$build" -j"$(nproc)" --target sample_db $targets >/dev/null || {
+    cmake --build "$build" -j"$(nproc)" --target sample_db $targets >/dev/null 2>&1 || {
         cmake --build "$build" --target $targets 2>&1 | grep -E 'error' | head -20; exit 2; }
 fi
 

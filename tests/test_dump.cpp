@@ -3,6 +3,10 @@
 #include "views/loadpic.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/support/session.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,9 +193,23 @@ TEST_F(DumpTest, PictureReadsBackToTheSamePixels) {
 TEST_F(DumpTest, NameThatCannotBeCreated) {
     ASSERT_EQ(0, mkdir("crys10.pcx", 0755));
     setviewport(5, 41, 311, 461, 1);
-    platform_test_key('q');   // closes the notice
+    // A look at the notice while it stands, then a key closes it.
+    platform_test_script("wait 2\nshot notice.png\nkey q\n",
+                         [] { throw std::runtime_error("script ended"); },
+                         [](const char* m) { throw std::runtime_error(m); });
     pcxdmp();
     EXPECT_EQ(nullptr, rys);
+    {
+        // The notice stands in the middle of the screen, not shifted into the
+        // pane's viewport: its warning mark at (207, 207).
+        Shot n = read_shot("notice.png");
+        ASSERT_TRUE(n.ok());
+        EXPECT_GT(n.count(207, 207, 238, 238, YELLOW), 200);
+        EXPECT_EQ(0, n.count(212, 248, 243, 279, YELLOW));
+        viewporttype vp;
+        getviewsettings(&vp);
+        EXPECT_EQ((std::vector<int>{5, 41, 311, 461}), (std::vector<int>{vp.left, vp.top, vp.right, vp.bottom}));
+    }
     EXPECT_EQ(1u, npc);
     struct stat st;
     ASSERT_EQ(0, stat("crys10.pcx", &st));

@@ -154,10 +154,10 @@ TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn) {
     Session s = run_script(dir, START + PICK_FE + "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
                                     "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" + EXIT + "wait 10\n");
     EXPECT_EQ(0, s.status) << s.err;
-    // The notice (red title, yellow warning sign) in the picture pane: the
-    // viewer's viewport is still set, so the box stands offset by the pane's
-    // corner and clipped to the pane, as the old graphics library drew it.
-    auto notice = [](const Shot& sh) { return sh.count(198, 215, 311, 235, 4) > 10 && sh.count(205, 240, 250, 290, 14) > 50; };
+    // The notice (red title, yellow warning sign) in the middle of the
+    // screen, where every notice stands, although the viewer draws in the
+    // pane's viewport.
+    auto notice = [](const Shot& sh) { return sh.count(199, 176, 422, 196, 4) > 10 && sh.count(207, 207, 238, 238, 14) > 200; };
     Shot shown = read_shot(dir + "/notice.png");
     ASSERT_TRUE(shown.ok());
     EXPECT_TRUE(notice(shown));

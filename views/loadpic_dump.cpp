@@ -101,7 +101,13 @@ void pcxdmp() {
 
     rys = fopen(name, "wb");
     if (!rys) {
+        // The viewer draws in the pane's viewport; the notice belongs to the
+        // whole screen, and the pane's viewport comes back after it.
+        viewporttype vp;
+        getviewsettings(&vp);
+        setviewport(0, 0, getmaxx(), getmaxy(), 1);
         error(0, "Unable to write PCX file !");
+        setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
         return;
     }
     write_header();

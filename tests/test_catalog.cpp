@@ -75,7 +75,7 @@ TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted) {
 
 TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
     const std::vector<std::string> bad = {"../evil", "sub/evil", "sub\\evil", "-evil", "..", "ev\x01il",
-                                          "ev\nil", "/tmp/evil", "ev..il"};
+                                          "ev\nil", "/x/evil", "ev..il"};
     std::vector<Entry> es;
     for (const std::string& n : bad) es.push_back({n, "payload\n"});
     es.push_back({"ok.c0", "fine\n"});

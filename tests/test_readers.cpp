@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/session.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +19,7 @@ void capture(const char* msg) { notices.push_back(msg); }
 
 std::string tmpdir() {
     static std::string dir;
-    if (dir.empty()) {
-        char templ[] = "/tmp/korv_readersXXXXXX";
-        dir = mkdtemp(templ);
-    }
+    if (dir.empty()) dir = make_temp_dir("readers");
     return dir;
 }
 

@@ -334,6 +334,16 @@ void masks_of(const Shape& s, uint16_t out[32])
 
 }  // namespace
 
+// One driver call; the four registers come back into m1..m4.
+void Mcursor::call_driver(MouseRegs& r)
+{
+    mouse_driver(r);
+    m1 = r.ax;
+    m2 = r.bx;
+    m3 = r.cx;
+    m4 = r.dx;
+}
+
 void Mcursor::mouse_interrupt()
 {
     MouseRegs r{};
@@ -341,11 +351,7 @@ void Mcursor::mouse_interrupt()
     r.bx = m2;
     r.cx = m3;
     r.dx = m4;
-    mouse_driver(r);
-    m1 = r.ax;
-    m2 = r.bx;
-    m3 = r.cx;
-    m4 = r.dx;
+    call_driver(r);
 }
 
 int Mcursor::init()
@@ -471,11 +477,7 @@ void Mcursor::changeto(int kind)
     r.bx = s.col;
     r.cx = s.row;
     r.masks = masks;
-    mouse_driver(r);
-    m1 = r.ax;
-    m2 = r.bx;
-    m3 = r.cx;
-    m4 = r.dx;
+    call_driver(r);
     current = kind;
 }
 
@@ -487,11 +489,7 @@ void Mcursor::conditional_off(int x1, int y1, int x2, int y2)
     r.dx = y1;
     r.si = x2;
     r.di = y2;
-    mouse_driver(r);
-    m1 = r.ax;
-    m2 = r.bx;
-    m3 = r.cx;
-    m4 = r.dx;
+    call_driver(r);
 }
 
 void Mcursor::position(int x, int y)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/mousedrv.h"
+
 // No base, no virtual operations and no constructor: the one object is a
 // zero-filled global.
 class Mcursor {
@@ -50,6 +52,9 @@ public:
     void InstallHandler(int mask, void (*routine)());
     void ClearHandler();
     ~Mcursor();
+
+private:
+    void call_driver(MouseRegs& r);
 };
 
 // The one mouse object and the position as of the last poll.

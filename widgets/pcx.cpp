@@ -305,22 +305,7 @@ int PCX::readpcxline(uint8_t* destination, FILE* file)
 {
     if (!destination || bytes <= 0) return 0;
     memset(destination, 0, (size_t)bytes);
-    int n = 0;
-    while (n < bytes) {
-        int c = getc(file);
-        if (c == EOF) return 0;
-        if (c >= 0xC0) {
-            int v = getc(file);
-            if (v == EOF) return 0;
-            int run = c & 0x3F;
-            if (run > bytes - n) run = bytes - n;   // cut at the end of the line
-            memset(destination + n, v, (size_t)run);
-            n += run;
-        } else {
-            destination[n++] = (uint8_t)c;
-        }
-    }
-    return 1;
+    return PCX_Read_Line(file, destination, bytes);
 }
 
 void PCX::unpackpcxfile()

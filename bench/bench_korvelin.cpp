@@ -29,9 +29,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double seconds_since(Clock::time_point t)
+{
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
-std::string top_dir() {
+std::string top_dir()
+{
     static std::string d;
     if (d.empty()) {
         const char* t = getenv("TMPDIR");
@@ -41,7 +45,8 @@ std::string top_dir() {
     return d;
 }
 
-void put_file(const std::string& path, const std::string& text) {
+void put_file(const std::string& path, const std::string& text)
+{
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
@@ -50,15 +55,19 @@ void put_file(const std::string& path, const std::string& text) {
 // --- The synthetic index ------------------------------------------------------
 // Records made by the database builder's own record maker, with names,
 // groups and phases that vary from record to record.
-std::string index_dir(int n) {
+std::string index_dir(int n)
+{
     static std::map<int, std::string> made;
     auto it = made.find(n);
     if (it != made.end()) return it->second;
     std::string dir = top_dir() + "/index" + std::to_string(n);
     mkdir(dir.c_str(), 0700);
-    static const char* const names[] = {"Fe2 O3", "Mn O", "Ni O", "Cr2 O3", "Mn F2", "Co Fe2 O4", "Tb Mn2 Ge2", "U Pt3"};
-    static const char* const groups[] = {"R -3 c", "F m -3 m", "P 42/m n m", "I m -3 m", "P 63/m m c", "C 2/m"};
-    static const char* const fazy[] = {"antiferro coll", "ferro coll", "ferri noncoll", "antiferro spiral incommens"};
+    static const char* const names[] = {"Fe2 O3", "Mn O",      "Ni O",       "Cr2 O3",
+                                        "Mn F2",  "Co Fe2 O4", "Tb Mn2 Ge2", "U Pt3"};
+    static const char* const groups[] = {"R -3 c",   "F m -3 m",   "P 42/m n m",
+                                         "I m -3 m", "P 63/m m c", "C 2/m"};
+    static const char* const fazy[] = {"antiferro coll", "ferro coll", "ferri noncoll",
+                                       "antiferro spiral incommens"};
     FILE* f = fopen((dir + "/index.dbm").c_str(), "wb");
     for (int i = 0; i < n; i++) {
         SrcCompound c;
@@ -84,9 +93,10 @@ std::string index_dir(int n) {
     return dir;
 }
 
-std::map<int, double> read_time;   // seconds for one plain read, by record count
+std::map<int, double> read_time; // seconds for one plain read, by record count
 
-double plain_read(const std::string& path) {
+double plain_read(const std::string& path)
+{
     struct stat st;
     stat(path.c_str(), &st);
     static std::vector<char> buf;
@@ -104,10 +114,11 @@ double plain_read(const std::string& path) {
     return seconds_since(t);
 }
 
-void BM_plain_read(benchmark::State& st) {
+void BM_plain_read(benchmark::State& st)
+{
     const int n = (int)st.range(0);
     std::string path = index_dir(n) + "/index.dbm";
-    plain_read(path);   // into the page cache
+    plain_read(path); // into the page cache
     double total = 0;
     long it = 0;
     for (auto _ : st) {
@@ -121,7 +132,8 @@ void BM_plain_read(benchmark::State& st) {
 
 // One whole search: open, scan every record (nothing matches, so no dialog
 // would stop it early), close.
-int scan(const std::string& which) {
+int scan(const std::string& which)
+{
     char result[64], text[64];
     int hits = 0;
     if (which == "find_all") {
@@ -144,7 +156,8 @@ int scan(const std::string& which) {
     return hits;
 }
 
-void BM_scan(benchmark::State& st, const std::string& which) {
+void BM_scan(benchmark::State& st, const std::string& which)
+{
     const int n = (int)st.range(0);
     std::string dir = index_dir(n);
     char old[4096];
@@ -170,16 +183,21 @@ void BM_scan(benchmark::State& st, const std::string& which) {
 // A cubic cell of 73 atoms: four types of 16 positions and one of 9, all
 // inside the cell, each with a moment.
 const char* const LABELS[5] = {"Fe1", "Mn1", "Co1", "Ni1", "Cr1"};
-int mult(int t) { return t < 4 ? 16 : 9; }
+int mult(int t)
+{
+    return t < 4 ? 16 : 9;
+}
 
-std::string cell73_cryst() {
+std::string cell73_cryst()
+{
     std::string s = "KORVELIN crystal data\nFormula: bench cell of 73 atoms\n----------\n"
                     "4.2<T<2000 P m -3 m [221]\n\nCELL: a=8.0 b=8.0 c=8.0\n T=300\n\n"
                     "PARM:\nlabel  site  temperature\nx      y     z\n----------\n";
     const char letters[] = "pqrsi";
     for (int t = 0; t < 5; t++) {
         char b[64];
-        snprintf(b, sizeof b, "%s %d%c RT\n0.1 0.1 0.%d\n", LABELS[t], mult(t), letters[t], 1 + 2 * t);
+        snprintf(b, sizeof b, "%s %d%c RT\n0.1 0.1 0.%d\n", LABELS[t], mult(t), letters[t],
+                 1 + 2 * t);
         s += b;
     }
     s += "\n";
@@ -189,7 +207,8 @@ std::string cell73_cryst() {
         snprintf(b, sizeof b, " %d%c\n", mult(t), letters[t]);
         s += b;
         for (int j = 0; j < mult(t); j++) {
-            snprintf(b, sizeof b, "%d:(%sx,%sy,z)%s", j + 1, tr[j % 4], tr[j / 4], j % 2 ? "\n" : " ");
+            snprintf(b, sizeof b, "%d:(%sx,%sy,z)%s", j + 1, tr[j % 4], tr[j / 4],
+                     j % 2 ? "\n" : " ");
             s += b;
         }
         if (mult(t) % 2) s += "\n";
@@ -198,21 +217,26 @@ std::string cell73_cryst() {
     return s;
 }
 
-std::string cell73_magn() {
-    std::string s = "KORVELIN magnetic data\nPhase 1: ferri noncoll  T<67\n\nMAG PARM:\nlabel  moment (muB)\n";
+std::string cell73_magn()
+{
+    std::string s =
+        "KORVELIN magnetic data\nPhase 1: ferri noncoll  T<67\n\nMAG PARM:\nlabel  moment (muB)\n";
     for (int t = 0; t < 5; t++) s += std::string(LABELS[t]) + " " + std::to_string(2 + t) + ".0\n";
     s += "\nMAGN STR DESCR:\n";
     for (int t = 0; t < 5; t++) {
         s += std::string(LABELS[t]) + "\npositions\n----------\n";
         for (int j = 0; j < mult(t); j++) s += "0\ny: 0\n0\n\n";
         s += "moments\n----------\n";
-        for (int j = 0; j < mult(t); j++) s += std::string("M\nt: \\p/") + std::to_string(2 + j % 3) + "\n" + std::to_string(j % 4) + "\\p/2\n\n";
+        for (int j = 0; j < mult(t); j++)
+            s += std::string("M\nt: \\p/") + std::to_string(2 + j % 3) + "\n" +
+                 std::to_string(j % 4) + "\\p/2\n\n";
         s += "\n";
     }
     return s;
 }
 
-void graphics_once() {
+void graphics_once()
+{
     static bool done = false;
     if (done) return;
     done = true;
@@ -221,7 +245,8 @@ void graphics_once() {
     initgraph(&gd, &gm, "");
 }
 
-std::string viewer_dir() {
+std::string viewer_dir()
+{
     static std::string dir;
     if (dir.empty()) {
         dir = top_dir() + "/viewer";
@@ -232,7 +257,8 @@ std::string viewer_dir() {
     return dir;
 }
 
-void viewer_state() {
+void viewer_state()
+{
     memset(&rektmp, 0, sizeof rektmp);
     strcpy(rektmp.mifs[0].temp, "T<67");
     nr_mif = 1;
@@ -247,7 +273,8 @@ void viewer_state() {
 }
 
 // Per key press: a run with K rotation keys less a run with none, over K.
-void BM_viewer_key(benchmark::State& st, int (*viewer)()) {
+void BM_viewer_key(benchmark::State& st, int (*viewer)())
+{
     graphics_once();
     char old[4096];
     if (!getcwd(old, sizeof old) || chdir(viewer_dir().c_str()) != 0) {
@@ -287,7 +314,8 @@ void BM_viewer_key(benchmark::State& st, int (*viewer)()) {
 }
 
 // --- Text pane and dump -------------------------------------------------------
-void pane_once() {
+void pane_once()
+{
     static bool done = false;
     if (done) return;
     done = true;
@@ -298,7 +326,8 @@ void pane_once() {
     std::string dir = top_dir() + "/pane";
     mkdir(dir.c_str(), 0700);
     std::string text;
-    for (int i = 0; i < 300; i++) text += "Line " + std::to_string(i) + " of the crystal data text\n";
+    for (int i = 0; i < 300; i++)
+        text += "Line " + std::to_string(i) + " of the crystal data text\n";
     put_file(dir + "/text300.out", text);
 }
 
@@ -309,7 +338,8 @@ struct InDir {
     ~InDir() { ok = chdir(old) == 0; }
 };
 
-void BM_load_text_300(benchmark::State& st) {
+void BM_load_text_300(benchmark::State& st)
+{
     pane_once();
     InDir in(top_dir() + "/pane");
     activ_w = 1;
@@ -318,7 +348,8 @@ void BM_load_text_300(benchmark::State& st) {
     st.counters["lines"] = k_e;
 }
 
-void BM_scroll_step(benchmark::State& st) {
+void BM_scroll_step(benchmark::State& st)
+{
     pane_once();
     InDir in(top_dir() + "/pane");
     activ_w = 1;
@@ -331,7 +362,8 @@ void BM_scroll_step(benchmark::State& st) {
     }
 }
 
-void BM_pcx_dump(benchmark::State& st) {
+void BM_pcx_dump(benchmark::State& st)
+{
     pane_once();
     InDir in(viewer_dir());
     viewer_state();
@@ -349,18 +381,30 @@ void BM_pcx_dump(benchmark::State& st) {
     if (stat("crys10.pcx", &s) == 0) st.counters["file_bytes"] = (double)s.st_size;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-    for (int n : {1000, 10000, 100000}) benchmark::RegisterBenchmark("plain_read", BM_plain_read)->Arg(n)->Unit(benchmark::kMillisecond);
-    for (const char* w : {"find_all", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
+int main(int argc, char** argv)
+{
+    for (int n : {1000, 10000, 100000})
+        benchmark::RegisterBenchmark("plain_read", BM_plain_read)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    for (const char* w :
+         {"find_all", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
         for (int n : {1000, 10000, 100000})
-            benchmark::RegisterBenchmark(w, [w](benchmark::State& s) { BM_scan(s, w); })->Arg(n)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("crystal_viewer_key", [](benchmark::State& s) { BM_viewer_key(s, loadpcc); })
-        ->UseManualTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("magnetic_viewer_key", [](benchmark::State& s) { BM_viewer_key(s, loadpcm); })
-        ->UseManualTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("load_text_300_lines", BM_load_text_300)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(w, [w](benchmark::State& s) { BM_scan(s, w); })
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("crystal_viewer_key",
+                                 [](benchmark::State& s) { BM_viewer_key(s, loadpcc); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("magnetic_viewer_key",
+                                 [](benchmark::State& s) { BM_viewer_key(s, loadpcm); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load_text_300_lines", BM_load_text_300)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scroll_step", BM_scroll_step)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("pcx_dump_pane", BM_pcx_dump)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);

@@ -9,7 +9,8 @@
 
 #include "fuzz/fuzz_common.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     fuzz_enter_temp_dir();
     fuzz_write("kelp.dbm", data, size);
     list("kelp.dbm");

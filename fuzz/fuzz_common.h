@@ -9,7 +9,8 @@
 
 // Moves the process into a fresh directory of its own, once: the readers
 // take fixed file names in the current directory.
-inline void fuzz_enter_temp_dir() {
+inline void fuzz_enter_temp_dir()
+{
     static bool done = false;
     if (done) return;
     done = true;
@@ -22,7 +23,8 @@ inline void fuzz_enter_temp_dir() {
     }
 }
 
-inline void fuzz_write(const char* name, const void* p, size_t n) {
+inline void fuzz_write(const char* name, const void* p, size_t n)
+{
     FILE* f = fopen(name, "wb");
     if (!f) abort();
     if (n && fwrite(p, 1, n, f) != n) abort();

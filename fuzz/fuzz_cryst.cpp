@@ -2,7 +2,8 @@
 // corcnv on the position expressions) and the crystal viewer on what it read.
 #include "viewer_common.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     FuzzInput in = fuzz_split(data, size, 1);
     fuzz_viewer_setup(in);
     fuzz_write("cryst.out", in.files[0].data(), in.files[0].size());

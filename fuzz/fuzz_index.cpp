@@ -9,7 +9,8 @@
 
 #include "fuzz_common.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     fuzz_enter_temp_dir();
     const uint8_t* nl = static_cast<const uint8_t*>(memchr(data, '\n', size));
     size_t qn = nl ? size_t(nl - data) : size;

@@ -10,7 +10,8 @@
 
 #include "fuzz/fuzz_common.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     fuzz_enter_temp_dir();
     fuzz_write("in.mcif", data, size);
     mkdir("check", 0700);

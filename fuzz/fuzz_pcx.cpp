@@ -8,7 +8,8 @@
 
 #include "fuzz_common.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static bool started = false;
     fuzz_enter_temp_dir();
     if (!started) {

@@ -8,7 +8,8 @@
 using core::Command;
 using core::script_parse;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<Command> cmds;
     std::string error;

@@ -23,7 +23,8 @@ struct FuzzInput {
 };
 
 // Input: the temperature line, then the files separated by NUL bytes.
-inline FuzzInput fuzz_split(const uint8_t* data, size_t size, size_t nfiles) {
+inline FuzzInput fuzz_split(const uint8_t* data, size_t size, size_t nfiles)
+{
     FuzzInput in;
     std::string s(reinterpret_cast<const char*>(data), size);
     size_t nl = s.find('\n');
@@ -35,11 +36,12 @@ inline FuzzInput fuzz_split(const uint8_t* data, size_t size, size_t nfiles) {
         in.files.push_back(rest.substr(0, z));
         rest = z == std::string::npos ? "" : rest.substr(z + 1);
     }
-    in.files.push_back(rest);   // keys for the viewer
+    in.files.push_back(rest); // keys for the viewer
     return in;
 }
 
-inline void fuzz_viewer_setup(const FuzzInput& in) {
+inline void fuzz_viewer_setup(const FuzzInput& in)
+{
     static bool started = false;
     fuzz_enter_temp_dir();
     if (!started) {
@@ -63,12 +65,15 @@ inline void fuzz_viewer_setup(const FuzzInput& in) {
 }
 
 // Rotation and zoom keys taken from the input, then Esc.
-inline void fuzz_viewer_keys(const std::string& k) {
+inline void fuzz_viewer_keys(const std::string& k)
+{
     static const int keys[] = {0x148, 0x150, 0x14B, 0x14D, 0x147, 0x14F, 0x152, 0x153};
-    for (size_t i = 0; i < k.size() && i < 16; i++) platform_test_key(keys[(unsigned char)k[i] % 8]);
+    for (size_t i = 0; i < k.size() && i < 16; i++)
+        platform_test_key(keys[(unsigned char)k[i] % 8]);
     platform_test_key(27);
 }
 
-inline void fuzz_viewer_flush() {
+inline void fuzz_viewer_flush()
+{
     while (kbhit()) getch();
 }

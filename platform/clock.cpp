@@ -31,7 +31,10 @@ uint64_t us_of_tick(uint64_t ticks)
     return (uint64_t)((ticks * DIVISOR_US + TIMER_HZ - 1) / TIMER_HZ);
 }
 
-uint64_t tick_us() { return us_of_tick(1); }
+uint64_t tick_us()
+{
+    return us_of_tick(1);
+}
 
 static uint64_t real_us_since_midnight()
 {
@@ -44,7 +47,10 @@ static uint64_t real_us_since_midnight()
     return s * 1000000 + (uint64_t)ts.tv_nsec / 1000;
 }
 
-uint64_t now_us() { return virtual_clock ? virtual_us : real_us_since_midnight(); }
+uint64_t now_us()
+{
+    return virtual_clock ? virtual_us : real_us_since_midnight();
+}
 
 // Pacing of a scripted session shown in the window: virtual time may not run
 // ahead of the wall clock.
@@ -64,7 +70,8 @@ static void pace()
     if (!paced) return;
     for (;;) {
         auto real = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now() - pace_real_start).count();
+                        std::chrono::steady_clock::now() - pace_real_start)
+                        .count();
         int64_t ahead = (int64_t)(virtual_us - pace_virtual_start) - (int64_t)real;
         if (ahead <= 1000) return;
         std::this_thread::sleep_for(std::chrono::microseconds(ahead > 5000 ? 5000 : ahead));
@@ -103,15 +110,20 @@ void quiet_poll(const char* what)
     }
 }
 
-void input_came() { quiet = 0; }
+void input_came()
+{
+    quiet = 0;
+}
 
 void idle_poll()
 {
-    if (virtual_clock) advance(POLL_STEP_US);
-    else pump();
+    if (virtual_clock)
+        advance(POLL_STEP_US);
+    else
+        pump();
 }
 
-}  // namespace core
+} // namespace core
 
 int32_t bios_ticks()
 {
@@ -136,7 +148,7 @@ void delay(unsigned ms)
         core::pump();
         auto left = end - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            left, std::chrono::milliseconds(1)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(1)));
     }
 }

@@ -17,7 +17,7 @@ extern bool scripted;
 
 namespace {
 
-const int W = 640, H = 480;   // the driver grid and the shown picture
+const int W = 640, H = 480; // the driver grid and the shown picture
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -34,7 +34,7 @@ int shown_cursor_x = -1, shown_cursor_y = -1;
 bool shown_cursor = false;
 bool dirty = true;
 
-int last_down_mod = 0;   // modifiers of the last key press, to skip its text
+int last_down_mod = 0; // modifiers of the last key press, to skip its text
 
 // The scan codes of the letter keys, A to Z.
 const int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -149,7 +149,8 @@ bool needs_paint()
     if (!visible) return false;
     int mx, my, mb;
     mouse_position(&mx, &my, &mb);
-    return mx != shown_cursor_x || my != shown_cursor_y || mouse_cursor_generation != shown_cursor_generation;
+    return mx != shown_cursor_x || my != shown_cursor_y ||
+           mouse_cursor_generation != shown_cursor_generation;
 }
 
 // The keypad without Num Lock: the cursor block's keys.
@@ -176,7 +177,8 @@ void key_down(const SDL_Keysym& k)
     bool alt = k.mod & KMOD_ALT, ctrl = k.mod & KMOD_CTRL;
     int code = -1;
     switch (k.sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: code = 13; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: code = 13; break;
     case SDLK_ESCAPE: code = 27; break;
     case SDLK_TAB: code = (k.mod & KMOD_SHIFT) ? 0x10F : 9; break;
     case SDLK_BACKSPACE: code = 8; break;
@@ -193,10 +195,13 @@ void key_down(const SDL_Keysym& k)
     case SDLK_F11: code = 0x185; break;
     case SDLK_F12: code = 0x186; break;
     default:
-        if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) code = 0x13B + (k.sym - SDLK_F1);
+        if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10)
+            code = 0x13B + (k.sym - SDLK_F1);
         else if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
-            if (alt) code = 0x100 | LETTER_SCAN[k.sym - SDLK_a];
-            else if (ctrl) code = k.sym - SDLK_a + 1;
+            if (alt)
+                code = 0x100 | LETTER_SCAN[k.sym - SDLK_a];
+            else if (ctrl)
+                code = k.sym - SDLK_a + 1;
         } else if (!(k.mod & KMOD_NUM)) {
             code = keypad_key(k.sym);
         }
@@ -227,17 +232,16 @@ int button_bits(Uint32 state)
 void handle(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_QUIT:
-        exit(0);   // as File / Exit: the exit handler runs
+    case SDL_QUIT: exit(0); // as File / Exit: the exit handler runs
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keep_aspect(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            keep_aspect(e.window.data1, e.window.data2);
         dirty = true;
         return;
-    default:
-        break;
+    default: break;
     }
-    if (scripted) return;   // a scripted demo takes no input from the person watching
+    if (scripted) return; // a scripted demo takes no input from the person watching
     switch (e.type) {
     case SDL_MOUSEMOTION: {
         int x, y;
@@ -252,14 +256,9 @@ void handle(const SDL_Event& e)
         mouse_input(x, y, button_bits(SDL_GetMouseState(nullptr, nullptr)));
         break;
     }
-    case SDL_KEYDOWN:
-        key_down(e.key.keysym);
-        break;
-    case SDL_TEXTINPUT:
-        text_input(e.text.text);
-        break;
-    default:
-        break;
+    case SDL_KEYDOWN: key_down(e.key.keysym); break;
+    case SDL_TEXTINPUT: text_input(e.text.text); break;
+    default: break;
     }
 }
 
@@ -272,7 +271,7 @@ void close_display()
     window = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool display_open()
 {
@@ -298,7 +297,8 @@ bool display_open()
     }
     int scale = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * W && usable.h >= 2 * H) scale = 2;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * W && usable.h >= 2 * H)
+        scale = 2;
     window = SDL_CreateWindow("KORVELIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               H * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
@@ -308,20 +308,25 @@ bool display_open()
     SDL_SetWindowMinimumSize(window, W / 2, H / 2);
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    W, H);
     if (!renderer || !texture) {
         SDL_Quit();
         window = nullptr;
         return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);   // the program draws its own
+    SDL_ShowCursor(SDL_DISABLE); // the program draws its own
     SDL_StartTextInput();
     atexit(close_display);
     paint();
     return true;
 }
 
-bool display_is_open() { return window != nullptr; }
+bool display_is_open()
+{
+    return window != nullptr;
+}
 
 void display_pump()
 {
@@ -359,10 +364,13 @@ int display_kbflags()
     return f;
 }
 
-}  // namespace core
+} // namespace core
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking: the system's D-Bus library, which SDL starts for the window,
 // keeps a buffer it never frees; that is not the program's to answer for.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
 #endif

@@ -23,11 +23,14 @@ namespace core {
 extern bool fake_disk;
 extern unsigned long long fake_disk_bytes;
 extern bool scripted;
-}
+} // namespace core
 
 // --- Disk -------------------------------------------------------------------
 
-int getdisk() { return 2; }
+int getdisk()
+{
+    return 2;
+}
 
 void getdfree(unsigned char, dfree* df)
 {
@@ -150,7 +153,10 @@ int dos_file_exists(const char* name)
     return name && stat(name, &st) == 0;
 }
 
-int dos_unlink(const char* name) { return name && unlink(name) == 0 ? 0 : -1; }
+int dos_unlink(const char* name)
+{
+    return name && unlink(name) == 0 ? 0 : -1;
+}
 
 // --- Streams ------------------------------------------------------------------
 // Every stream the program opens goes through these wrappers (the link maps
@@ -189,12 +195,21 @@ void untrack(FILE* f)
         if (s == f) s = nullptr;
     pthread_mutex_unlock(&streams_lock);
 }
-}  // namespace
+} // namespace
 
 extern "C" {
-FILE* __wrap_fopen(const char* path, const char* mode) { return track(__real_fopen(path, mode)); }
-FILE* __wrap_fdopen(int fd, const char* mode) { return track(__real_fdopen(fd, mode)); }
-FILE* __wrap_tmpfile(void) { return track(__real_tmpfile()); }
+FILE* __wrap_fopen(const char* path, const char* mode)
+{
+    return track(__real_fopen(path, mode));
+}
+FILE* __wrap_fdopen(int fd, const char* mode)
+{
+    return track(__real_fdopen(fd, mode));
+}
+FILE* __wrap_tmpfile(void)
+{
+    return track(__real_tmpfile());
+}
 int __wrap_fclose(FILE* f)
 {
     untrack(f);

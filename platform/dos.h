@@ -36,8 +36,10 @@ int farheapcheck();
 // with one byte a sector and one sector a cluster, so that
 // df_avail * df_bsec * df_sclus is the free space in bytes exactly; figures
 // above 2^31 - 1 bytes are reported as 2^31 - 1.
-struct dfree { unsigned df_avail, df_total, df_bsec, df_sclus; };
-int  getdisk();                              // current drive number, 0 = A (always 2, C)
+struct dfree {
+    unsigned df_avail, df_total, df_bsec, df_sclus;
+};
+int getdisk();                                 // current drive number, 0 = A (always 2, C)
 void getdfree(unsigned char drive, dfree* df); // drive 0 = current, else drive + 1
 
 // The command interpreter: $COMSPEC, else /bin/sh.
@@ -60,7 +62,7 @@ char* dos_mktemp(char* templ);
 const char* dos_current_dir();
 
 int dos_file_exists(const char* name);
-int dos_unlink(const char* name);            // 0 on success, -1 on failure
+int dos_unlink(const char* name); // 0 on success, -1 on failure
 
 // Closes every stream the program opened with fopen, fdopen or tmpfile (not
 // the standard ones); returns how many. The link routes those calls through

@@ -38,22 +38,28 @@ struct State {
     unsigned line_pattern = 0xFFFF, user_pattern = 0xFFFF;
     int write_mode = COPY_PUT;
     viewporttype vp = {0, 0, 639, 479, 1};
-    int cx1 = 0, cy1 = 0, cx2 = 639, cy2 = 479;   // clip rectangle, screen coordinates
-    int cpx = 0, cpy = 0;                          // current position, viewport coordinates
+    int cx1 = 0, cy1 = 0, cx2 = 639, cy2 = 479; // clip rectangle, screen coordinates
+    int cpx = 0, cpy = 0;                       // current position, viewport coordinates
     textsettingstype text = {DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 };
 
 State g;
 
-uint8_t* px;    // raster_pixels() of the current mode
-int stride;     // raster width
+uint8_t* px; // raster_pixels() of the current mode
+int stride;  // raster width
 
-inline uint8_t colour(int c) { return (uint8_t)(c & g.maxcolor); }
+inline uint8_t colour(int c)
+{
+    return (uint8_t)(c & g.maxcolor);
+}
 
 // The value a cleared pixel gets: 0 in 16-colour modes, where the background
 // colour is palette register 0; the background colour itself in 256 colours.
-inline uint8_t background() { return g.maxcolor == 15 ? 0 : colour(g.bkcolor); }
+inline uint8_t background()
+{
+    return g.maxcolor == 15 ? 0 : colour(g.bkcolor);
+}
 
 void update_clip()
 {
@@ -70,7 +76,10 @@ void update_clip()
     }
 }
 
-inline bool inside(int x, int y) { return x >= g.cx1 && x <= g.cx2 && y >= g.cy1 && y <= g.cy2; }
+inline bool inside(int x, int y)
+{
+    return x >= g.cx1 && x <= g.cx2 && y >= g.cy1 && y <= g.cy2;
+}
 
 // Pixel writes in screen coordinates, clipped.
 inline void plot(int x, int y, uint8_t c)
@@ -105,14 +114,18 @@ void fill_rect(long x1, long y1, long x2, long y2, uint8_t c)
         hspan((int)x1, (int)x2, (int)y, c);
 }
 
-inline uint8_t fill_value() { return g.fill_pattern == EMPTY_FILL ? background() : colour(g.fill_color); }
+inline uint8_t fill_value()
+{
+    return g.fill_pattern == EMPTY_FILL ? background() : colour(g.fill_color);
+}
 
 // A one-pixel-wide line in screen coordinates with the line pattern, the
 // pattern's bit i (counting from bit 0) deciding the i-th pixel along it.
 // Step i along the main axis puts the other coordinate at the nearest pixel
 // (halves rounded up), so only the steps inside the clip rectangle are walked
 // however long the line is. The last pixel is left out when `skip_last`.
-void thin_line(long x1, long y1, long x2, long y2, uint8_t c, int mode, unsigned pattern, bool skip_last)
+void thin_line(long x1, long y1, long x2, long y2, uint8_t c, int mode, unsigned pattern,
+               bool skip_last)
 {
     long dx = x2 - x1, dy = y2 - y1;
     long adx = std::labs(dx), ady = std::labs(dy);
@@ -175,8 +188,8 @@ void poly_outline(int n, const int* pts, int mode)
     bool closed = pts[0] == pts[2 * (n - 1)] && pts[1] == pts[2 * (n - 1) + 1];
     for (int i = 0; i + 1 < n; i++) {
         bool last = i + 2 == n;
-        style_line(pts[2 * i] + ox, pts[2 * i + 1] + oy, pts[2 * i + 2] + ox, pts[2 * i + 3] + oy, mode,
-                   !last || closed);
+        style_line(pts[2 * i] + ox, pts[2 * i + 1] + oy, pts[2 * i + 2] + ox, pts[2 * i + 3] + oy,
+                   mode, !last || closed);
     }
 }
 
@@ -187,8 +200,7 @@ void poly_outline(int n, const int* pts, int mode)
 // next row's reach, to `reach`, so the outline is closed and what lies
 // inside it is the fill. Only rows inside the clip rectangle are visited,
 // so huge radii cost no more than the screen.
-template <class Row>
-void ellipse_rows(long ay, long rx, long ry, Row row)
+template <class Row> void ellipse_rows(long ay, long rx, long ry, Row row)
 {
     auto half = [rx, ry](long dy) -> long {
         if (dy > ry) return -1;
@@ -223,7 +235,8 @@ void arc_pixels(long ax, long ay, int st, int en, long rx, long ry, uint8_t c)
     if (en < st) en += 360;
     auto wanted = [&](long dx, long dy) {
         if (full) return true;
-        double a = std::atan2((double)-dy * ((double)rx + 0.5), (double)dx * ((double)ry + 0.5)) * 180.0 / M_PI;
+        double a = std::atan2((double)-dy * ((double)rx + 0.5), (double)dx * ((double)ry + 0.5)) *
+                   180.0 / M_PI;
         if (a < 0) a += 360.0;
         return (a >= st - 1e-9 && a <= en + 1e-9) || a + 360.0 <= en + 1e-9;
     };
@@ -248,7 +261,8 @@ void curve(int x, int y, int st, int en, int rx, int ry)
     uint8_t c = colour(g.color);
     if (g.thickness == THICK_WIDTH) {
         for (int o = -1; o <= 1; o++)
-            if (rx + o >= 0 && ry + o >= 0) arc_pixels(ax, ay, st, en, (long)rx + o, (long)ry + o, c);
+            if (rx + o >= 0 && ry + o >= 0)
+                arc_pixels(ax, ay, st, en, (long)rx + o, (long)ry + o, c);
     } else {
         arc_pixels(ax, ay, st, en, rx, ry, c);
     }
@@ -320,7 +334,7 @@ int user_driver_number(const bgi_driver* d)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Mode -------------------------------------------------------------------
 
@@ -374,13 +388,18 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/)
     if (driver == VGA) {
         static const int heights[3] = {200, 350, 480};
         static const int bios[3] = {0x0E, 0x10, 0x12};
-        if (mode < VGALO || mode > VGAHI) err = grInvalidMode;
-        else start_mode(640, heights[mode], 16, bios[mode]);
+        if (mode < VGALO || mode > VGAHI)
+            err = grInvalidMode;
+        else
+            start_mode(640, heights[mode], 16, bios[mode]);
     } else if (driver >= 10 && driver < 10 + g.nuser) {
         // Only the 256-colour driver is built in; others would be files.
-        if (strcasecmp(g.user[driver - 10].name, VGA256_driver_far.name) != 0) err = grFileNotFound;
-        else if (mode != 0) err = grInvalidMode;
-        else start_mode(320, 200, 256, 0x13);
+        if (strcasecmp(g.user[driver - 10].name, VGA256_driver_far.name) != 0)
+            err = grFileNotFound;
+        else if (mode != 0)
+            err = grInvalidMode;
+        else
+            start_mode(320, 200, 256, 0x13);
     } else {
         err = grInvalidDriver;
     }
@@ -420,14 +439,29 @@ void cleardevice()
     raster_touch();
 }
 
-int getmaxx() { return g.maxx; }
-int getmaxy() { return g.maxy; }
-int getmaxcolor() { return g.maxcolor; }
+int getmaxx()
+{
+    return g.maxx;
+}
+int getmaxy()
+{
+    return g.maxy;
+}
+int getmaxcolor()
+{
+    return g.maxcolor;
+}
 
 // ---- Colour and style -----------------------------------------------------
 
-void setcolor(int color) { g.color = colour(color); }
-int getcolor() { return g.color; }
+void setcolor(int color)
+{
+    g.color = colour(color);
+}
+int getcolor()
+{
+    return g.color;
+}
 
 void setbkcolor(int color)
 {
@@ -435,7 +469,10 @@ void setbkcolor(int color)
     if (g.maxcolor == 15 && ready()) bios_set_palette_register(0, g.palette[g.bkcolor]);
 }
 
-int getbkcolor() { return g.bkcolor; }
+int getbkcolor()
+{
+    return g.bkcolor;
+}
 
 void setfillstyle(int pattern, int color)
 {
@@ -469,7 +506,10 @@ void getlinesettings(linesettingstype* ls)
     ls->thickness = g.thickness;
 }
 
-void setwritemode(int mode) { g.write_mode = mode == XOR_PUT ? XOR_PUT : COPY_PUT; }
+void setwritemode(int mode)
+{
+    g.write_mode = mode == XOR_PUT ? XOR_PUT : COPY_PUT;
+}
 
 void setpalette(int colornum, int dacindex)
 {
@@ -491,7 +531,8 @@ void setrgbpalette(int dacindex, int red, int green, int blue)
 void line(int x1, int y1, int x2, int y2)
 {
     if (!ready()) return;
-    style_line((long)x1 + g.vp.left, (long)y1 + g.vp.top, (long)x2 + g.vp.left, (long)y2 + g.vp.top, g.write_mode);
+    style_line((long)x1 + g.vp.left, (long)y1 + g.vp.top, (long)x2 + g.vp.left, (long)y2 + g.vp.top,
+               g.write_mode);
     raster_touch();
 }
 
@@ -515,10 +556,19 @@ void lineto(int x, int y)
     line(x0, y0, x, y);
 }
 
-void linerel(int dx, int dy) { lineto(g.cpx + dx, g.cpy + dy); }
+void linerel(int dx, int dy)
+{
+    lineto(g.cpx + dx, g.cpy + dy);
+}
 
-int getx() { return g.cpx; }
-int gety() { return g.cpy; }
+int getx()
+{
+    return g.cpx;
+}
+int gety()
+{
+    return g.cpy;
+}
 
 void rectangle(int left, int top, int right, int bottom)
 {
@@ -540,8 +590,8 @@ void rectangle(int left, int top, int right, int bottom)
 void bar(int left, int top, int right, int bottom)
 {
     if (!ready()) return;
-    fill_rect((long)left + g.vp.left, (long)top + g.vp.top, (long)right + g.vp.left, (long)bottom + g.vp.top,
-              fill_value());
+    fill_rect((long)left + g.vp.left, (long)top + g.vp.top, (long)right + g.vp.left,
+              (long)bottom + g.vp.top, fill_value());
     raster_touch();
 }
 
@@ -574,7 +624,8 @@ void fillpoly(int numpoints, const int* polypoints)
             double xa = polypoints[2 * i], ya = polypoints[2 * i + 1];
             double xb = polypoints[2 * j], yb = polypoints[2 * j + 1];
             if (ya == yb) continue;
-            if ((y >= ya && y < yb) || (y >= yb && y < ya)) xs.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
+            if ((y >= ya && y < yb) || (y >= yb && y < ya))
+                xs.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
         }
         std::sort(xs.begin(), xs.end());
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
@@ -627,7 +678,8 @@ void putpixel(int x, int y, int color)
 {
     if (!ready()) return;
     long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
-    if (ax >= g.cx1 && ax <= g.cx2 && ay >= g.cy1 && ay <= g.cy2) px[ay * stride + ax] = colour(color);
+    if (ax >= g.cx1 && ax <= g.cx2 && ay >= g.cy1 && ay <= g.cy2)
+        px[ay * stride + ax] = colour(color);
     raster_touch();
 }
 
@@ -644,7 +696,7 @@ unsigned getpixel(int x, int y)
 
 void settextstyle(int font, int direction, int charsize)
 {
-    if (font != DEFAULT_FONT) g.result = grError;   // no stroked fonts: the bitmap font stays
+    if (font != DEFAULT_FONT) g.result = grError; // no stroked fonts: the bitmap font stays
     g.text.font = DEFAULT_FONT;
     g.text.direction = direction == VERT_DIR ? VERT_DIR : HORIZ_DIR;
     g.text.charsize = std::clamp(charsize, 1, 10);
@@ -660,10 +712,19 @@ void settextjustify(int horiz, int vert)
     g.text.vert = vert;
 }
 
-void gettextsettings(textsettingstype* ts) { *ts = g.text; }
+void gettextsettings(textsettingstype* ts)
+{
+    *ts = g.text;
+}
 
-int textwidth(const char* text) { return 8 * g.text.charsize * (int)strlen(text); }
-int textheight(const char*) { return 8 * g.text.charsize; }
+int textwidth(const char* text)
+{
+    return 8 * g.text.charsize * (int)strlen(text);
+}
+int textheight(const char*)
+{
+    return 8 * g.text.charsize;
+}
 
 void outtextxy(int x, int y, const char* text)
 {
@@ -678,13 +739,15 @@ void outtextxy(int x, int y, const char* text)
     long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
     // Nothing to do for text wholly outside the clip rectangle; what is left
     // lies near the screen, in int range.
-    long bx1 = vertical ? ax - across : ax - along, by1 = vertical ? ay + along - w + 1 : ay - across;
+    long bx1 = vertical ? ax - across : ax - along,
+         by1 = vertical ? ay + along - w + 1 : ay - across;
     long bx2 = vertical ? bx1 + h - 1 : bx1 + w - 1, by2 = vertical ? ay + along : by1 + h - 1;
     if (bx2 < g.cx1 || bx1 > g.cx2 || by2 < g.cy1 || by1 > g.cy2) return;
     uint8_t c = colour(g.color);
     if (!vertical) {
         int left = (int)(ax - along), top = (int)(ay - across);
-        for (const char* s = text; *s; s++, left += 8 * size) draw_glyph(left, top, (unsigned char)*s, size, c, false);
+        for (const char* s = text; *s; s++, left += 8 * size)
+            draw_glyph(left, top, (unsigned char)*s, size, c, false);
     } else {
         // Vertical text reads upwards; its "top" is its left side.
         int bottom = (int)(ay + along), left = (int)(ax - across);
@@ -704,7 +767,8 @@ void outtext(const char* text)
 
 unsigned imagesize(int left, int top, int right, int bottom)
 {
-    long long w = std::llabs((long long)right - left) + 1, h = std::llabs((long long)bottom - top) + 1;
+    long long w = std::llabs((long long)right - left) + 1,
+              h = std::llabs((long long)bottom - top) + 1;
     long long size = g.maxcolor == 255 ? 6 + w * h : 6 + (w + 7) / 8 * 4 * h;
     return size >= 65536 ? 0 : (unsigned)size;
 }
@@ -716,11 +780,14 @@ inline void put16(uint8_t* p, unsigned v)
     p[0] = (uint8_t)(v & 0xFF);
     p[1] = (uint8_t)(v >> 8 & 0xFF);
 }
-inline unsigned get16(const uint8_t* p) { return p[0] | p[1] << 8; }
+inline unsigned get16(const uint8_t* p)
+{
+    return p[0] | p[1] << 8;
+}
 
 enum { TAG_16 = 4, TAG_256 = 8 };
 
-}  // namespace
+} // namespace
 
 void getimage(int left, int top, int right, int bottom, void* bitmap)
 {
@@ -802,7 +869,10 @@ void setviewport(int left, int top, int right, int bottom, int clip)
     g.cpx = g.cpy = 0;
 }
 
-void getviewsettings(viewporttype* vp) { *vp = g.vp; }
+void getviewsettings(viewporttype* vp)
+{
+    *vp = g.vp;
+}
 
 void clearviewport()
 {

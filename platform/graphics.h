@@ -7,18 +7,43 @@
 #include <cstdint>
 
 enum COLORS {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+    BLACK,
+    BLUE,
+    GREEN,
+    CYAN,
+    RED,
+    MAGENTA,
+    BROWN,
+    LIGHTGRAY,
+    DARKGRAY,
+    LIGHTBLUE,
+    LIGHTGREEN,
+    LIGHTCYAN,
+    LIGHTRED,
+    LIGHTMAGENTA,
+    YELLOW,
+    WHITE
 };
 
 enum graphics_drivers { DETECT = 0, VGA = 9 };
 enum graphics_modes { VGALO = 0, VGAMED = 1, VGAHI = 2 };
 enum graphics_errors {
-    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
-    grInvalidMode = -10, grError = -11
+    grOk = 0,
+    grNoInitGraph = -1,
+    grNotDetected = -2,
+    grFileNotFound = -3,
+    grInvalidDriver = -4,
+    grInvalidMode = -10,
+    grError = -11
 };
 
-enum line_styles { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
+enum line_styles {
+    SOLID_LINE = 0,
+    DOTTED_LINE = 1,
+    CENTER_LINE = 2,
+    DASHED_LINE = 3,
+    USERBIT_LINE = 4
+};
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 enum fill_patterns { EMPTY_FILL = 0, SOLID_FILL = 1 };
 enum putimage_ops { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
@@ -26,27 +51,39 @@ enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0
 enum font_names { DEFAULT_FONT = 0 };
 enum { HORIZ_DIR = 0, VERT_DIR = 1 };
 
-struct viewporttype { int left, top, right, bottom, clip; };
-struct textsettingstype { int font, direction, charsize, horiz, vert; };
-struct linesettingstype { int linestyle; unsigned upattern; int thickness; };
-struct fillsettingstype { int pattern, color; };
+struct viewporttype {
+    int left, top, right, bottom, clip;
+};
+struct textsettingstype {
+    int font, direction, charsize, horiz, vert;
+};
+struct linesettingstype {
+    int linestyle;
+    unsigned upattern;
+    int thickness;
+};
+struct fillsettingstype {
+    int pattern, color;
+};
 
 // A display driver "linked in" rather than loaded from disk.
-struct bgi_driver { const char* name; };
+struct bgi_driver {
+    const char* name;
+};
 extern const bgi_driver EGAVGA_driver_far;
 extern const bgi_driver VGA256_driver_far;
 
 // Mode
-int  registerfarbgidriver(const bgi_driver* driver);        // driver number, or < 0
-int  installuserdriver(const char* name, int (*detect)());  // driver number, or < 0
+int registerfarbgidriver(const bgi_driver* driver);       // driver number, or < 0
+int installuserdriver(const char* name, int (*detect)()); // driver number, or < 0
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 void closegraph();
 void restorecrtmode();
-int  graphresult();
+int graphresult();
 void cleardevice();
-int  getmaxx();
-int  getmaxy();
-int  getmaxcolor();
+int getmaxx();
+int getmaxy();
+int getmaxcolor();
 
 // Colour and style (only the low 4 bits of a colour count in 16-colour modes).
 // Fill patterns: EMPTY_FILL fills with the background, every other pattern
@@ -54,9 +91,9 @@ int  getmaxcolor();
 // the i-th pixel along a line: solid FFFF, dotted 3333 (two on, two off).
 // Write mode XOR affects line, lineto, linerel, rectangle and drawpoly only.
 void setcolor(int color);
-int  getcolor();
+int getcolor();
 void setbkcolor(int color);
-int  getbkcolor();
+int getbkcolor();
 void setfillstyle(int pattern, int color);
 void getfillsettings(fillsettingstype* fs);
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
@@ -74,8 +111,8 @@ void moveto(int x, int y);
 void moverel(int dx, int dy);
 void lineto(int x, int y);
 void linerel(int dx, int dy);
-int  getx();
-int  gety();
+int getx();
+int gety();
 void rectangle(int left, int top, int right, int bottom);
 void bar(int left, int top, int right, int bottom);
 void fillpoly(int numpoints, const int* polypoints);
@@ -84,7 +121,7 @@ void fillellipse(int x, int y, int xradius, int yradius);
 void circle(int x, int y, int radius);
 void arc(int x, int y, int stangle, int endangle, int radius);
 void putpixel(int x, int y, int color);
-unsigned getpixel(int x, int y);   // relative to the viewport, bounded by the screen only
+unsigned getpixel(int x, int y); // relative to the viewport, bounded by the screen only
 
 // Text (the built-in 8 x 8 font, code page 437). Sizes 1 to 10; each font
 // pixel becomes size x size. Justification places the text's box: x is its
@@ -97,8 +134,8 @@ void settextjustify(int horiz, int vert);
 void gettextsettings(textsettingstype* ts);
 void outtextxy(int x, int y, const char* text);
 void outtext(const char* text);
-int  textwidth(const char* text);
-int  textheight(const char* text);
+int textwidth(const char* text);
+int textheight(const char* text);
 
 // Image blocks. A block is a 6-byte header of three little-endian 16-bit
 // words: width - 1, height - 1 and a mode tag (4 for 16 colours, 8 for 256),

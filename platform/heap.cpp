@@ -20,13 +20,13 @@
 namespace core {
 extern bool fake_memory;
 extern unsigned long fake_memory_bytes;
-}
+} // namespace core
 
 namespace {
 
-const uint64_t LIVE = 0x4b4f52564c495645ull;      // header of a live block
-const uint64_t FREED = 0x46524545444b4f52ull;     // header after delete
-const uint64_t TAIL = 0x5441494c47554152ull;       // guard after the bytes
+const uint64_t LIVE = 0x4b4f52564c495645ull;  // header of a live block
+const uint64_t FREED = 0x46524545444b4f52ull; // header after delete
+const uint64_t TAIL = 0x5441494c47554152ull;  // guard after the bytes
 
 struct alignas(16) Block {
     uint64_t magic;
@@ -99,10 +99,16 @@ void release(void* p)
     std::free(b);
 }
 
-}  // namespace
+} // namespace
 
-void* operator new(size_t size) { return allocate(size); }
-void* operator new[](size_t size) { return allocate(size); }
+void* operator new(size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](size_t size)
+{
+    return allocate(size);
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -119,12 +125,30 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, size_t) noexcept { release(p); }
-void operator delete[](void* p, size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
 
 int farheapcheck()
 {

@@ -11,8 +11,8 @@ namespace core {
 static const int QUEUE = 1024;
 static int queue[QUEUE];
 static int head = 0, count = 0;
-static int pending_scan = -1;   // second byte of an extended key being read
-static int pushed_back = -1;    // a character given back with ungetch
+static int pending_scan = -1; // second byte of an extended key being read
+static int pushed_back = -1;  // a character given back with ungetch
 
 uint64_t keys_read = 0;
 int kbflags = 0;
@@ -20,7 +20,7 @@ int kbflags = 0;
 void key_push(int code)
 {
     input_came();
-    if (count == QUEUE) return;   // a full buffer drops the key, as the BIOS did
+    if (count == QUEUE) return; // a full buffer drops the key, as the BIOS did
     queue[(head + count) % QUEUE] = code;
     count++;
 }
@@ -32,9 +32,12 @@ void key_clear()
     pushed_back = -1;
 }
 
-bool key_waiting() { return count > 0 || pending_scan >= 0 || pushed_back >= 0; }
+bool key_waiting()
+{
+    return count > 0 || pending_scan >= 0 || pushed_back >= 0;
+}
 
-}  // namespace core
+} // namespace core
 
 int kbhit()
 {

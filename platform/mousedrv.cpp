@@ -15,15 +15,14 @@ namespace {
 
 // The driver's own arrow, shown until a program sets a shape.
 const uint16_t DEFAULT_MASKS[32] = {
-    0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x807F, 0x803F,
-    0x801F, 0x803F, 0x80FF, 0x887F, 0x987F, 0xFC3F, 0xFC3F, 0xFE7F,
-    0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00, 0x3F00, 0x3F80,
-    0x3FC0, 0x3E00, 0x3600, 0x2300, 0x0300, 0x0180, 0x0180, 0x0000,
+    0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x807F, 0x803F, 0x801F, 0x803F, 0x80FF,
+    0x887F, 0x987F, 0xFC3F, 0xFC3F, 0xFE7F, 0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00,
+    0x3F00, 0x3F80, 0x3FC0, 0x3E00, 0x3600, 0x2300, 0x0300, 0x0180, 0x0180, 0x0000,
 };
 
 struct Driver {
     int x, y, buttons;
-    int hide_level;                 // 0 shown, below 0 hidden
+    int hide_level; // 0 shown, below 0 hidden
     int minx, maxx, miny, maxy;
     uint16_t masks[32];
     int hot_col, hot_row;
@@ -37,9 +36,15 @@ struct Driver {
 };
 Driver d;
 
-int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+int clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
 
-void touch() { mouse_cursor_generation++; }
+void touch()
+{
+    mouse_cursor_generation++;
+}
 
 void reset()
 {
@@ -59,7 +64,7 @@ void reset()
     touch();
 }
 
-}  // namespace
+} // namespace
 
 void mouse_reset_all()
 {
@@ -107,7 +112,10 @@ bool mouse_cursor_visible()
     return true;
 }
 
-const uint16_t* mouse_cursor_masks() { return d.masks; }
+const uint16_t* mouse_cursor_masks()
+{
+    return d.masks;
+}
 
 void mouse_cursor_hotspot(int* col, int* row)
 {
@@ -115,7 +123,7 @@ void mouse_cursor_hotspot(int* col, int* row)
     *row = d.hot_row;
 }
 
-}  // namespace core
+} // namespace core
 
 void mouse_driver(MouseRegs& r)
 {
@@ -201,7 +209,6 @@ void mouse_driver(MouseRegs& r)
         d.enabled = true;
         touch();
         break;
-    default:
-        break;   // functions the program does not use leave the registers alone
+    default: break; // functions the program does not use leave the registers alone
     }
 }

@@ -7,8 +7,8 @@
 struct MouseRegs {
     int ax, bx, cx, dx;
     int si, di;
-    const uint16_t* masks;     // ES:DX of function 9: 16 screen mask words, 16 cursor mask words
-    void (*routine)();         // ES:DX of function 14h: the event routine, or nullptr
+    const uint16_t* masks; // ES:DX of function 9: 16 screen mask words, 16 cursor mask words
+    void (*routine)();     // ES:DX of function 14h: the event routine, or nullptr
 };
 
 // Functions used: 0 reset, 1 show, 2 hide, 3 status (BX buttons, CX x, DX y),

@@ -37,7 +37,7 @@ void pump()
     if (busy) return;
     struct Guard {
         Guard() { busy = true; }
-        ~Guard() { busy = false; }   // the script's end may leave by an exception
+        ~Guard() { busy = false; } // the script's end may leave by an exception
     } guard;
     if (display_is_open()) display_pump();
     if (virtual_clock) script_step();
@@ -53,15 +53,18 @@ static bool parse_bytes(const char* s, unsigned long long* out)
     return true;
 }
 
-}  // namespace core
+} // namespace core
 
 void platform_init()
 {
     using namespace core;
     const char* video = getenv("KORVELIN_VIDEO");
-    if (!video || !*video || strcmp(video, "sdl") == 0) headless = false;
-    else if (strcmp(video, "headless") == 0) headless = true;
-    else fail("KORVELIN_VIDEO must be 'sdl' or 'headless'");
+    if (!video || !*video || strcmp(video, "sdl") == 0)
+        headless = false;
+    else if (strcmp(video, "headless") == 0)
+        headless = true;
+    else
+        fail("KORVELIN_VIDEO must be 'sdl' or 'headless'");
 
     if (headless) {
         unsigned long long v;
@@ -105,9 +108,18 @@ void platform_init()
     }
 }
 
-void platform_pump() { core::pump(); }
-bool platform_headless() { return core::headless; }
-bool platform_scripted() { return core::scripted; }
+void platform_pump()
+{
+    core::pump();
+}
+bool platform_headless()
+{
+    return core::headless;
+}
+bool platform_scripted()
+{
+    return core::scripted;
+}
 
 void platform_test_reset()
 {
@@ -141,14 +153,20 @@ void platform_test_script(const std::string& text, void (*on_end)(), void (*on_e
     core::script_start(std::move(cmds));
 }
 
-void platform_test_key(int code) { core::key_push(code); }
+void platform_test_key(int code)
+{
+    core::key_push(code);
+}
 void platform_test_flags(int kbflags)
 {
     core::input_came();
     core::kbflags = kbflags;
 }
 
-void platform_test_mouse(int x, int y, int buttons) { core::mouse_input(x, y, buttons); }
+void platform_test_mouse(int x, int y, int buttons)
+{
+    core::mouse_input(x, y, buttons);
+}
 
 void platform_test_advance_ms(uint32_t ms)
 {

@@ -35,11 +35,11 @@ void platform_test_reset();
 // return: throw or longjmp). A bad line calls `on_error` with the message.
 void platform_test_script(const std::string& text, void (*on_end)(), void (*on_error)(const char*));
 // Direct control of the virtual inputs.
-void platform_test_key(int code);             // a character, or 0x100 | scan code for an extended key
-void platform_test_flags(int kbflags);        // the BIOS keyboard flags
-void platform_test_mouse(int x, int y, int buttons);  // buttons: bit 0 left, bit 1 right
-void platform_test_advance_ms(uint32_t ms);   // virtual time passes
-void platform_test_set_ticks(int32_t ticks);  // sets the tick count (e.g. just before midnight)
+void platform_test_key(int code);      // a character, or 0x100 | scan code for an extended key
+void platform_test_flags(int kbflags); // the BIOS keyboard flags
+void platform_test_mouse(int x, int y, int buttons); // buttons: bit 0 left, bit 1 right
+void platform_test_advance_ms(uint32_t ms);          // virtual time passes
+void platform_test_set_ticks(int32_t ticks); // sets the tick count (e.g. just before midnight)
 void platform_test_free(unsigned long memory, unsigned long long disk);
 // The sound the speaker makes now (0 when silent), and everything played so
 // far since the reset: each sound's frequency, and 0 for each nosound.

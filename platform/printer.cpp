@@ -37,9 +37,9 @@ struct StatusScript {
     std::vector<StatusItem> items;
     size_t cur = 0;
     bool started = false;
-    int32_t start_tick = 0;     // first query of the process
-    double item_start_ms = 0;   // where the current item began
-    long queries = 0;           // queries so far
+    int32_t start_tick = 0;   // first query of the process
+    double item_start_ms = 0; // where the current item began
+    long queries = 0;         // queries so far
     long item_start_query = 0;
 };
 
@@ -113,7 +113,7 @@ double elapsed_ms()
 {
     const int32_t day = 1573040;
     int32_t d = bios_ticks() - g_script.start_tick;
-    if (d < 0) d += day;   // past midnight
+    if (d < 0) d += day; // past midnight
     return d * (65536.0 * 1000.0 / 1193182.0);
 }
 
@@ -256,7 +256,8 @@ const char* device_path()
 int device_status(const char* path)
 {
     struct stat st;
-    if (stat(path, &st) == 0) return access(path, W_OK) == 0 && !S_ISDIR(st.st_mode) ? ST_READY : ST_OFF;
+    if (stat(path, &st) == 0)
+        return access(path, W_OK) == 0 && !S_ISDIR(st.st_mode) ? ST_READY : ST_OFF;
     // Not there yet: a file that can be created counts as ready.
     std::string dir(path);
     size_t slash = dir.rfind('/');
@@ -268,7 +269,7 @@ int device_status(const char* path)
 
 struct Job {
     FILE* f = nullptr;
-    pid_t pid = -1;                 // the lp process, when spooling
+    pid_t pid = -1; // the lp process, when spooling
     bool failed = false;
     struct sigaction old_pipe {};
 };
@@ -319,7 +320,7 @@ bool open_job()
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int printer_status(int lpt)
 {
@@ -358,8 +359,7 @@ int printer_close()
     if (g_job.pid > 0) {
         int status = 0;
         pid_t r;
-        while ((r = waitpid(g_job.pid, &status, 0)) < 0 && errno == EINTR) {
-        }
+        while ((r = waitpid(g_job.pid, &status, 0)) < 0 && errno == EINTR) {}
         ok = ok && r == g_job.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         g_job.pid = -1;
         sigaction(SIGPIPE, &g_job.old_pipe, nullptr);

@@ -72,25 +72,53 @@ void default_256(uint8_t dac[256][3])
 
 void default_colours(Raster& r)
 {
-    static const uint8_t ega_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    static const uint8_t ega_palette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                            56, 57, 58, 59, 60, 61, 62, 63};
     memcpy(r.palreg, ega_palette, sizeof r.palreg);
     default_256(r.dac);
     if (r.colors == 16)
         for (int i = 0; i < 64; i++) ega_colour(i, r.dac[i]);
 }
 
-inline uint8_t to8(uint8_t v6) { return (uint8_t)(v6 << 2 | v6 >> 4); }
+inline uint8_t to8(uint8_t v6)
+{
+    return (uint8_t)(v6 << 2 | v6 >> 4);
+}
 
-}  // namespace
+} // namespace
 
-uint8_t* raster_pixels() { return R().pixels.data(); }
-int raster_width() { return R().width; }
-int raster_height() { return R().height; }
-int raster_colors() { return R().colors; }
-bool raster_graphics_on() { return R().graphics; }
-void raster_touch() { R().generation++; }
-uint32_t raster_generation() { return R().generation; }
-int bios_video_mode() { return R().bios_mode; }
+uint8_t* raster_pixels()
+{
+    return R().pixels.data();
+}
+int raster_width()
+{
+    return R().width;
+}
+int raster_height()
+{
+    return R().height;
+}
+int raster_colors()
+{
+    return R().colors;
+}
+bool raster_graphics_on()
+{
+    return R().graphics;
+}
+void raster_touch()
+{
+    R().generation++;
+}
+uint32_t raster_generation()
+{
+    return R().generation;
+}
+int bios_video_mode()
+{
+    return R().bios_mode;
+}
 
 void raster_set_mode(int width, int height, int colors, int bios_mode)
 {
@@ -186,7 +214,8 @@ int raster_write_png(const char* path)
     png_set_IHDR(png, info, (png_uint_32)r.width, (png_uint_32)r.height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color pal[256];
-    for (int i = 0; i < r.colors; i++) raster_shown_rgb(i, &pal[i].red, &pal[i].green, &pal[i].blue);
+    for (int i = 0; i < r.colors; i++)
+        raster_shown_rgb(i, &pal[i].red, &pal[i].green, &pal[i].blue);
     png_set_PLTE(png, info, pal, r.colors);
     png_write_info(png, info);
     // Only the low 4 bits of a byte reach the screen in 16-colour modes.

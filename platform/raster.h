@@ -9,19 +9,19 @@
 uint8_t* raster_pixels();
 int raster_width();
 int raster_height();
-int raster_colors();            // 16 or 256
-bool raster_graphics_on();      // false in text mode (before initgraph, after closegraph)
+int raster_colors();       // 16 or 256
+bool raster_graphics_on(); // false in text mode (before initgraph, after closegraph)
 
 // Call after writing raster_pixels() directly so the window repaints.
 void raster_touch();
 
 // Video BIOS palette services (interrupt 10h, AX = 10xxh).
 // DAC entries hold 6-bit red, green and blue.
-int  bios_read_palette_register(int colornum);                          // 1007h
-void bios_set_palette_register(int colornum, int dacindex);             // 1000h
-void bios_set_dac(int index, int red, int green, int blue);             // 1010h
-void bios_set_dac_block(int first, int count, const uint8_t* rgb);      // 1012h
-void bios_get_dac_block(int first, int count, uint8_t* rgb);            // 1017h
+int bios_read_palette_register(int colornum);                      // 1007h
+void bios_set_palette_register(int colornum, int dacindex);        // 1000h
+void bios_set_dac(int index, int red, int green, int blue);        // 1010h
+void bios_set_dac_block(int first, int count, const uint8_t* rgb); // 1012h
+void bios_get_dac_block(int first, int count, uint8_t* rgb);       // 1017h
 
 // The colour a pixel value shows as right now, 8 bits per channel
 // (through the palette register in 16-colour modes).

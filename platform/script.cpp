@@ -18,14 +18,16 @@ void (*script_on_end)() = nullptr;
 
 namespace {
 
-struct KeyName { const char* name; int code; };
+struct KeyName {
+    const char* name;
+    int code;
+};
 const KeyName KEY_NAMES[] = {
-    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"Space", ' '},
-    {"Up", 0x148}, {"Down", 0x150}, {"Left", 0x14B}, {"Right", 0x14D},
-    {"Home", 0x147}, {"End", 0x14F}, {"PgUp", 0x149}, {"PgDn", 0x151},
-    {"Ins", 0x152}, {"Del", 0x153},
-    {"F1", 0x13B}, {"F2", 0x13C}, {"F3", 0x13D}, {"F4", 0x13E}, {"F5", 0x13F},
-    {"F6", 0x140}, {"F7", 0x141}, {"F8", 0x142}, {"F9", 0x143}, {"F10", 0x144},
+    {"Enter", 13},        {"Esc", 27},           {"Tab", 9},      {"Backspace", 8}, {"Space", ' '},
+    {"Up", 0x148},        {"Down", 0x150},       {"Left", 0x14B}, {"Right", 0x14D}, {"Home", 0x147},
+    {"End", 0x14F},       {"PgUp", 0x149},       {"PgDn", 0x151}, {"Ins", 0x152},   {"Del", 0x153},
+    {"F1", 0x13B},        {"F2", 0x13C},         {"F3", 0x13D},   {"F4", 0x13E},    {"F5", 0x13F},
+    {"F6", 0x140},        {"F7", 0x141},         {"F8", 0x142},   {"F9", 0x143},    {"F10", 0x144},
     {"Ctrl+Left", 0x173}, {"Ctrl+Right", 0x174},
 };
 
@@ -33,7 +35,10 @@ const KeyName KEY_NAMES[] = {
 const int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-bool same_name(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool same_name(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 // A key argument: one printable character or a key name.
 bool parse_key(const std::string& arg, Command* c)
@@ -48,7 +53,8 @@ bool parse_key(const std::string& arg, Command* c)
             c->code = k.code;
             return true;
         }
-    if (arg.size() == 5 && strncasecmp(arg.c_str(), "Alt+", 4) == 0 && isalpha((unsigned char)arg[4])) {
+    if (arg.size() == 5 && strncasecmp(arg.c_str(), "Alt+", 4) == 0 &&
+        isalpha((unsigned char)arg[4])) {
         c->code = 0x100 | LETTER_SCAN[toupper((unsigned char)arg[4]) - 'A'];
         c->hold_alt = true;
         return true;
@@ -75,12 +81,12 @@ std::vector<std::string> words(const std::string& s)
     return w;
 }
 
-}  // namespace
+} // namespace
 
 bool script_parse(const std::string& text, std::vector<Command>* out, std::string* error)
 {
     std::vector<Command> cmds;
-    long pending_wait = -1;   // ticks asked by waits since the last command
+    long pending_wait = -1; // ticks asked by waits since the last command
     int lineno = 0;
     std::istringstream in(text);
     std::string line;
@@ -132,7 +138,8 @@ bool script_parse(const std::string& text, std::vector<Command>* out, std::strin
             c.on = args[0] == "down";
             add(c, gap);
         } else if (cmd == "move" || cmd == "click") {
-            if (args.size() != 2 || !parse_int(args[0], 0, 639, &c.x) || !parse_int(args[1], 0, 479, &c.y))
+            if (args.size() != 2 || !parse_int(args[0], 0, 639, &c.x) ||
+                !parse_int(args[1], 0, 479, &c.y))
                 return fail_line(cmd + " needs X (0 to 639) and Y (0 to 479)");
             c.kind = Command::MOVE;
             add(c, gap);
@@ -176,12 +183,12 @@ namespace {
 struct Script {
     std::vector<Command> cmds;
     size_t next = 0;
-    uint64_t last_effect = 0;   // when the previous command took effect
-    bool key_pending = false;   // a scripted key not yet read
+    uint64_t last_effect = 0; // when the previous command took effect
+    bool key_pending = false; // a scripted key not yet read
     uint64_t key_queued = 0;
-    uint64_t key_mark = 0;      // keys_read when it was queued
-    bool alt_for_key = false;   // Alt was pressed for that key
-    bool staged = false;        // Alt is down, its key comes a moment later
+    uint64_t key_mark = 0;    // keys_read when it was queued
+    bool alt_for_key = false; // Alt was pressed for that key
+    bool staged = false;      // Alt is down, its key comes a moment later
     int staged_code = 0;
     bool ended = false;
     uint64_t end_at = 0;
@@ -229,8 +236,10 @@ void run(const Command& c)
         }
         break;
     case Command::FLAG:
-        if (c.on) kbflags |= c.code;
-        else kbflags &= ~c.code;
+        if (c.on)
+            kbflags |= c.code;
+        else
+            kbflags &= ~c.code;
         break;
     case Command::MOVE: {
         int x, y, b;
@@ -249,9 +258,7 @@ void run(const Command& c)
         if (!raster_write_png(c.file.c_str()))
             fprintf(stderr, "script line %d: could not write %s\n", c.line, c.file.c_str());
         break;
-    case Command::END:
-        S->end_at = now_us() + SECOND_US;
-        break;
+    case Command::END: S->end_at = now_us() + SECOND_US; break;
     }
 }
 
@@ -263,7 +270,7 @@ void run(const Command& c)
     _exit(2);
 }
 
-}  // namespace
+} // namespace
 
 void script_start(std::vector<Command> commands)
 {
@@ -278,7 +285,10 @@ void script_stop()
     if (S) S->ended = true;
 }
 
-bool script_active() { return S && !S->ended; }
+bool script_active()
+{
+    return S && !S->ended;
+}
 
 void script_step()
 {
@@ -313,9 +323,11 @@ void script_step()
     }
     if (S->next == S->cmds.size() && now >= S->end_at) {
         S->ended = true;
-        if (script_on_end) script_on_end();
-        else end_process();
+        if (script_on_end)
+            script_on_end();
+        else
+            end_process();
     }
 }
 
-}  // namespace core
+} // namespace core

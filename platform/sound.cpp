@@ -14,7 +14,7 @@ namespace core {
 namespace {
 
 std::atomic<unsigned> speaker_hz{0};
-std::vector<unsigned>* played = nullptr;   // heap-held: outlives static destructors
+std::vector<unsigned>* played = nullptr; // heap-held: outlives static destructors
 
 bool audio_tried = false;
 SDL_AudioDeviceID device = 0;
@@ -61,7 +61,7 @@ void record(unsigned hz)
     played->push_back(hz);
 }
 
-}  // namespace
+} // namespace
 
 void sound_close()
 {
@@ -75,7 +75,7 @@ void sound_reset()
     if (played) played->clear();
 }
 
-}  // namespace core
+} // namespace core
 
 void sound(unsigned hz)
 {
@@ -91,7 +91,10 @@ void nosound()
     core::record(0);
 }
 
-unsigned platform_test_sound_hz() { return core::speaker_hz.load(); }
+unsigned platform_test_sound_hz()
+{
+    return core::speaker_hz.load();
+}
 
 std::vector<unsigned> platform_test_sounds()
 {

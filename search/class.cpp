@@ -15,19 +15,22 @@ enum { KEY_ENTER = 13, KEY_ESC = 27, SCAN_UP = 72, SCAN_DOWN = 80 };
 
 // The button is drawn pressed until the mouse button is released or the
 // pointer leaves it; the caller acts in either case.
-void wait_on(Button& b) {
+void wait_on(Button& b)
+{
     b.press();
     while (the_mouse.LBP() && b.hit()) {}
     b.show();
 }
 
 // A key's answer: the button is drawn pressed, then raised again.
-void tap(Button& b) {
+void tap(Button& b)
+{
     b.press();
     b.show();
 }
 
-void frame_init(Bevel& box, Button& ok, Button& cancel) {
+void frame_init(Bevel& box, Button& ok, Button& cancel)
+{
     box.init(FRAME_X, FRAME_Y, FRAME_W, FRAME_H, 0, 1);
     ok.init(205, 300, "  OK  ", 0, 0);
     cancel.init(331, 301, "Cancel", 0, 0);
@@ -37,7 +40,8 @@ void frame_init(Bevel& box, Button& ok, Button& cancel) {
 
 // --- scrollbox -------------------------------------------------------------
 
-void scrollbox::init(const char* t) {
+void scrollbox::init(const char* t)
+{
     frame_init(box, ok, cancel);
     title.init(TITLE_X, TITLE_Y, t, 0, 7, 1, 0);
     lb.init(230, 200, 3, 0);
@@ -48,9 +52,13 @@ void scrollbox::init(const char* t) {
     lb.hbg = 57;
 }
 
-void scrollbox::add(const char* text) { lb.append_item(text); }
+void scrollbox::add(const char* text)
+{
+    lb.append_item(text);
+}
 
-void scrollbox::show() {
+void scrollbox::show()
+{
     box.show();
     ok.show();
     cancel.show();
@@ -59,13 +67,14 @@ void scrollbox::show() {
     lb.show();
 }
 
-int scrollbox::track() {
+int scrollbox::track()
+{
     for (;;) {
         lb.reactivate();
         if (kbhit()) {
             ch = char(getch());
             if (ch == 0) {
-                ungetch(0);          // the list reads the extended key itself
+                ungetch(0); // the list reads the extended key itself
                 lb.tracklist();
             } else if (ch == KEY_ENTER) {
                 tap(ok);
@@ -89,9 +98,13 @@ int scrollbox::track() {
     }
 }
 
-char* scrollbox::selected() { return lb.is_current_string(); }
+char* scrollbox::selected()
+{
+    return lb.is_current_string();
+}
 
-void scrollbox::hide() {
+void scrollbox::hide()
+{
     ok.hide();
     cancel.hide();
     title.hide();
@@ -102,7 +115,8 @@ void scrollbox::hide() {
 // --- radiobox --------------------------------------------------------------
 
 void radiobox::init(int count, const char* t, const char* l0, const char* l1, const char* l2,
-                    const char* l3, const char* l4) {
+                    const char* l3, const char* l4)
+{
     frame_init(box, ok, cancel);
     title.init(TITLE_X, TITLE_Y, t, 0, 7, 1, 0);
     const char* labels[5] = {l0, l1, l2, l3, l4};
@@ -110,7 +124,8 @@ void radiobox::init(int count, const char* t, const char* l0, const char* l1, co
     for (int i = 0; i < how_m; ++i) gr[i].init(220, 207 + 15 * i, labels[i] ? labels[i] : "", 0);
 }
 
-void radiobox::show() {
+void radiobox::show()
+{
     box.show();
     ok.show();
     cancel.show();
@@ -120,7 +135,8 @@ void radiobox::show() {
     checked = 0;
 }
 
-int radiobox::track() {
+int radiobox::track()
+{
     for (;;) {
         if (kbhit()) {
             ch = char(getch());
@@ -136,7 +152,8 @@ int radiobox::track() {
                 int scan = getch();
                 if (scan == SCAN_UP || scan == SCAN_DOWN) {
                     gr[int(checked)].uncheck();
-                    checked = char(scan == SCAN_UP ? (checked + how_m - 1) % how_m : (checked + 1) % how_m);
+                    checked = char(scan == SCAN_UP ? (checked + how_m - 1) % how_m
+                                                   : (checked + 1) % how_m);
                     gr[int(checked)].check();
                 }
             }
@@ -161,7 +178,8 @@ int radiobox::track() {
     }
 }
 
-void radiobox::hide() {
+void radiobox::hide()
+{
     ok.hide();
     cancel.hide();
     for (int i = 0; i < how_m; ++i) gr[i].hide();
@@ -171,7 +189,8 @@ void radiobox::hide() {
 
 // --- input box and the magnetic-type choice --------------------------------
 
-int inputbox(char* destination, const char* title) {
+int inputbox(char* destination, const char* title)
+{
     Bevel box;
     Button ok, cancel;
     Gstring field;
@@ -187,8 +206,10 @@ int inputbox(char* destination, const char* title) {
 
     field.get_form_mouse_input();
     int answer = -1;
-    if (field.returnhit()) answer = 1;
-    else if (field.escapehit()) answer = 0;
+    if (field.returnhit())
+        answer = 1;
+    else if (field.escapehit())
+        answer = 0;
     while (answer < 0) {
         if (kbhit()) {
             int c = getch();
@@ -218,7 +239,8 @@ int inputbox(char* destination, const char* title) {
     return answer;
 }
 
-int radioinput(char* destination) {
+int radioinput(char* destination)
+{
     radiobox kind, structure, commens;
     kind.init(3, "Search for:", ntype[0], ntype[1], ntype[2], nullptr, nullptr);
     kind.show();
@@ -243,8 +265,11 @@ int radioinput(char* destination) {
         commens.hide();
         if (c < 0) return -1;
     }
-    if (s == 4) std::sprintf(destination, "%s", type[t]);
-    else if (s == 2 || s == 3) std::sprintf(destination, "%s %s %s", type[t], subtype[s], subsubtype[c]);
-    else std::sprintf(destination, "%s %s", type[t], subtype[s]);
+    if (s == 4)
+        std::sprintf(destination, "%s", type[t]);
+    else if (s == 2 || s == 3)
+        std::sprintf(destination, "%s %s %s", type[t], subtype[s], subsubtype[c]);
+    else
+        std::sprintf(destination, "%s %s", type[t], subtype[s]);
     return 1;
 }

@@ -6,34 +6,36 @@
 
 class scrollbox {
 public:
-    void  init(const char* title);
-    void  add(const char* text);
-    void  show();
-    int   track();             // index of the chosen entry, or -1
-    char* selected();          // text of the highlighted entry
-    void  hide();
+    void init(const char* title);
+    void add(const char* text);
+    void show();
+    int track();      // index of the chosen entry, or -1
+    char* selected(); // text of the highlighted entry
+    void hide();
+
 private:
-    Bevel   box;
-    Button  ok, cancel;
-    Gtext   title;
+    Bevel box;
+    Button ok, cancel;
+    Gtext title;
     listbox lb;
-    char    ch = 0;
+    char ch = 0;
 };
 
 class radiobox {
 public:
-    void init(int count, const char* title, const char* l0, const char* l1,
-              const char* l2, const char* l3, const char* l4);
+    void init(int count, const char* title, const char* l0, const char* l1, const char* l2,
+              const char* l3, const char* l4);
     void show();
-    int  track();              // index of the checked button, or -1
+    int track(); // index of the checked button, or -1
     void hide();
+
 private:
-    Bevel  box;
+    Bevel box;
     Button ok, cancel;
-    Gtext  title;
-    char   ch = 0;
-    char   checked = 0;
-    int    how_m = 3;
+    Gtext title;
+    char ch = 0;
+    char checked = 0;
+    int how_m = 3;
     Gradio gr[5];
 };
 

@@ -12,7 +12,8 @@ namespace {
 
 enum Kind { BY_COMPOUND, BY_GROUP, BY_ELEMENT, BY_MAGNETIC, BROWSE };
 
-void no_matches() {
+void no_matches()
+{
     messagebox box;
     box.colors(56, 7, 0);
     box.show("No matches!", MB_OK);
@@ -20,7 +21,8 @@ void no_matches() {
 
 // The result list of every matching record's name, in file order; the
 // number of entries.
-int collect(Kind kind, char* text, scrollbox& list) {
+int collect(Kind kind, char* text, scrollbox& list)
+{
     char name[15];
     int n = 0;
     for (;;) {
@@ -37,7 +39,8 @@ int collect(Kind kind, char* text, scrollbox& list) {
     }
 }
 
-void run_search(Kind kind) {
+void run_search(Kind kind)
+{
     char text[32] = "";
     switch (kind) {
     case BY_COMPOUND:
@@ -124,8 +127,23 @@ void run_search(Kind kind) {
 
 } // namespace
 
-void search_comp() { run_search(BY_COMPOUND); }
-void search_group() { run_search(BY_GROUP); }
-void search_elem() { run_search(BY_ELEMENT); }
-void search_magn() { run_search(BY_MAGNETIC); }
-void browse() { run_search(BROWSE); }
+void search_comp()
+{
+    run_search(BY_COMPOUND);
+}
+void search_group()
+{
+    run_search(BY_GROUP);
+}
+void search_elem()
+{
+    run_search(BY_ELEMENT);
+}
+void search_magn()
+{
+    run_search(BY_MAGNETIC);
+}
+void browse()
+{
+    run_search(BROWSE);
+}

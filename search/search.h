@@ -10,26 +10,26 @@
 enum { REK_SIZE = 537, MIF_SIZE = 52, MIF_COUNT = 9 };
 
 #pragma pack(push, 1)
-struct mif {                 // one magnetic phase slot
-    int16_t numer;           // in use when equal to its 1-based slot number
-    char    faza[30];        // magnetic structure type, short words ("antiferro coll")
-    char    temp[20];        // label shown in phase lists: the temperature (range)
+struct mif {       // one magnetic phase slot
+    int16_t numer; // in use when equal to its 1-based slot number
+    char faza[30]; // magnetic structure type, short words ("antiferro coll")
+    char temp[20]; // label shown in phase lists: the temperature (range)
 };
-struct rek {                 // one compound
-    char    nazwa_cif[10];   // base name of the compound's archive members
-    char    nazwa[15];       // formula shown in result lists
-    char    typ[30];         // carried, never read by the program
-    int16_t ile_pierw;       // carried, never read by the program
-    char    grupa[12];       // symmetry group of the first phase
-    mif     mifs[MIF_COUNT];
+struct rek {            // one compound
+    char nazwa_cif[10]; // base name of the compound's archive members
+    char nazwa[15];     // formula shown in result lists
+    char typ[30];       // carried, never read by the program
+    int16_t ile_pierw;  // carried, never read by the program
+    char grupa[12];     // symmetry group of the first phase
+    mif mifs[MIF_COUNT];
 };
 #pragma pack(pop)
 static_assert(sizeof(mif) == MIF_SIZE, "phase slot layout");
 static_assert(sizeof(rek) == REK_SIZE, "index record layout");
 
 // (Called `index` in the old sources; renamed: the C library declares index().)
-extern FILE* index_file;     // the open index stream, or nullptr
-extern rek   rektmp;         // the record last read / the chosen compound
+extern FILE* index_file; // the open index stream, or nullptr
+extern rek rektmp;       // the record last read / the chosen compound
 
 // Magnetic-structure vocabulary: long words for the dialogs, short words as
 // stored in mif::faza.
@@ -44,28 +44,30 @@ extern const char* const subsubtype[3];
 // Opens "index.dbm" into `index`; a failure is the critical error
 // "Unable open INDEX.DBM".
 void open_index();
-void close_index();          // closes `index` when open
+void close_index(); // closes `index` when open
 // Reads the next whole record into rektmp; 0 at end of file or on a short
 // trailing piece.
-int  read_rek();
+int read_rek();
 
-void convert(char* text);                        // drop spaces, lower case (29 chars max)
-int  find_all(char* result);                     // 1 / 0
-int  find_elem(const char* element, char* result);  // 1 / 0; opens the index itself
-int  find_index_cif(char* name);                 // 1 / 0; from the first record
-int  find_group(char* group, char* result);      // 1 / 0
-int  find_mag_group(const char* type_text, char* result);  // 9 / -1
+void convert(char* text);                                // drop spaces, lower case (29 chars max)
+int find_all(char* result);                              // 1 / 0
+int find_elem(const char* element, char* result);        // 1 / 0; opens the index itself
+int find_index_cif(char* name);                          // 1 / 0; from the first record
+int find_group(char* group, char* result);               // 1 / 0
+int find_mag_group(const char* type_text, char* result); // 9 / -1
 // The magnetic-type prefix test of one phase slot, letter case ignored.
-int  faza_matches(const mif& m, const char* type_text);
+int faza_matches(const mif& m, const char* type_text);
 
 // A CIF name the program will put into member and file names: 1 to 9
 // letters, digits, '_' or '-', not starting with '-'.
-inline int cif_name_ok(const char* name) {
+inline int cif_name_ok(const char* name)
+{
     int n = 0;
     if (name[0] == '-') return 0;
     for (; name[n]; ++n) {
         char c = name[n];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
         if (!ok || n >= 9) return 0;
     }
     return n >= 1;
@@ -76,6 +78,6 @@ inline int cif_name_ok(const char* name) {
 // and copies them to cryst.out, magne.out and refer.out; every failure is a
 // critical error. Sets succ_srch.
 void unpack(const char* cif_name, int phase);
-int  copy_file(const char* from, const char* to);   // 1 / 0
+int copy_file(const char* from, const char* to); // 1 / 0
 
 // The search commands and load_magne are declared in shell/global.h.

@@ -9,7 +9,7 @@
 #include <strings.h>
 
 FILE* index_file = nullptr;
-rek   rektmp;
+rek rektmp;
 
 const char* const ntype[3] = {"ferromagnetic", "ferrimagnetic", "antiferromagnetic"};
 const char* const type[3] = {"ferro", "ferri", "antiferro"};
@@ -18,7 +18,8 @@ const char* const subtype[5] = {"coll", "noncoll", "sinemod", "spiral", ""};
 const char* const nsubsubtype[3] = {"commensurate", "incommensurate", "both"};
 const char* const subsubtype[3] = {"commens", "incommens", ""};
 
-void open_index() {
+void open_index()
+{
     // Binary reads give the same bytes as the old text mode: records hold
     // neither byte 13 nor byte 26.
     index_file = std::fopen("index.dbm", "rb");
@@ -31,16 +32,19 @@ void open_index() {
     std::setvbuf(index_file, buffer, _IOFBF, sizeof buffer);
 }
 
-void close_index() {
+void close_index()
+{
     if (index_file) std::fclose(index_file);
     index_file = nullptr;
 }
 
-static void need_index() {
+static void need_index()
+{
     if (!index_file) error(1, "Unable open INDEX.DBM");
 }
 
-int read_rek() {
+int read_rek()
+{
     if (std::feof(index_file)) return 0;
     // One thread reads the index: no stream lock a record.
     if (fread_unlocked(&rektmp, 1, sizeof rektmp, index_file) != sizeof rektmp) return 0;
@@ -57,12 +61,14 @@ int read_rek() {
     return 1;
 }
 
-static void copy_name(char* result) {
+static void copy_name(char* result)
+{
     std::strncpy(result, rektmp.nazwa, 14);
     result[14] = 0;
 }
 
-void convert(char* text) {
+void convert(char* text)
+{
     // In place: the write position never passes the read position.
     int n = 0;
     for (const char* p = text; *p && n < 29; ++p)
@@ -70,7 +76,8 @@ void convert(char* text) {
     text[n] = 0;
 }
 
-int find_all(char* result) {
+int find_all(char* result)
+{
     need_index();
     if (!read_rek()) return 0;
     copy_name(result);
@@ -79,12 +86,14 @@ int find_all(char* result) {
 
 // The element as searched for: its first letter capitalised, at most 63
 // characters. Made once a search, not once a record.
-static void elem_probe(const char* element, char* probe, size_t size) {
+static void elem_probe(const char* element, char* probe, size_t size)
+{
     std::snprintf(probe, size, "%s", element);
     probe[0] = char(std::toupper((unsigned char)probe[0]));
 }
 
-static int elem_matches(const char* probe, size_t probe_len) {
+static int elem_matches(const char* probe, size_t probe_len)
+{
     // The formula between blanks, so that an element at either end is a word.
     char padded[18];
     size_t n = std::strlen(rektmp.nazwa);
@@ -99,7 +108,8 @@ static int elem_matches(const char* probe, size_t probe_len) {
     return std::isspace(after) || std::isdigit(after);
 }
 
-int find_elem(const char* element, char* result) {
+int find_elem(const char* element, char* result)
+{
     if (!index_file) open_index();
     char probe[64];
     elem_probe(element, probe, sizeof probe);
@@ -112,22 +122,25 @@ int find_elem(const char* element, char* result) {
     return 0;
 }
 
-int find_index_cif(char* name) {
+int find_index_cif(char* name)
+{
     if (!index_file) open_index();
     std::fseek(index_file, 0, SEEK_SET);
     std::clearerr(index_file);
-    bool converted = false;   // converting again changes nothing
+    bool converted = false; // converting again changes nothing
     while (read_rek()) {
         convert(rektmp.nazwa);
         convert(rektmp.nazwa_cif);
         if (!converted) convert(name);
         converted = true;
-        if (strcasecmp(name, rektmp.nazwa) == 0 || strcasecmp(name, rektmp.nazwa_cif) == 0) return 1;
+        if (strcasecmp(name, rektmp.nazwa) == 0 || strcasecmp(name, rektmp.nazwa_cif) == 0)
+            return 1;
     }
     return 0;
 }
 
-int find_group(char* group, char* result) {
+int find_group(char* group, char* result)
+{
     need_index();
     bool converted = false;
     while (read_rek()) {
@@ -142,11 +155,13 @@ int find_group(char* group, char* result) {
     return 0;
 }
 
-int faza_matches(const mif& m, const char* type_text) {
+int faza_matches(const mif& m, const char* type_text)
+{
     return strncasecmp(m.faza, type_text, std::strlen(type_text)) == 0;
 }
 
-int find_mag_group(const char* type_text, char* result) {
+int find_mag_group(const char* type_text, char* result)
+{
     need_index();
     const size_t len = std::strlen(type_text);
     while (read_rek()) {

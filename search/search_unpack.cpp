@@ -10,7 +10,8 @@
 #include <cstring>
 #include <initializer_list>
 
-int copy_file(const char* from, const char* to) {
+int copy_file(const char* from, const char* to)
+{
     FILE* in = std::fopen(from, "rb");
     if (!in) return 0;
     FILE* out = std::fopen(to, "wb");
@@ -33,12 +34,14 @@ int copy_file(const char* from, const char* to) {
 }
 
 // Copies one extracted member to its working file and deletes the member.
-static void take(const char* member, const char* working) {
+static void take(const char* member, const char* working)
+{
     if (!copy_file(member, working)) error(1, "I/O error!");
     if (dos_unlink(member) != 0) error(1, "I/O error!");
 }
 
-void unpack(const char* cif_name, int phase) {
+void unpack(const char* cif_name, int phase)
+{
     // The name comes from the index and becomes part of file names and of
     // the tool's arguments: only a plain short name is used.
     if (!cif_name_ok(cif_name) || phase < 1 || phase > MIF_COUNT) error(1, "I/O error!");
@@ -64,7 +67,8 @@ void unpack(const char* cif_name, int phase) {
     succ_srch = 1;
 }
 
-void load_magne() {
+void load_magne()
+{
     scrollbox phases;
     phases.init("Avaliable phases");
     int n = 0;

@@ -60,12 +60,11 @@ namespace {
 void track(Button& b)
 {
     b.press();
-    while (b.hit() && the_mouse.LBP()) {
-    }
+    while (b.hit() && the_mouse.LBP()) {}
     b.show();
 }
 
-}  // namespace
+} // namespace
 
 int MsgDialog::choose()
 {
@@ -87,8 +86,10 @@ int MsgDialog::choose()
         }
         if (kbhit()) {
             int key = getch();
-            if (key == 13) choice = 1;
-            else if (key == 27) choice = 0;
+            if (key == 13)
+                choice = 1;
+            else if (key == 27)
+                choice = 0;
         }
     }
     return choice;
@@ -136,21 +137,13 @@ void draw_picture(int x, int y, const char* const rows[32], int (*colour_of)(cha
 // The letters S, T, O, P, 12 rows high, in the columns 6-9, 11-15, 17-20, 23-26.
 const char* const stop_letters[12] = {
     // S     T      O     P
-    "####.#####.####..####",
-    "####.#####.####..####",
-    "##.....#...#..#..#..#",
-    "##.....#...#..#..#..#",
-    "##.....#...#..#..#..#",
-    "####...#...#..#..####",
-    "####...#...#..#..####",
-    "..##...#...#..#..#...",
-    "..##...#...#..#..#...",
-    "..##...#...#..#..#...",
-    "####...#...#..#..#...",
-    "####...#...####..#...",
+    "####.#####.####..####", "####.#####.####..####", "##.....#...#..#..#..#",
+    "##.....#...#..#..#..#", "##.....#...#..#..#..#", "####...#...#..#..####",
+    "####...#...#..#..####", "..##...#...#..#..#...", "..##...#...#..#..#...",
+    "..##...#...#..#..#...", "####...#...#..#..#...", "####...#...####..#...",
 };
 
-}  // namespace
+} // namespace
 
 void s_icon(int x, int y)
 {
@@ -169,7 +162,8 @@ void s_icon(int x, int y)
         for (int i = 0; i < 32; i++) {
             int c = (i >= from && i <= to) ? 4 : 7;
             // The pattern's column n is the icon's column 6 + n.
-            if (j >= 10 && j <= 21 && i >= 6 && i <= 26 && stop_letters[j - 10][i - 6] == '#') c = 15;
+            if (j >= 10 && j <= 21 && i >= 6 && i <= 26 && stop_letters[j - 10][i - 6] == '#')
+                c = 15;
             putpixel(x + i, y + j, c);
         }
     }
@@ -189,7 +183,8 @@ void w_icon(int x, int y)
         for (int i = 0; i < 32; i++) {
             int c = 7;
             if (inside(i, j)) {
-                bool rim = !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) || !inside(i, j + 1);
+                bool rim = !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) ||
+                           !inside(i, j + 1);
                 c = rim ? 0 : 14;
             }
             // The exclamation mark: a bar, then a round dot.
@@ -209,12 +204,12 @@ namespace {
 int printer_colour(char c)
 {
     switch (c) {
-    case 'W': return 15;   // paper
-    case 'd': return 8;    // paper outline, printer body
-    case 'b': return 9;    // print on the paper
-    case 'K': return 0;    // body edges
-    case 'g': return 10;   // green lamp
-    case 'r': return 12;   // red lamp
+    case 'W': return 15; // paper
+    case 'd': return 8;  // paper outline, printer body
+    case 'b': return 9;  // print on the paper
+    case 'K': return 0;  // body edges
+    case 'g': return 10; // green lamp
+    case 'r': return 12; // red lamp
     default: return 7;
     }
 }
@@ -222,41 +217,25 @@ int printer_colour(char c)
 // The sheet runs from the upper right (row 2) down to the left (row 20) over
 // the body; lamps at row 15 (columns 8-9) and row 16 (columns 10-11).
 const char* const printer_rows[32] = {
-    "................................",
-    "................................",
-    "......................dddddddd..",
-    ".....................dWWWWWWWd..",
-    "....................dWWWWWWWd...",
-    "...................dWbbbbWWWd...",
-    "..................dWWWWWWWWd....",
-    ".................dWbbbbbWWWd....",
-    "................dWWWWWWWWWd.....",
-    "...............dWbbbbbbWWWd.....",
-    "..............dWWWWWWWWWWd......",
-    ".............dWbbbbbWWWWWd......",
-    "............dWWbbbbbbbWWd.......",
-    "...........dWWWWWWWWWWWWd.......",
-    "....dddddddWWWWWWWWWWWWddddK....",
-    "...dddddggdWWWWWWWWWWWddddddK...",
-    "..ddddddddrrWWWWWWWWWddddddddK..",
-    ".ddddddddddWWWWWWWWWddddddddddK.",
-    ".dddddddddWWWWWWWWWdddddddddddK.",
-    ".ddddddddWWWWWWWWWddddddddddddK.",
-    ".dddddddWWWWWWWWWdddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".dddddddddddddddddddddddddddddK.",
-    ".KKKKKKKKKKKKKKKKKKKKKKKKKKKKKK.",
-    "................................",
+    "................................", "................................",
+    "......................dddddddd..", ".....................dWWWWWWWd..",
+    "....................dWWWWWWWd...", "...................dWbbbbWWWd...",
+    "..................dWWWWWWWWd....", ".................dWbbbbbWWWd....",
+    "................dWWWWWWWWWd.....", "...............dWbbbbbbWWWd.....",
+    "..............dWWWWWWWWWWd......", ".............dWbbbbbWWWWWd......",
+    "............dWWbbbbbbbWWd.......", "...........dWWWWWWWWWWWWd.......",
+    "....dddddddWWWWWWWWWWWWddddK....", "...dddddggdWWWWWWWWWWWddddddK...",
+    "..ddddddddrrWWWWWWWWWddddddddK..", ".ddddddddddWWWWWWWWWddddddddddK.",
+    ".dddddddddWWWWWWWWWdddddddddddK.", ".ddddddddWWWWWWWWWddddddddddddK.",
+    ".dddddddWWWWWWWWWdddddddddddddK.", ".dddddddddddddddddddddddddddddK.",
+    ".dddddddddddddddddddddddddddddK.", ".dddddddddddddddddddddddddddddK.",
+    ".dddddddddddddddddddddddddddddK.", ".dddddddddddddddddddddddddddddK.",
+    ".dddddddddddddddddddddddddddddK.", ".dddddddddddddddddddddddddddddK.",
+    ".dddddddddddddddddddddddddddddK.", ".dddddddddddddddddddddddddddddK.",
+    ".KKKKKKKKKKKKKKKKKKKKKKKKKKKKKK.", "................................",
 };
 
-}  // namespace
+} // namespace
 
 void p_icon(int x, int y)
 {

@@ -13,8 +13,8 @@ struct MsgDialog {
     bool two = false;
 
     // One button (`second` null) at (272, 285), or two at (222, 285) and (322, 285).
-    MsgDialog(const char* title_text, int title_colour, const char* message,
-              const char* first, const char* second);
+    MsgDialog(const char* title_text, int title_colour, const char* message, const char* first,
+              const char* second);
     // Box, title strip, buttons, title, the text lines, then the icon.
     void show(void (*icon)(int, int));
     // Everything but the box one by one, then the box, which restores the screen.

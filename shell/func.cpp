@@ -10,8 +10,14 @@
 namespace {
 
 // The text bounds of a pane: x 8 to 311 for pane 1, 327 to 630 for pane 2.
-int text_left(int pane) { return pane == 1 ? 8 : getmaxx() / 2 + 8; }
-int text_right(int pane) { return pane == 1 ? getmaxx() / 2 - 8 : getmaxx() - 9; }
+int text_left(int pane)
+{
+    return pane == 1 ? 8 : getmaxx() / 2 + 8;
+}
+int text_right(int pane)
+{
+    return pane == 1 ? getmaxx() / 2 - 8 : getmaxx() - 9;
+}
 
 void draw_marks(int left, int right, int strip_left, int strip_right, int colour)
 {
@@ -37,7 +43,7 @@ int text_getc(FILE* f)
     }
 }
 
-}  // namespace
+} // namespace
 
 void a_border()
 {
@@ -85,7 +91,7 @@ int openfile(const char* name)
         for (;;) {
             c = text_getc(f);
             if (c == '\n' || c == EOF) break;
-            if (n == MAX_STORED) break;   // the 41st character is dropped
+            if (n == MAX_STORED) break; // the 41st character is dropped
             slot[n++] = (char)c;
         }
         slot[n] = 0;
@@ -100,13 +106,19 @@ int openfile(const char* name)
     the_mouse.hide();
     for (int j = 0; j < VIEW_LINES && j < k; j++)
         _gprint(text_left(pane), TEXT_TOP + LINE_STEP * j, store + LINE_SLOT * j);
-    if (pane == 1) find_e = 1; else find_m = 1;
+    if (pane == 1)
+        find_e = 1;
+    else
+        find_m = 1;
     the_mouse.show();
     std::fclose(f);
     char* wname = pane == 1 ? w1_name : w2_name;
     std::strncpy(wname, name, sizeof w1_name - 1);
     wname[sizeof w1_name - 1] = 0;
-    if (pane == 1) w1_gr = 0; else w2_gr = 0;
+    if (pane == 1)
+        w1_gr = 0;
+    else
+        w2_gr = 0;
     return 0;
 }
 
@@ -176,7 +188,7 @@ void _gprint(int xloc, int yloc, const char* str)
         head[before] = 0;
         gprintxy(xloc, yloc, "%s", head);
     }
-    if (bs[1] == 0) return;   // a backslash at the end ends the line
+    if (bs[1] == 0) return; // a backslash at the end ends the line
     int x = xloc + 8 * (int)(bs - str);
     greek(x, yloc, bs[1]);
     _gprint(x + 9, yloc, bs + 2);
@@ -209,8 +221,7 @@ void about(int wait)
     if (wait != 0) {
         delay(1500);
     } else {
-        while (!kbhit() && !the_mouse.LBP()) {
-        }
+        while (!kbhit() && !the_mouse.LBP()) {}
     }
     flushkeys();
     dialogpanel.hide();

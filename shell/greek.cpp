@@ -32,7 +32,7 @@ const Table& table()
     return t;
 }
 
-}  // namespace
+} // namespace
 
 const unsigned char* greek_glyph(int code)
 {
@@ -49,9 +49,13 @@ int greek_code(char letter)
     case 'f': return 'q';
     case 'q': return 'f';
     case 'g': return 231;
-    case 'J': case 'V': case 'j': case 'v': return 32;
+    case 'J':
+    case 'V':
+    case 'j':
+    case 'v': return 32;
     default: break;
     }
-    if ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) return (unsigned char)letter;
+    if ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))
+        return (unsigned char)letter;
     return 32;
 }

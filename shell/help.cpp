@@ -5,8 +5,14 @@
 
 namespace {
 
-struct Line { int y; const char* text; };
-struct Page { const char* headline; Line lines[12]; };
+struct Line {
+    int y;
+    const char* text;
+};
+struct Page {
+    const char* headline;
+    Line lines[12];
+};
 
 const Page pages[5] = {
     {"1. NAVIGATE",
@@ -60,8 +66,8 @@ void draw_page(int n)
     the_mouse.unarm();
     setfillstyle(1, 7);
     bar(150, 82, 494, 216);
-    if (n == 1) bar(150, 220, 280, 240);   // where " < " stands
-    if (n == 5) bar(364, 220, 494, 240);   // where " > " stands
+    if (n == 1) bar(150, 220, 280, 240); // where " < " stands
+    if (n == 5) bar(364, 220, 494, 240); // where " > " stands
     const Page& pg = pages[n - 1];
     setcolor(9);
     settextjustify(0, 2);
@@ -77,11 +83,10 @@ void draw_page(int n)
 void track(Button& b)
 {
     b.press();
-    while (b.hit() && the_mouse.LBP()) {
-    }
+    while (b.hit() && the_mouse.LBP()) {}
 }
 
-}  // namespace
+} // namespace
 
 void help()
 {

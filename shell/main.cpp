@@ -61,8 +61,10 @@ static void pane_press(Bevel& pane, int which)
 {
     if (!pane.clicked()) return;
     if (activ_w == which) {
-        if (_MY < 140) scroll(0);
-        else if (_MY > 340) scroll(1);
+        if (_MY < 140)
+            scroll(0);
+        else if (_MY > 340)
+            scroll(1);
     } else {
         activ_w = which;
         a_border();
@@ -74,8 +76,10 @@ static void structure_command(int (*viewer)())
     if (succ_srch == 0) {
         error(0, "Search first!");
     } else if (viewer() == 0) {
-        if (activ_w == 1) w1_gr = 1;
-        else if (activ_w == 2) w2_gr = 1;
+        if (activ_w == 1)
+            w1_gr = 1;
+        else if (activ_w == 2)
+            w2_gr = 1;
     }
     a_border();
 }
@@ -105,20 +109,26 @@ static void dispatch(int code)
     case 14: load_text("refer.out"); break;
     case 21: help(); break;
     case 22: about(0); break;
-    default: break;   // dividers, and nothing chosen
+    default: break; // dividers, and nothing chosen
     }
 }
 
 // The menus in the order they are built: option texts ('&' before the hot
 // key, "-" a divider) and the codes dispatch() acts on.
-struct MenuEntry { pulldown* menu; const char* text; int code; };
+struct MenuEntry {
+    pulldown* menu;
+    const char* text;
+    int code;
+};
 static const MenuEntry MENU_TABLE[] = {
-    {&pd1, "&Print", 2},         {&pd1, "-", 0},          {&pd1, "E&xit", 4},
-    {&pd2, "&Compound", 41},     {&pd2, "&Group", 42},    {&pd2, "&Element", 43},
-    {&pd2, "&Magn. struct.", 44}, {&pd2, "-", 0},         {&pd2, "&Browse", 45},
-    {&pd3, "&Cryst text", 10},   {&pd3, "&Magn  text", 11}, {&pd3, "Cryst &struct", 12},
-    {&pd3, "Ma&gn  struct", 13}, {&pd3, "&References", 14},
-    {&pd4, "&Index", 21},        {&pd4, "&About", 22},
+    {&pd1, "&Print", 2},          {&pd1, "-", 0},
+    {&pd1, "E&xit", 4},           {&pd2, "&Compound", 41},
+    {&pd2, "&Group", 42},         {&pd2, "&Element", 43},
+    {&pd2, "&Magn. struct.", 44}, {&pd2, "-", 0},
+    {&pd2, "&Browse", 45},        {&pd3, "&Cryst text", 10},
+    {&pd3, "&Magn  text", 11},    {&pd3, "Cryst &struct", 12},
+    {&pd3, "Ma&gn  struct", 13},  {&pd3, "&References", 14},
+    {&pd4, "&Index", 21},         {&pd4, "&About", 22},
 };
 
 static void build_menus()
@@ -165,8 +175,10 @@ void run()
             int c = getch();
             if (c == 0) {
                 ch = (char)getch();
-                if (ch == 0x48) scroll(0);
-                else if (ch == 0x50) scroll(1);
+                if (ch == 0x48)
+                    scroll(0);
+                else if (ch == 0x50)
+                    scroll(1);
             } else if (c == 9) {
                 activ_w = (activ_w == 1) ? 2 : 1;
                 a_border();

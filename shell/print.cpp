@@ -47,7 +47,7 @@ int read_piece(FILE* f, bool& ended, char* buf, int max)
     return n > 0;
 }
 
-}  // namespace
+} // namespace
 
 int prnstat(int lpt)
 {

@@ -26,7 +26,7 @@ protected:
     {
         open_screen();
         the_mouse.init();
-        setfillstyle(SOLID_FILL, BLUE);    // a background unlike every button colour
+        setfillstyle(SOLID_FILL, BLUE); // a background unlike every button colour
         bar(0, 0, getmaxx(), getmaxy());
     }
 };
@@ -43,12 +43,18 @@ std::vector<std::pair<int, int>> ink(int l, int t, int r, int b)
 
 TEST_F(Buttons, SizeFollowsTheText)
 {
-    struct { const char* text; int sx, sy; } cases[] = {
-        {"  OK  ", 58, 20}, {"Cancel", 58, 20}, {" > ", 34, 20}, {"", 10, 20},
+    struct {
+        const char* text;
+        int sx, sy;
+    } cases[] = {
+        {"  OK  ", 58, 20},
+        {"Cancel", 58, 20},
+        {" > ", 34, 20},
+        {"", 10, 20},
     };
     for (auto& c : cases) {
         Button b;
-        settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);   // init measures in size 1 regardless
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 3); // init measures in size 1 regardless
         b.init(10, 10, c.text, 0, 0);
         EXPECT_EQ(c.sx, b.Getw()) << '"' << c.text << '"';
         EXPECT_EQ(c.sy, b.Geth()) << '"' << c.text << '"';
@@ -78,7 +84,7 @@ TEST_F(Buttons, RaisedLook)
     EXPECT_TRUE(all(207, 318, 261, 318, 8));
     EXPECT_EQ(7, px(206, 318));
     EXPECT_EQ(7, px(261, 301));
-    EXPECT_EQ(1, px(263, 320));    // the button stops at its frame
+    EXPECT_EQ(1, px(263, 320)); // the button stops at its frame
     // the text is centred on (234, 310)
     auto got = ink(207, 302, 260, 317);
     setfillstyle(SOLID_FILL, LIGHTGRAY);
@@ -99,9 +105,9 @@ TEST_F(Buttons, PressedLookAndBackAgain)
     auto text_up = ink(207, 302, 260, 317);
     b.press();
     EXPECT_EQ(1, b.shown);
-    EXPECT_TRUE(all(206, 301, 261, 301, 8));   // shadow inside the top and left edges
+    EXPECT_TRUE(all(206, 301, 261, 301, 8)); // shadow inside the top and left edges
     EXPECT_TRUE(all(206, 301, 206, 318, 8));
-    EXPECT_TRUE(all(205, 319, 262, 319, 0));   // bottom and right black
+    EXPECT_TRUE(all(205, 319, 262, 319, 0)); // bottom and right black
     EXPECT_TRUE(all(262, 300, 262, 319, 0));
     int white = 0;
     for (int y = 300; y <= 319; y++)
@@ -124,7 +130,7 @@ TEST_F(Buttons, ShownAndHiddenWithSavedBackground)
     b.hide();
     EXPECT_EQ(before, snap(100, 100, 160, 125));
     EXPECT_EQ(0, b.shown);
-    EXPECT_EQ(0, b.outlined);   // the restored screen has no outline on it
+    EXPECT_EQ(0, b.outlined); // the restored screen has no outline on it
 }
 
 struct ScriptEnded {};
@@ -133,20 +139,23 @@ TEST_F(Buttons, PressedDecidesByThePressPosition)
 {
     Button b;
     b.init(205, 300, "  OK  ", 0, 0);
-    struct { int x, y, result; } cases[] = {
-        {261, 318, 1},   // the last column and row that count
-        {262, 310, 0},   // the frame's last column is outside
+    struct {
+        int x, y, result;
+    } cases[] = {
+        {261, 318, 1}, // the last column and row that count
+        {262, 310, 0}, // the frame's last column is outside
         {230, 319, 0},
         {205, 300, 1},
     };
     for (auto& c : cases) {
         platform_test_mouse(c.x, c.y, 1);
         // released somewhere else a few ticks later
-        platform_test_script("wait 3\nmove 500 100\nrelease\nwait 30\n", [] { throw ScriptEnded(); },
-                             [](const char*) { throw ScriptEnded(); });
+        platform_test_script(
+            "wait 3\nmove 500 100\nrelease\nwait 30\n", [] { throw ScriptEnded(); },
+            [](const char*) { throw ScriptEnded(); });
         EXPECT_EQ(c.result, b.pressed()) << c.x << "," << c.y;
         the_mouse.get_status();
-        EXPECT_EQ(500, _MX);   // it waited for the release
+        EXPECT_EQ(500, _MX); // it waited for the release
     }
     platform_test_mouse(230, 310, 0);
     EXPECT_EQ(0, b.pressed());
@@ -195,7 +204,7 @@ TEST_F(Pictures, MissingOrShortFileShowsNoPicture)
 {
     write_file("short.btn", std::string(block.begin(), block.begin() + block.size() / 2));
     std::string bad(block.begin(), block.end());
-    bad[0] = 40;   // a block of another width
+    bad[0] = 40; // a block of another width
     write_file("wide.btn", bad);
     for (const char* name : {"nothere", "short", "wide"}) {
         SCOPED_TRACE(name);
@@ -213,17 +222,22 @@ TEST_F(Pictures, MissingOrShortFileShowsNoPicture)
     EXPECT_EQ(nullptr, b.picture);
 }
 
-
 // --- the converter ----------------------------------------------------------------
 
-std::string btnconv() { return std::string(KORVELIN_BIN_DIR) + "/btnconv"; }
+std::string btnconv()
+{
+    return std::string(KORVELIN_BIN_DIR) + "/btnconv";
+}
 
-int run(const std::string& cmd) { return WEXITSTATUS(system((cmd + " 2>/dev/null").c_str())); }
+int run(const std::string& cmd)
+{
+    return WEXITSTATUS(system((cmd + " 2>/dev/null").c_str()));
+}
 
 const uint8_t standard_rgb[16][3] = {
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
-    {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 bool write_png(const char* path, int w, int h, const std::vector<uint8_t>& colours, bool indexed)
@@ -259,8 +273,14 @@ TEST_F(Pictures, ConverterMakesTheBlockGetimageMakes)
     ASSERT_TRUE(write_png("in2.png", 20, 20, colours, false));
     // a 16-colour PCX of the same picture, four planes of 4 bytes a row
     std::string pcx(128, '\0');
-    pcx[0] = 10; pcx[1] = 5; pcx[2] = 1; pcx[3] = 1;
-    pcx[8] = 19; pcx[10] = 19; pcx[65] = 4; pcx[66] = 4;
+    pcx[0] = 10;
+    pcx[1] = 5;
+    pcx[2] = 1;
+    pcx[3] = 1;
+    pcx[8] = 19;
+    pcx[10] = 19;
+    pcx[65] = 4;
+    pcx[66] = 4;
     for (int y = 0; y < 20; y++)
         for (int p = 0; p < 4; p++)
             for (int b = 0; b < 4; b++) {
@@ -293,4 +313,4 @@ TEST_F(Pictures, ConverterMakesTheBlockGetimageMakes)
     EXPECT_NE(0, run(btnconv()));
 }
 
-}  // namespace
+} // namespace

@@ -13,11 +13,13 @@
 
 namespace {
 
-std::set<std::string> dir_names(const std::string& dir) {
+std::set<std::string> dir_names(const std::string& dir)
+{
     std::set<std::string> s;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* de = readdir(d))
-            if (std::string(de->d_name) != "." && std::string(de->d_name) != "..") s.insert(de->d_name);
+            if (std::string(de->d_name) != "." && std::string(de->d_name) != "..")
+                s.insert(de->d_name);
         closedir(d);
     }
     return s;
@@ -25,7 +27,8 @@ std::set<std::string> dir_names(const std::string& dir) {
 
 struct Catalog : ::testing::Test {
     std::string top, dir;
-    void SetUp() override {
+    void SetUp() override
+    {
         top = make_temp_dir("catalog");
         dir = top + "/work";
         mkdir(dir.c_str(), 0755);
@@ -36,8 +39,11 @@ struct Catalog : ::testing::Test {
 const std::vector<Entry> three = {
     {"ab12.c0", "crystal\n"}, {"ab12.m3", "magnetic 3\n"}, {"ab12.ref", "references\n"}};
 
-TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse) {
-    archive({{"ab12.c0", "crystal\n"}, {"ab12.m1", "one\n"}, {"ab12.m3", "magnetic 3\n"},
+TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse)
+{
+    archive({{"ab12.c0", "crystal\n"},
+             {"ab12.m1", "one\n"},
+             {"ab12.m3", "magnetic 3\n"},
              {"ab12.ref", "references\n"}});
     ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -45,10 +51,12 @@ TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse) {
     EXPECT_EQ(read_file(dir + "/ab12.m3"), "magnetic 3\n");
     EXPECT_EQ(read_file(dir + "/ab12.ref"), "references\n");
     // No temporary file and no member that was not asked for.
-    EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"}));
+    EXPECT_EQ(dir_names(dir),
+              (std::set<std::string>{"kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"}));
 }
 
-TEST_F(Catalog, ExtractionReplacesAnOlderFile) {
+TEST_F(Catalog, ExtractionReplacesAnOlderFile)
+{
     archive(three);
     write_file(dir + "/ab12.c0", "an older, longer crystal file\n");
     ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
@@ -56,14 +64,16 @@ TEST_F(Catalog, ExtractionReplacesAnOlderFile) {
     EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
 }
 
-TEST_F(Catalog, ListsTheMembersInArchiveOrder) {
+TEST_F(Catalog, ListsTheMembersInArchiveOrder)
+{
     archive(three);
     ToolRun r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ab12.c0\nab12.m3\nab12.ref\n");
 }
 
-TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted) {
+TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted)
+{
     archive(three);
     ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m4", "ab12.ref"});
     EXPECT_EQ(r.status, 1);
@@ -73,9 +83,10 @@ TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted) {
     EXPECT_FALSE(file_exists(dir + "/ab12.m4"));
 }
 
-TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
-    const std::vector<std::string> bad = {"../evil", "sub/evil", "sub\\evil", "-evil", "..", "ev\x01il",
-                                          "ev\nil", "/x/evil", "ev..il"};
+TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem)
+{
+    const std::vector<std::string> bad = {"../evil",  "sub/evil", "sub\\evil", "-evil", "..",
+                                          "ev\x01il", "ev\nil",   "/x/evil",   "ev..il"};
     std::vector<Entry> es;
     for (const std::string& n : bad) es.push_back({n, "payload\n"});
     es.push_back({"ok.c0", "fine\n"});
@@ -86,7 +97,7 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
         ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ok.c0"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
-        EXPECT_TRUE(file_exists(dir + "/ok.c0"));   // the good member still comes out
+        EXPECT_TRUE(file_exists(dir + "/ok.c0")); // the good member still comes out
         EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "ok.c0", "sub"}));
         EXPECT_TRUE(dir_names(dir + "/sub").empty());
         EXPECT_EQ(dir_names(top), std::set<std::string>{"work"});
@@ -94,7 +105,8 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem) {
     }
 }
 
-TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted) {
+TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted)
+{
     archive({{"ab12.c0", "../outside", true}, {"ab12.ref", "references\n"}});
     ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.ref"});
     EXPECT_EQ(r.status, 1);
@@ -104,7 +116,8 @@ TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted) {
     EXPECT_TRUE(file_exists(dir + "/ab12.ref"));
 }
 
-TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile) {
+TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile)
+{
     std::string good = make_zip(three);
     struct Case {
         const char* what;

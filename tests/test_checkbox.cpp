@@ -14,10 +14,7 @@ const int CX = 220, CY = 207;
 
 class Choice : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        open_desk();
-    }
+    void SetUp() override { open_desk(); }
 };
 
 TEST_F(Choice, CheckBoxDrawsItsSquareCrossAndLabel)
@@ -27,14 +24,13 @@ TEST_F(Choice, CheckBoxDrawsItsSquareCrossAndLabel)
     EXPECT_EQ(c.Getlength(), 9 * 8 + 25);
     c.show();
     EXPECT_EQ(c.isshown(), 1);
-    EXPECT_EQ(getpixel(CX, CY), (unsigned)BLACK);            // sunken: dark top-left
+    EXPECT_EQ(getpixel(CX, CY), (unsigned)BLACK); // sunken: dark top-left
     EXPECT_EQ(getpixel(CX + 10, CY + 10), (unsigned)WHITE);
-    EXPECT_EQ(getpixel(CX + 5, CY + 5), (unsigned)LIGHTGRAY); // empty
+    EXPECT_EQ(getpixel(CX + 5, CY + 5), (unsigned)LIGHTGRAY);              // empty
     EXPECT_EQ(getpixel(CX + c.Getlength(), CY + 10), (unsigned)LIGHTGRAY); // area in bgd
     int ink = 0;
     for (int px = CX + 15; px < CX + 15 + 72; px++)
-        for (int py = CY + 2; py < CY + 10; py++)
-            ink += getpixel(px, py) == BLACK;
+        for (int py = CY + 2; py < CY + 10; py++) ink += getpixel(px, py) == BLACK;
     EXPECT_GT(ink, 20) << "the label";
 
     c.check();
@@ -47,7 +43,7 @@ TEST_F(Choice, CheckBoxDrawsItsSquareCrossAndLabel)
     EXPECT_EQ(getpixel(CX, CY), (unsigned)BLACK) << "the frame stays";
 
     c.check();
-    c.show();   // shown again while checked: the cross comes back with it
+    c.show(); // shown again while checked: the cross comes back with it
     EXPECT_EQ(getpixel(CX + 5, CY + 5), (unsigned)BLACK);
 }
 
@@ -55,12 +51,12 @@ TEST_F(Choice, RadioButtonIsEmptyUntilChecked)
 {
     Gradio r;
     r.init(CX, CY, "ferromagnetic", 0);
-    r.check();                        // checked before it is drawn
+    r.check(); // checked before it is drawn
     r.show();
     EXPECT_EQ(r.is_checked(), 1);
     EXPECT_NE(getpixel(CX + 5, CY + 5), (unsigned)DARKGRAY) << "no dot from show";
-    EXPECT_EQ(getpixel(CX, CY + 5), (unsigned)BLACK);         // upper-left arc
-    EXPECT_EQ(getpixel(CX + 10, CY + 5), (unsigned)WHITE);    // lower-right arc
+    EXPECT_EQ(getpixel(CX, CY + 5), (unsigned)BLACK);      // upper-left arc
+    EXPECT_EQ(getpixel(CX + 10, CY + 5), (unsigned)WHITE); // lower-right arc
     r.check();
     EXPECT_EQ(getpixel(CX + 5, CY + 5), (unsigned)DARKGRAY);
     EXPECT_EQ(getpixel(CX + 5, CY + 2), (unsigned)BLACK) << "dot outline";
@@ -85,10 +81,12 @@ TEST_F(Choice, HitIncludesTheBorderOfTheArea)
     Gradio r;
     r.init(CX, CY, "any", 0);
     int L = r.Getlength();
-    struct Case { int x, y, hit; };
+    struct Case {
+        int x, y, hit;
+    };
     const Case cases[] = {
-        {CX, CY, 1}, {CX + L, CY + 10, 1}, {CX + L / 2, CY + 5, 1},
-        {CX - 1, CY, 0}, {CX + L + 1, CY, 0}, {CX, CY - 1, 0}, {CX, CY + 11, 0},
+        {CX, CY, 1},         {CX + L, CY + 10, 1}, {CX + L / 2, CY + 5, 1}, {CX - 1, CY, 0},
+        {CX + L + 1, CY, 0}, {CX, CY - 1, 0},      {CX, CY + 11, 0},
     };
     for (const Case& c : cases) {
         platform_test_mouse(c.x, c.y, 0);
@@ -128,7 +126,9 @@ TEST_F(Choice, MoveClampsAndRedraws)
     c.init(CX, CY, "move me", 1);
     int L = c.Getlength();
     c.show();
-    struct Case { int nx, ny, x, y; };
+    struct Case {
+        int nx, ny, x, y;
+    };
     const Case cases[] = {
         {-5, -5, 2, 2},
         {700, 500, 639 - L, 479 - 12},
@@ -166,4 +166,4 @@ TEST_F(Choice, MovedOutlinedWidgetsLeaveNothingBehindWhenHidden)
     EXPECT_EQ(snap(0, 0, 639, 479), desk) << "text field";
 }
 
-}  // namespace
+} // namespace

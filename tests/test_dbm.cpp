@@ -12,7 +12,8 @@ namespace {
 struct Dbm : ::testing::Test {
     std::string top, out;
     SrcDir* src = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         top = make_temp_dir("dbm");
         out = top + "/out";
         mkdir(out.c_str(), 0755);
@@ -22,16 +23,20 @@ struct Dbm : ::testing::Test {
     ToolRun dbm(const std::vector<std::string>& args) { return run_tool("dbm", top, args); }
 };
 
-std::string field(const std::string& rec, size_t off, size_t width) {
+std::string field(const std::string& rec, size_t off, size_t width)
+{
     std::string f = rec.substr(off, width);
     return f.substr(0, f.find('\0'));
 }
-int i16(const std::string& rec, size_t off) {
+int i16(const std::string& rec, size_t off)
+{
     return int16_t(uint16_t((unsigned char)rec[off] | (unsigned char)rec[off + 1] << 8));
 }
 
-TEST_F(Dbm, BuildWritesOneRecordPerFolderInNameOrderAtTheFixedOffsets) {
-    src->add("02-second", "zz", "cif = zz\nname = Zn O\ngroup = P 63 m c\nphase 1 = ferro coll | T<5 K\n");
+TEST_F(Dbm, BuildWritesOneRecordPerFolderInNameOrderAtTheFixedOffsets)
+{
+    src->add("02-second", "zz",
+             "cif = zz\nname = Zn O\ngroup = P 63 m c\nphase 1 = ferro coll | T<5 K\n");
     src->add("01-first", "ab12",
              "# a comment\ncif = ab12\nname = Fe3 O4\ntype = spinel\natoms = -2\ngroup = F d -3 m\n"
              "phase 3 = antiferro spiral incommens | 4.2<T<300 K\n"
@@ -62,7 +67,8 @@ TEST_F(Dbm, BuildWritesOneRecordPerFolderInNameOrderAtTheFixedOffsets) {
     EXPECT_EQ(l.out, "ab12.c0\nab12.m3\nab12.ref\nzz.c0\nzz.m1\nzz.ref\n");
 }
 
-TEST_F(Dbm, ListPrintsEveryRecordInTheSourceSyntax) {
+TEST_F(Dbm, ListPrintsEveryRecordInTheSourceSyntax)
+{
     src->add("a", "ab12",
              "cif = ab12\nname = Mn O\ntype = rock salt\natoms = 2\ngroup = F m -3 m\n"
              "phase 1 = antiferro coll | T<118 K\nphase 4 = ferro coll | x | numer 7\n");
@@ -71,13 +77,15 @@ TEST_F(Dbm, ListPrintsEveryRecordInTheSourceSyntax) {
     write_file(out + "/index.dbm", read_file(out + "/index.dbm") + std::string(100, 'x'));
     ToolRun r = dbm({"list", "out/index.dbm"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "# record 1\ncif   = ab12\nname  = Mn O\ntype  = rock salt\natoms = 2\ngroup = F m -3 m\n"
-              "phase 1 = antiferro coll | T<118 K\nphase 4 = ferro coll | x | numer 7\n"
-              "\n# 100 trailing bytes: not a record\n");
+    EXPECT_EQ(
+        r.out,
+        "# record 1\ncif   = ab12\nname  = Mn O\ntype  = rock salt\natoms = 2\ngroup = F m -3 m\n"
+        "phase 1 = antiferro coll | T<118 K\nphase 4 = ferro coll | x | numer 7\n"
+        "\n# 100 trailing bytes: not a record\n");
 }
 
-TEST_F(Dbm, AnEmptySourceGivesAnEmptyIndexAndArchive) {
+TEST_F(Dbm, AnEmptySourceGivesAnEmptyIndexAndArchive)
+{
     ASSERT_EQ(dbm({"build", "src", "out"}).status, 0);
     EXPECT_EQ(read_file(out + "/index.dbm"), "");
     ToolRun l = run_tool("catalog", top, {"-l", "out/kelp.dbm"});
@@ -85,33 +93,41 @@ TEST_F(Dbm, AnEmptySourceGivesAnEmptyIndexAndArchive) {
     EXPECT_EQ(l.out, "");
 }
 
-TEST_F(Dbm, CheckReportsEveryBadFieldWithItsFileAndLine) {
+TEST_F(Dbm, CheckReportsEveryBadFieldWithItsFileAndLine)
+{
     src->add("01-bad", "x",
-             "cif = ab;touch X\n"                                    // 1
-             "name = ABCDEFGHIJKLMNO\n"                              // 2: 15 characters
-             "group = P 42/m n m c\n"                                // 3: 12 characters
-             "type = 123456789012345678901234567890\n"               // 4: 30 characters
-             "phase 0 = ferro coll | T<5 K\n"                        // 5
-             "phase 10 = ferro coll | T<5 K\n"                       // 6
-             "phase 2 = antiferro spiral incommens commens | x\n"    // 7: 34 characters
-             "phase 3 = ferro coll | 12345678901234567890\n"         // 8: 20 characters
-             "phase 3 = ferro coll | T<5 K\n"                        // 9
-             "atoms = lots\n"                                        // 10
-             "colour = red\n"                                        // 11
-             "phase 4 = ferro coll\n");                              // 12
+             "cif = ab;touch X\n"                                 // 1
+             "name = ABCDEFGHIJKLMNO\n"                           // 2: 15 characters
+             "group = P 42/m n m c\n"                             // 3: 12 characters
+             "type = 123456789012345678901234567890\n"            // 4: 30 characters
+             "phase 0 = ferro coll | T<5 K\n"                     // 5
+             "phase 10 = ferro coll | T<5 K\n"                    // 6
+             "phase 2 = antiferro spiral incommens commens | x\n" // 7: 34 characters
+             "phase 3 = ferro coll | 12345678901234567890\n"      // 8: 20 characters
+             "phase 3 = ferro coll | T<5 K\n"                     // 9
+             "atoms = lots\n"                                     // 10
+             "colour = red\n"                                     // 11
+             "phase 4 = ferro coll\n");                           // 12
     src->add("02-upper", "Mno", "cif = Mno\nname = Mn O\n");
     src->add("03-long", "abcdefghij", "cif = abcdefghij\nname = X\n");
     src->add("04-dash", "-rf", "cif = -rf\nname = X\n");
     ToolRun r = dbm({"check", "src"});
     EXPECT_EQ(r.status, 1);
-    const char* want[] = {
-        "01-bad/record:1: cif",  "01-bad/record:2: name: 15 characters, at most 14",
-        "01-bad/record:3: group: 12 characters, at most 11", "01-bad/record:4: type: 30 characters, at most 29",
-        "01-bad/record:5: phase slot '0'", "01-bad/record:6: phase slot '10'",
-        "01-bad/record:7: phase type: 34 characters, at most 29",
-        "01-bad/record:8: phase temperature: 20 characters, at most 19", "01-bad/record:9: phase 3: given twice",
-        "01-bad/record:10: atoms", "01-bad/record:11: unknown key 'colour'", "01-bad/record:12: phase:",
-        "02-upper/record:1: cif: 'Mno' must be lower case", "03-long/record:1: cif", "04-dash/record:1: cif"};
+    const char* want[] = {"01-bad/record:1: cif",
+                          "01-bad/record:2: name: 15 characters, at most 14",
+                          "01-bad/record:3: group: 12 characters, at most 11",
+                          "01-bad/record:4: type: 30 characters, at most 29",
+                          "01-bad/record:5: phase slot '0'",
+                          "01-bad/record:6: phase slot '10'",
+                          "01-bad/record:7: phase type: 34 characters, at most 29",
+                          "01-bad/record:8: phase temperature: 20 characters, at most 19",
+                          "01-bad/record:9: phase 3: given twice",
+                          "01-bad/record:10: atoms",
+                          "01-bad/record:11: unknown key 'colour'",
+                          "01-bad/record:12: phase:",
+                          "02-upper/record:1: cif: 'Mno' must be lower case",
+                          "03-long/record:1: cif",
+                          "04-dash/record:1: cif"};
     for (const char* w : want) EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
     // build refuses the same tree and writes nothing.
     EXPECT_EQ(dbm({"build", "src", "out"}).status, 1);
@@ -119,26 +135,35 @@ TEST_F(Dbm, CheckReportsEveryBadFieldWithItsFileAndLine) {
     EXPECT_FALSE(file_exists(out + "/kelp.dbm"));
 }
 
-TEST_F(Dbm, CheckReportsMembersThatAreMissingOrThatTheReadersRefuse) {
+TEST_F(Dbm, CheckReportsMembersThatAreMissingOrThatTheReadersRefuse)
+{
     std::string c0 = sample_c0();
-    std::string no_cell_type = c0;   // the phase line loses its centring letter
+    std::string no_cell_type = c0; // the phase line loses its centring letter
     size_t p = no_cell_type.find("P 42/m");
     no_cell_type.replace(p, 2, "  ");
-    std::string strange = sample_m1();   // a magnetic block for an atom the crystal lacks
+    std::string strange = sample_m1(); // a magnetic block for an atom the crystal lacks
     size_t q = strange.find("\nMn1\npositions");
     strange.replace(q, 4, "\nCo1");
-    src->add("01-missing", "aa", "cif = aa\nname = A\nphase 1 = ferro coll | T<5 K\nphase 2 = ferro coll | T<9 K\n",
+    src->add("01-missing", "aa",
+             "cif = aa\nname = A\nphase 1 = ferro coll | T<5 K\nphase 2 = ferro coll | T<9 K\n",
              {1}, {{"aa.ref", "-"}});
     src->add("02-long", "bb", "cif = bb\nname = B\nphase 1 = ferro coll | T<5 K\n", {1},
              {{"bb.c0", std::string(44, 'x') + "\n" + c0}});
-    src->add("03-cell", "cc", "cif = cc\nname = C\nphase 1 = ferro coll | T<5 K\n", {1}, {{"cc.c0", no_cell_type}});
-    src->add("04-atom", "dd", "cif = dd\nname = D\nphase 1 = ferro coll | T<5 K\n", {1}, {{"dd.m1", strange}});
-    src->add("05-good", "ee", "cif = ee\nname = E\nphase 1 = ferro coll | T<5 K\nphase 2 = x | y | numer 0\n");
+    src->add("03-cell", "cc", "cif = cc\nname = C\nphase 1 = ferro coll | T<5 K\n", {1},
+             {{"cc.c0", no_cell_type}});
+    src->add("04-atom", "dd", "cif = dd\nname = D\nphase 1 = ferro coll | T<5 K\n", {1},
+             {{"dd.m1", strange}});
+    src->add("05-good", "ee",
+             "cif = ee\nname = E\nphase 1 = ferro coll | T<5 K\nphase 2 = x | y | numer 0\n");
     ToolRun r = dbm({"check", "src"});
     EXPECT_EQ(r.status, 1);
-    const char* want[] = {"01-missing/aa.ref: missing member", "01-missing/aa.m2: missing member",
-                          "02-long/bb.c0:1: line of 44 characters, at most 43", "03-cell/cc.c0:",
-                          "No cell type !", "04-atom/dd.m1:", "Strange atom type !"};
+    const char* want[] = {"01-missing/aa.ref: missing member",
+                          "01-missing/aa.m2: missing member",
+                          "02-long/bb.c0:1: line of 44 characters, at most 43",
+                          "03-cell/cc.c0:",
+                          "No cell type !",
+                          "04-atom/dd.m1:",
+                          "Strange atom type !"};
     for (const char* w : want) EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
     EXPECT_EQ(r.err.find("05-good"), std::string::npos) << r.err;
 }

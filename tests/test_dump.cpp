@@ -26,7 +26,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes file_bytes(const std::string& path) {
+Bytes file_bytes(const std::string& path)
+{
     Bytes b;
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return b;
@@ -37,7 +38,8 @@ Bytes file_bytes(const std::string& path) {
 }
 
 // convert() of one row given as a function of x.
-template <class F> Bytes encode_row(F colour) {
+template <class F> Bytes encode_row(F colour)
+{
     for (unsigned x = 0; x < dp; x++) lin[x] = (char)colour(x);
     rys = tmpfile();
     convert();
@@ -50,12 +52,14 @@ template <class F> Bytes encode_row(F colour) {
     return out;
 }
 
-Bytes repeat(const Bytes& b, int n) {
+Bytes repeat(const Bytes& b, int n)
+{
     Bytes out;
     for (int i = 0; i < n; i++) out.insert(out.end(), b.begin(), b.end());
     return out;
 }
-Bytes cat(std::initializer_list<Bytes> parts) {
+Bytes cat(std::initializer_list<Bytes> parts)
+{
     Bytes out;
     for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
@@ -64,9 +68,10 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 const Bytes ZERO_PLANE = {0xE7, 0x00};
 const Bytes FULL_PLANE = {0xE6, 0xFF, 0xC1, 0xC0};
 
-}  // namespace
+} // namespace
 
-TEST(Convert, PlaneLinesOfOneRow) {
+TEST(Convert, PlaneLinesOfOneRow)
+{
     ASSERT_EQ(306u, dp);
     EXPECT_EQ(repeat(ZERO_PLANE, 4), encode_row([](unsigned) { return 0; }));
     EXPECT_EQ(repeat(FULL_PLANE, 4), encode_row([](unsigned) { return 15; }));
@@ -83,8 +88,10 @@ TEST(Convert, PlaneLinesOfOneRow) {
     const Bytes alt = encode_row([](unsigned x) { return (x / 8) % 2 ? 0 : 4; });
     Bytes plane2;
     for (int i = 0; i < 38; i++) {
-        if (i % 2 == 0) plane2.insert(plane2.end(), {0xC1, 0xFF});
-        else plane2.push_back(0x00);
+        if (i % 2 == 0)
+            plane2.insert(plane2.end(), {0xC1, 0xFF});
+        else
+            plane2.push_back(0x00);
     }
     plane2.insert(plane2.end(), {0xC1, 0xC0});
     EXPECT_EQ(cat({ZERO_PLANE, ZERO_PLANE, plane2, ZERO_PLANE}), alt);
@@ -96,7 +103,8 @@ struct DumpTest : ::testing::Test {
     std::string dir;
     char old[4096];
 
-    void SetUp() override {
+    void SetUp() override
+    {
         platform_test_reset();
         int gd = VGA, gm = VGAHI;
         initgraph(&gd, &gm, "");
@@ -108,38 +116,44 @@ struct DumpTest : ::testing::Test {
         npc = npm = 0;
         pic_t = 1;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         setviewport(0, 0, 639, 479, 1);
         closegraph();
         EXPECT_EQ(0, chdir(old));
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(DumpTest, HeaderAndAnAllBlackPane) {
+TEST_F(DumpTest, HeaderAndAnAllBlackPane)
+{
     setviewport(5, 41, 311, 461, 1);
     pcxdmp();
     const Bytes b = file_bytes("crys10.pcx");
     ASSERT_EQ(128u + 433 * 4 * 2, b.size());
     const Bytes head8 = {0x0A, 5, 1, 1, 0, 0, 0, 0, 0x31, 0x01, 0xB0, 0x01, 0x80, 0x02, 0xE0, 0x01};
     EXPECT_EQ(head8, Bytes(b.begin(), b.begin() + 16));
-    EXPECT_EQ((Bytes{0xAB, 0x57, 0x00}), Bytes(b.begin() + 16 + 18, b.begin() + 16 + 21));  // colour 6
-    EXPECT_EQ((Bytes{0x57, 0x57, 0xFF}), Bytes(b.begin() + 16 + 27, b.begin() + 16 + 30));  // colour 9
-    EXPECT_EQ((Bytes{0, 4, 39, 0, 1, 0, 0x80, 0x02, 0xE0, 0x01}), Bytes(b.begin() + 64, b.begin() + 74));
+    EXPECT_EQ((Bytes{0xAB, 0x57, 0x00}),
+              Bytes(b.begin() + 16 + 18, b.begin() + 16 + 21)); // colour 6
+    EXPECT_EQ((Bytes{0x57, 0x57, 0xFF}),
+              Bytes(b.begin() + 16 + 27, b.begin() + 16 + 30)); // colour 9
+    EXPECT_EQ((Bytes{0, 4, 39, 0, 1, 0, 0x80, 0x02, 0xE0, 0x01}),
+              Bytes(b.begin() + 64, b.begin() + 74));
     EXPECT_EQ((Bytes{0x2A, 0x15, 0x00}), Bytes(b.begin() + 74 + 18, b.begin() + 74 + 21));
     EXPECT_EQ((Bytes{0x3F, 0x3F, 0x3F}), Bytes(b.begin() + 74 + 45, b.begin() + 74 + 48));
     EXPECT_EQ(Bytes(6, 0x0F), Bytes(b.begin() + 122, b.begin() + 128));
     EXPECT_EQ(repeat(ZERO_PLANE, 4 * 433), Bytes(b.begin() + 128, b.end()));
 }
 
-TEST_F(DumpTest, NamesAndCounters) {
+TEST_F(DumpTest, NamesAndCounters)
+{
     setviewport(5, 41, 311, 461, 1);
     for (int i = 0; i < 11; i++) pcxdmp();
     for (int n = 10; n <= 19; n++)
         EXPECT_TRUE(file_exists("crys" + std::to_string(n) + ".pcx")) << n;
     EXPECT_FALSE(file_exists("crys20.pcx"));
-    EXPECT_EQ(1u, npc);   // the eleventh went to crys10.pcx again
+    EXPECT_EQ(1u, npc); // the eleventh went to crys10.pcx again
 
     pic_t = 2;
     pcxdmp();
@@ -161,42 +175,43 @@ TEST_F(DumpTest, NamesAndCounters) {
 
 // The dump wipes the area as it goes; the kit's reader puts the same
 // pixels back, the legend rows under the viewport included.
-TEST_F(DumpTest, PictureReadsBackToTheSamePixels) {
+TEST_F(DumpTest, PictureReadsBackToTheSamePixels)
+{
     uint8_t* px = raster_pixels();
     const int W = raster_width();
     for (int y = 41; y < 41 + 433; y++)
-        for (int x = 324; x < 324 + 307; x++)
-            px[y * W + x] = (uint8_t)(((x * 7) / 5 + y / 3) % 16);
+        for (int x = 324; x < 324 + 307; x++) px[y * W + x] = (uint8_t)(((x * 7) / 5 + y / 3) % 16);
     raster_touch();
     std::vector<uint8_t> before(px, px + W * raster_height());
 
     setviewport(324, 41, 630, 461, 1);
     setcolor(9);
     pcxdmp();
-    EXPECT_EQ(9, px[100 * W + 400]);  // wiped in the drawing colour
+    EXPECT_EQ(9, px[100 * W + 400]); // wiped in the drawing colour
 
     setviewport(0, 0, 639, 479, 1);
     cleardevice();
     {
         PCX pic;
         pic.init("crys10", 0, 0);
-        pic.show(0, 41);   // the reader places pictures on whole bytes: column 0
+        pic.show(0, 41); // the reader places pictures on whole bytes: column 0
         for (int y = 41; y < 41 + 433; y++)
             for (int x = 0; x < 306; x++)
                 ASSERT_EQ(before[y * W + 324 + x], px[y * W + x]) << x << "," << y;
-        EXPECT_EQ(0, px[100 * W + 306]);  // the last column is not dumped
+        EXPECT_EQ(0, px[100 * W + 306]); // the last column is not dumped
     }
 }
 
 // A name that cannot be created (here a directory of that name): a notice,
 // nothing written, and the next dump goes on with the next name.
-TEST_F(DumpTest, NameThatCannotBeCreated) {
+TEST_F(DumpTest, NameThatCannotBeCreated)
+{
     ASSERT_EQ(0, mkdir("crys10.pcx", 0755));
     setviewport(5, 41, 311, 461, 1);
     // A look at the notice while it stands, then a key closes it.
-    platform_test_script("wait 2\nshot notice.png\nkey q\n",
-                         [] { throw std::runtime_error("script ended"); },
-                         [](const char* m) { throw std::runtime_error(m); });
+    platform_test_script(
+        "wait 2\nshot notice.png\nkey q\n", [] { throw std::runtime_error("script ended"); },
+        [](const char* m) { throw std::runtime_error(m); });
     pcxdmp();
     EXPECT_EQ(nullptr, rys);
     {
@@ -208,13 +223,14 @@ TEST_F(DumpTest, NameThatCannotBeCreated) {
         EXPECT_EQ(0, n.count(212, 248, 243, 279, YELLOW));
         viewporttype vp;
         getviewsettings(&vp);
-        EXPECT_EQ((std::vector<int>{5, 41, 311, 461}), (std::vector<int>{vp.left, vp.top, vp.right, vp.bottom}));
+        EXPECT_EQ((std::vector<int>{5, 41, 311, 461}),
+                  (std::vector<int>{vp.left, vp.top, vp.right, vp.bottom}));
     }
     EXPECT_EQ(1u, npc);
     struct stat st;
     ASSERT_EQ(0, stat("crys10.pcx", &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ('q', getch());  // the notice leaves the key for the viewer
+    EXPECT_EQ('q', getch()); // the notice leaves the key for the viewer
     pcxdmp();
     EXPECT_TRUE(file_exists("crys11.pcx"));
 }

@@ -14,15 +14,20 @@
 
 namespace {
 
-const std::string START = "wait 40\n";   // the About box has gone
+const std::string START = "wait 40\n"; // the About box has gone
 // Search / Element "fe", the first compound, its first phase.
-const std::string PICK_FE = "key Alt+S\nkey e\nwait 5\ntype fe\nkey Enter\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n";
+const std::string PICK_FE =
+    "key Alt+S\nkey e\nwait 5\ntype fe\nkey Enter\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n";
 const std::string EXIT = "key Alt+F\nkey x\n";
 const std::string BIN_DIR = KORVELIN_BIN_DIR;
 
-std::string sample(const char* name) { return read_file(BIN_DIR + "/" + name); }
+std::string sample(const char* name)
+{
+    return read_file(BIN_DIR + "/" + name);
+}
 
-std::set<std::string> names_in(const std::string& dir) {
+std::set<std::string> names_in(const std::string& dir)
+{
     std::set<std::string> s;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* de = readdir(d)) {
@@ -38,14 +43,18 @@ std::set<std::string> names_in(const std::string& dir) {
 
 // The critical error box: its red title over the grey face where the
 // dialogs stand.
-bool critical_box(const Shot& s) { return s.ok() && s.count(250, 183, 370, 192, 4) > 20 && s.at(300, 240) == 7; }
+bool critical_box(const Shot& s)
+{
+    return s.ok() && s.count(250, 183, 370, 192, 4) > 20 && s.at(300, 240) == 7;
+}
 
 struct Damage {
     const char* what;
-    std::string kelp;       // contents of kelp.dbm; "-" for no file
+    std::string kelp; // contents of kelp.dbm; "-" for no file
 };
 
-TEST(Faults, ADamagedArchiveIsACriticalErrorAndLeavesNoWorkingFile) {
+TEST(Faults, ADamagedArchiveIsACriticalErrorAndLeavesNoWorkingFile)
+{
     const std::string kelp = sample("kelp.dbm");
     ASSERT_GT(kelp.size(), 1000u);
     const Damage cases[] = {
@@ -53,7 +62,8 @@ TEST(Faults, ADamagedArchiveIsACriticalErrorAndLeavesNoWorkingFile) {
         {"cut in half", kelp.substr(0, kelp.size() / 2)},
         {"cut before the directory's end", kelp.substr(0, kelp.size() - 10)},
         {"not an archive", std::string(4000, 'x')},
-        {"members' data overwritten", kelp.substr(0, 60) + std::string(kelp.size() / 3, '\x55') + kelp.substr(60 + kelp.size() / 3)},
+        {"members' data overwritten", kelp.substr(0, 60) + std::string(kelp.size() / 3, '\x55') +
+                                          kelp.substr(60 + kelp.size() / 3)},
     };
     for (const Damage& d : cases) {
         std::string dir = make_temp_dir("faults-kelp");
@@ -70,7 +80,8 @@ TEST(Faults, ADamagedArchiveIsACriticalErrorAndLeavesNoWorkingFile) {
     }
 }
 
-TEST(Faults, TheSameArchiveWholeExtractsAndExitsCleanly) {
+TEST(Faults, TheSameArchiveWholeExtractsAndExitsCleanly)
+{
     // The control for the cases above: the sample archive as built.
     std::string dir = make_temp_dir("faults-whole");
     write_file(dir + "/index.dbm", sample("index.dbm"));
@@ -78,10 +89,12 @@ TEST(Faults, TheSameArchiveWholeExtractsAndExitsCleanly) {
     Session s = run_script(dir, START + PICK_FE + "shot ok.png\n" + EXIT + "wait 10\n");
     EXPECT_EQ(0, s.status) << s.err;
     EXPECT_FALSE(critical_box(read_shot(dir + "/ok.png")));
-    EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}), names_in(dir));   // working files deleted at exit
+    EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}),
+              names_in(dir)); // working files deleted at exit
 }
 
-TEST(Faults, NoExtractionToolIsACriticalError) {
+TEST(Faults, NoExtractionToolIsACriticalError)
+{
     // The program alone in a folder of its own, and a PATH without catalog.
     std::string bin = make_temp_dir("faults-bin");
     std::string prog = bin + "/korvelin";
@@ -91,20 +104,26 @@ TEST(Faults, NoExtractionToolIsACriticalError) {
     write_file(dir + "/index.dbm", sample("index.dbm"));
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
     write_file(dir + "/s.script", START + PICK_FE + "shot err.png\nkey Enter\nwait 20\n");
-    std::string cmd = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin KORVELIN_VIDEO=headless KORVELIN_SCRIPT=s.script '" +
-                      prog + "' >out.txt 2>err.txt";
+    std::string cmd =
+        "cd '" + dir +
+        "' && env -i PATH=/usr/bin:/bin KORVELIN_VIDEO=headless KORVELIN_SCRIPT=s.script '" + prog +
+        "' >out.txt 2>err.txt";
     int st = system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(1, WEXITSTATUS(st)) << read_file(dir + "/err.txt");
     EXPECT_TRUE(critical_box(read_shot(dir + "/err.png")));
-    for (const char* f : {"cryst.out", "magne.out", "refer.out"}) EXPECT_FALSE(file_exists(dir + "/" + f)) << f;
+    for (const char* f : {"cryst.out", "magne.out", "refer.out"})
+        EXPECT_FALSE(file_exists(dir + "/" + f)) << f;
 }
 
-TEST(Faults, NoIndexEndsWithStatusOneAtTheFirstSearch) {
+TEST(Faults, NoIndexEndsWithStatusOneAtTheFirstSearch)
+{
     std::string dir = make_temp_dir("faults-noindex");
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
     // The program starts without it; the search is what needs it.
-    Session s = run_script(dir, START + "shot main.png\nkey Alt+S\nkey b\nwait 10\nshot err.png\nkey Enter\nwait 20\n");
+    Session s = run_script(
+        dir,
+        START + "shot main.png\nkey Alt+S\nkey b\nwait 10\nshot err.png\nkey Enter\nwait 20\n");
     EXPECT_EQ(1, s.status) << s.err;
     Shot main = read_shot(dir + "/main.png");
     ASSERT_TRUE(main.ok());
@@ -112,7 +131,8 @@ TEST(Faults, NoIndexEndsWithStatusOneAtTheFirstSearch) {
     EXPECT_TRUE(critical_box(read_shot(dir + "/err.png")));
 }
 
-TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly) {
+TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly)
+{
     const std::string index = sample("index.dbm");
     ASSERT_EQ(0u, index.size() % 537);
     const size_t n = index.size() / 537;
@@ -125,8 +145,10 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly) {
         std::string dir = make_temp_dir(tag);
         write_file(dir + "/index.dbm", idx);
         write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
-        Session s = run_script(dir, START + "key Alt+S\nkey b\nwait 10\n" + downs + "wait 3\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-                                        "shot pane.png\n" + EXIT + "wait 10\n");
+        Session s = run_script(dir, START + "key Alt+S\nkey b\nwait 10\n" + downs +
+                                        "wait 3\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                                        "shot pane.png\n" +
+                                        EXIT + "wait 10\n");
         EXPECT_EQ(0, s.status) << tag << "\n" << s.err;
         return read_shot(dir + "/pane.png");
     };
@@ -141,30 +163,36 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly) {
     Shot fewer = last_listed(index.substr(0, (n - 1) * 537), "faults-index-fewer");
     Shot cut = last_listed(index.substr(0, index.size() - 100), "faults-index-cut");
     ASSERT_TRUE(whole.ok() && fewer.ok() && cut.ok());
-    EXPECT_FALSE(same_pane(whole, fewer));   // the two last compounds differ
-    EXPECT_TRUE(same_pane(fewer, cut));      // the cut record is not listed
+    EXPECT_FALSE(same_pane(whole, fewer)); // the two last compounds differ
+    EXPECT_TRUE(same_pane(fewer, cut));    // the cut record is not listed
 }
 
-TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn) {
+TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn)
+{
     // crys10.pcx, the first dump's name, is taken by a directory.
     std::string dir = make_temp_dir("faults-dump");
     write_file(dir + "/index.dbm", sample("index.dbm"));
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
     ASSERT_EQ(0, mkdir((dir + "/crys10.pcx").c_str(), 0755));
-    Session s = run_script(dir, START + PICK_FE + "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
-                                    "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" + EXIT + "wait 10\n");
+    Session s =
+        run_script(dir, START + PICK_FE +
+                            "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
+                            "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" +
+                            EXIT + "wait 10\n");
     EXPECT_EQ(0, s.status) << s.err;
     // The notice (red title, yellow warning sign) in the middle of the
     // screen, where every notice stands, although the viewer draws in the
     // pane's viewport.
-    auto notice = [](const Shot& sh) { return sh.count(199, 176, 422, 196, 4) > 10 && sh.count(207, 207, 238, 238, 14) > 200; };
+    auto notice = [](const Shot& sh) {
+        return sh.count(199, 176, 422, 196, 4) > 10 && sh.count(207, 207, 238, 238, 14) > 200;
+    };
     Shot shown = read_shot(dir + "/notice.png");
     ASSERT_TRUE(shown.ok());
     EXPECT_TRUE(notice(shown));
     Shot after = read_shot(dir + "/after.png");
     ASSERT_TRUE(after.ok());
     EXPECT_FALSE(notice(after));
-    EXPECT_GT(after.count(10, 60, 300, 440, 0), 5000);   // the viewer's black pane again
+    EXPECT_GT(after.count(10, 60, 300, 440, 0), 5000); // the viewer's black pane again
     EXPECT_EQ((std::set<std::string>{}), names_in(dir + "/crys10.pcx"));
     // The next dump takes the next name and is written whole.
     std::string next = read_file(dir + "/crys11.pcx");
@@ -172,4 +200,4 @@ TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn) {
     EXPECT_EQ(10, next[0]);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,10 @@ void put_utf8(Bytes& b, unsigned u)
 }
 
 // Glyph g of the made-up fonts: row r is g * 16 + r (so every row differs).
-unsigned char row_of(int g, int r) { return (unsigned char)(g * 16 + r + 1); }
+unsigned char row_of(int g, int r)
+{
+    return (unsigned char)(g * 16 + r + 1);
+}
 
 // A PSF2 font of 8 x `height` glyphs; glyph g maps the code points map[g];
 // a code point after 0 in a list is part of a combining sequence.
@@ -54,8 +57,10 @@ Bytes psf2(int height, const std::vector<std::vector<unsigned>>& map)
         for (int r = 0; r < height; r++) b.push_back(row_of((int)g, r));
     for (const auto& codes : map) {
         for (unsigned u : codes) {
-            if (u == 0) b.push_back(0xFE);
-            else put_utf8(b, u);
+            if (u == 0)
+                b.push_back(0xFE);
+            else
+                put_utf8(b, u);
         }
         b.push_back(0xFF);
     }
@@ -123,7 +128,9 @@ TEST(Fontgen, UnicodeEntriesGoToTheirIndicesCroppedToTheHeight)
     // Glyph 0 is alpha, 1 beta, 2 gamma and (only in a sequence) delta.
     write_gz(dir + "/f.psf.gz", psf2(16, {{0x41, 0x3B1}, {0x3B2}, {0x3B3, 0, 0x3B4, 0x301}}));
     std::string out = dir + "/g.cpp";
-    ASSERT_EQ(fontgen("--unicode " + dir + "/f.psf.gz greek " + out + " 11 97=U+03B1 U+03B2 0xE7=u+3b3"), 0);
+    ASSERT_EQ(
+        fontgen("--unicode " + dir + "/f.psf.gz greek " + out + " 11 97=U+03B1 U+03B2 0xE7=u+3b3"),
+        0);
     std::string text = read_file(out);
     EXPECT_NE(text.find("extern const unsigned char greek[256][11];"), std::string::npos);
     auto t = table_of(text);
@@ -131,7 +138,8 @@ TEST(Fontgen, UnicodeEntriesGoToTheirIndicesCroppedToTheHeight)
     for (int i = 0; i < 256; i++) {
         ASSERT_EQ(t[i].size(), 11u);
         int glyph = i == 97 ? 0 : i == 98 ? 1 : i == 231 ? 2 : -1;
-        for (int r = 0; r < 11; r++) EXPECT_EQ(t[i][r], glyph < 0 ? 0 : row_of(glyph, r)) << i << " row " << r;
+        for (int r = 0; r < 11; r++)
+            EXPECT_EQ(t[i][r], glyph < 0 ? 0 : row_of(glyph, r)) << i << " row " << r;
     }
 
     // A taller table than the font pads with blank rows.
@@ -179,7 +187,7 @@ TEST(Fontgen, CodePage437FollowsTheUnicodeTable)
     EXPECT_EQ(t[0xAF], glyph(11));
     EXPECT_EQ(t[0x20], glyph(11));
     EXPECT_EQ(t[0x10], glyph(10));
-    EXPECT_EQ(t[0x42], std::vector<int>(8, 0));   // not in the font: blank
+    EXPECT_EQ(t[0x42], std::vector<int>(8, 0)); // not in the font: blank
     EXPECT_EQ(t[0], std::vector<int>(8, 0));
 
     // Only an 8 x 8 font will do.
@@ -197,7 +205,7 @@ TEST(Fontgen, TheBuiltFontHasTheCodePageGlyphs)
     }
     for (int r = 0; r < 8; r++) {
         EXPECT_EQ(font8x8[' '][r], 0);
-        EXPECT_EQ(font8x8[0xDB][r], 0xFF);   // the full block
+        EXPECT_EQ(font8x8[0xDB][r], 0xFF); // the full block
     }
     // The two guillemets are mirror images of each other.
     for (int r = 0; r < 8; r++) {
@@ -207,4 +215,4 @@ TEST(Fontgen, TheBuiltFontHasTheCodePageGlyphs)
     }
 }
 
-}  // namespace
+} // namespace

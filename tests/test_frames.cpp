@@ -21,7 +21,9 @@ protected:
 
 TEST_F(Frames, TwoPixelPanelEdgesRaisedAndSunken)
 {
-    struct { int raised, L, D; } looks[] = {{1, 15, 8}, {0, 8, 15}};
+    struct {
+        int raised, L, D;
+    } looks[] = {{1, 15, 8}, {0, 8, 15}};
     for (auto& k : looks) {
         SCOPED_TRACE(k.raised ? "raised" : "sunken");
         cleardevice();
@@ -30,15 +32,15 @@ TEST_F(Frames, TwoPixelPanelEdgesRaisedAndSunken)
         p.show();
         EXPECT_TRUE(all(0, 0, 9, 0, k.L));
         EXPECT_TRUE(all(0, 0, 0, 9, k.L));
-        EXPECT_TRUE(all(0, 10, 10, 10, k.D));   // bottom row, with the bottom-left corner
-        EXPECT_TRUE(all(10, 0, 10, 10, k.D));   // right column, with the top-right corner
+        EXPECT_TRUE(all(0, 10, 10, 10, k.D)); // bottom row, with the bottom-left corner
+        EXPECT_TRUE(all(10, 0, 10, 10, k.D)); // right column, with the top-right corner
         EXPECT_EQ(k.L, px(1, 1));
-        EXPECT_TRUE(all(1, 1, 8, 1, k.L));      // inner light line
+        EXPECT_TRUE(all(1, 1, 8, 1, k.L)); // inner light line
         EXPECT_TRUE(all(1, 2, 1, 8, k.L));
-        EXPECT_TRUE(all(1, 9, 9, 9, k.D));      // inner shadow line
+        EXPECT_TRUE(all(1, 9, 9, 9, k.D)); // inner shadow line
         EXPECT_TRUE(all(9, 1, 9, 9, k.D));
         EXPECT_TRUE(all(2, 2, 8, 8, 7));
-        EXPECT_TRUE(all(11, 0, 12, 12, 0));     // nothing outside
+        EXPECT_TRUE(all(11, 0, 12, 12, 0)); // nothing outside
         EXPECT_TRUE(all(0, 11, 12, 12, 0));
     }
 }
@@ -50,7 +52,7 @@ TEST_F(Frames, OnePixelPanelEdges)
     p.show();
     EXPECT_TRUE(all(20, 30, 29, 30, 15));
     EXPECT_TRUE(all(20, 30, 20, 37, 15));
-    EXPECT_TRUE(all(20, 38, 30, 38, 8));    // the shadow, drawn last, has both corners
+    EXPECT_TRUE(all(20, 38, 30, 38, 8)); // the shadow, drawn last, has both corners
     EXPECT_TRUE(all(30, 30, 30, 38, 8));
     EXPECT_TRUE(all(21, 31, 29, 37, 7));
 }
@@ -89,8 +91,8 @@ TEST_F(Frames, ResizeOfAShownPanelRedrawsAtTheNewSize)
     p.show();
     p.resize(20, 20, 1);
     EXPECT_EQ(1, p.shown);
-    EXPECT_EQ(8, px(120, 120));      // the new bottom-right corner
-    EXPECT_EQ(7, px(130, 130));      // the old picture stays where it is not covered
+    EXPECT_EQ(8, px(120, 120)); // the new bottom-right corner
+    EXPECT_EQ(7, px(130, 130)); // the old picture stays where it is not covered
 }
 
 TEST_F(Frames, SizerCornerIsThreeByThree)
@@ -99,9 +101,11 @@ TEST_F(Frames, SizerCornerIsThreeByThree)
     p.init(100, 100, 40, 30, 1, 0, 0);
     Bevel b;
     b.init(100, 100, 40, 30, 0, 0);
-    struct { int x, y, on; } cases[] = {
-        {140, 130, 1}, {141, 129, 1}, {139, 131, 1},
-        {142, 130, 0}, {140, 132, 0}, {138, 130, 0}, {141, 131, 1},
+    struct {
+        int x, y, on;
+    } cases[] = {
+        {140, 130, 1}, {141, 129, 1}, {139, 131, 1}, {142, 130, 0},
+        {140, 132, 0}, {138, 130, 0}, {141, 131, 1},
     };
     for (auto& c : cases) {
         platform_test_mouse(c.x, c.y, 0);
@@ -178,4 +182,4 @@ TEST_F(Frames, MovedBevelIsWholeAtTheNewPlace)
     EXPECT_TRUE(all(306, 206, 394, 244, 7));
 }
 
-}  // namespace
+} // namespace

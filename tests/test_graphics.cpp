@@ -15,7 +15,10 @@ extern const unsigned char font8x8[256][8];
 
 namespace {
 
-int at(int x, int y) { return raster_pixels()[y * raster_width() + x]; }
+int at(int x, int y)
+{
+    return raster_pixels()[y * raster_width() + x];
+}
 
 // Pixels of colour c in the screen rectangle, corners included.
 int count(int x1, int y1, int x2, int y2, int c)
@@ -25,18 +28,23 @@ int count(int x1, int y1, int x2, int y2, int c)
         for (int x = x1; x <= x2; x++) n += at(x, y) == c;
     return n;
 }
-int count_all(int c) { return count(0, 0, raster_width() - 1, raster_height() - 1, c); }
+int count_all(int c)
+{
+    return count(0, 0, raster_width() - 1, raster_height() - 1, c);
+}
 
 std::vector<uint8_t> snapshot()
 {
-    return std::vector<uint8_t>(raster_pixels(), raster_pixels() + raster_width() * raster_height());
+    return std::vector<uint8_t>(raster_pixels(),
+                                raster_pixels() + raster_width() * raster_height());
 }
 
 // Fills the screen with a varied pattern of all 16 colours.
 void noise()
 {
     uint8_t* p = raster_pixels();
-    for (int i = 0; i < raster_width() * raster_height(); i++) p[i] = (uint8_t)((i * 7 + i / 640 * 3) & 15);
+    for (int i = 0; i < raster_width() * raster_height(); i++)
+        p[i] = (uint8_t)((i * 7 + i / 640 * 3) & 15);
 }
 
 class Graphics : public ::testing::Test {
@@ -67,7 +75,9 @@ TEST(GraphicsMode, BeforeInitgraphTheScreenIsInTextModeWithTheStandardColours)
 
 TEST(GraphicsMode, VgaModesSizeTheRasterAndClearIt)
 {
-    struct { int mode, height, bios; } cases[] = {{VGAHI, 480, 0x12}, {VGAMED, 350, 0x10}, {VGALO, 200, 0x0E}};
+    struct {
+        int mode, height, bios;
+    } cases[] = {{VGAHI, 480, 0x12}, {VGAMED, 350, 0x10}, {VGALO, 200, 0x0E}};
     for (auto c : cases) {
         int d = VGA, m = c.mode;
         initgraph(&d, &m, "");
@@ -103,11 +113,17 @@ TEST(GraphicsMode, BadRequestsReportAnError)
     d = 42, m = 0;
     initgraph(&d, &m, "");
     EXPECT_EQ(graphresult(), grInvalidDriver);
-    EXPECT_EQ(graphresult(), grOk);   // reading it resets it
+    EXPECT_EQ(graphresult(), grOk); // reading it resets it
 }
 
-int mode_zero() { return 0; }
-int no_mode() { return -1; }
+int mode_zero()
+{
+    return 0;
+}
+int no_mode()
+{
+    return -1;
+}
 
 TEST(GraphicsMode, UserDriverPicksThe256ColourModeOnDetect)
 {
@@ -137,9 +153,11 @@ TEST(GraphicsMode, UserDriverPicksThe256ColourModeOnDetect)
     bar(0, 0, 3, 3);
     EXPECT_EQ(at(3, 3), 40);
     uint8_t r, g, b;
-    struct { int value; uint8_t r, g, b; } dac[] = {
-        {1, 0, 0, 170}, {6, 170, 85, 0}, {15, 255, 255, 255}, {16, 0, 0, 0},
-        {31, 255, 255, 255}, {32, 0, 0, 255}, {40, 255, 0, 0}, {255, 0, 0, 0}};
+    struct {
+        int value;
+        uint8_t r, g, b;
+    } dac[] = {{1, 0, 0, 170},      {6, 170, 85, 0}, {15, 255, 255, 255}, {16, 0, 0, 0},
+               {31, 255, 255, 255}, {32, 0, 0, 255}, {40, 255, 0, 0},     {255, 0, 0, 0}};
     for (auto e : dac) {
         raster_shown_rgb(e.value, &r, &g, &b);
         EXPECT_EQ(r, e.r) << e.value;
@@ -161,7 +179,7 @@ TEST_F(Graphics, BarFillsCornersWithoutOutlineAndRectangleOnlyOutlines)
 {
     setcolor(14);
     setfillstyle(SOLID_FILL, 4);
-    bar(20, 15, 10, 10);   // corners in either order
+    bar(20, 15, 10, 10); // corners in either order
     EXPECT_EQ(count(10, 10, 20, 15, 4), 11 * 6);
     EXPECT_EQ(count_all(4), 11 * 6);
     EXPECT_EQ(count_all(14), 0);
@@ -169,7 +187,8 @@ TEST_F(Graphics, BarFillsCornersWithoutOutlineAndRectangleOnlyOutlines)
     cleardevice();
     rectangle(10, 10, 20, 15);
     EXPECT_EQ(count_all(14), 2 * 11 + 2 * 4);
-    for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 15}, {20, 15}, {15, 10}, {10, 12}}) EXPECT_EQ(at(x, y), 14);
+    for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 15}, {20, 15}, {15, 10}, {10, 12}})
+        EXPECT_EQ(at(x, y), 14);
     EXPECT_EQ(count(11, 11, 19, 14, 0), 9 * 4);
 
     // EMPTY_FILL clears to the background.
@@ -203,7 +222,7 @@ TEST_F(Graphics, ViewportMakesCoordinatesRelativeAndClips)
     setcolor(9);
     line(-10, 20, 300, 20);
     EXPECT_EQ(count_all(9), 100);
-    outtextxy(96, 0, "WW");   // mostly beyond the right edge
+    outtextxy(96, 0, "WW"); // mostly beyond the right edge
     EXPECT_EQ(count(200, 90, 639, 160, 9), 0);
     putpixel(100, 0, 7);
     EXPECT_EQ(at(200, 100), 0);
@@ -380,7 +399,7 @@ TEST_F(Graphics, CurrentPositionFollowsLinetoAndOuttext)
     EXPECT_EQ(getx(), 124);
     settextjustify(CENTER_TEXT, TOP_TEXT);
     outtext("abc");
-    EXPECT_EQ(getx(), 124);   // only left-justified text moves it
+    EXPECT_EQ(getx(), 124); // only left-justified text moves it
 }
 
 // Where the 8 x 8 glyph of `ch` at `size` would be lit with its top-left at (x, y).
@@ -393,9 +412,11 @@ bool glyph_lit(unsigned char ch, int size, int x, int y, int px, int py)
 
 TEST_F(Graphics, TextJustificationPlacesTheTextBox)
 {
-    struct { int h, v, dx, dy; } cases[] = {
-        {LEFT_TEXT, TOP_TEXT, 0, 0},       {CENTER_TEXT, CENTER_TEXT, -8, -4},
-        {LEFT_TEXT, CENTER_TEXT, 0, -4},   {CENTER_TEXT, TOP_TEXT, -8, 0},
+    struct {
+        int h, v, dx, dy;
+    } cases[] = {
+        {LEFT_TEXT, TOP_TEXT, 0, 0},        {CENTER_TEXT, CENTER_TEXT, -8, -4},
+        {LEFT_TEXT, CENTER_TEXT, 0, -4},    {CENTER_TEXT, TOP_TEXT, -8, 0},
         {RIGHT_TEXT, BOTTOM_TEXT, -16, -8}, {RIGHT_TEXT, TOP_TEXT, -16, 0},
     };
     ASSERT_NE(font8x8['A'][2], 0);
@@ -456,13 +477,14 @@ TEST_F(Graphics, VerticalTextIsTurnedAQuarterLeft)
     settextstyle(DEFAULT_FONT, VERT_DIR, 1);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(2);
-    outtextxy(100, 100, "AB");   // reads upwards from y = 100, A lowest
+    outtextxy(100, 100, "AB"); // reads upwards from y = 100, A lowest
     int wrong = 0;
     for (int y = 70; y < 110; y++)
         for (int x = 90; x < 120; x++) {
             // Glyph pixel (column c, row r) of character k lands at (100 + r, 100 - 8k - c).
             int r = x - 100, k = (100 - y) / 8, c = (100 - y) % 8;
-            bool want = r >= 0 && r < 8 && y <= 100 && k < 2 && (font8x8[(unsigned char)"AB"[k]][r] & (0x80 >> c));
+            bool want = r >= 0 && r < 8 && y <= 100 && k < 2 &&
+                        (font8x8[(unsigned char)"AB"[k]][r] & (0x80 >> c));
             wrong += (at(x, y) == 2) != want;
         }
     EXPECT_EQ(wrong, 0);
@@ -475,7 +497,7 @@ TEST_F(Graphics, ImageBlocksRoundTripAndXor)
     EXPECT_EQ(imagesize(0, 0, 19, 19), 6u + 3 * 4 * 20);
     EXPECT_EQ(imagesize(8, 1, 311, 11), 6u + 38 * 4 * 11);
     EXPECT_EQ(imagesize(0, 0, 639, 203), 65286u);
-    EXPECT_EQ(imagesize(0, 0, 639, 204), 0u);   // 64 KB or more
+    EXPECT_EQ(imagesize(0, 0, 639, 204), 0u); // 64 KB or more
     EXPECT_EQ(imagesize(0, 0, 639, 479), 0u);
 
     // An odd width exercises the half-filled last byte of each row.
@@ -549,7 +571,8 @@ TEST_F(Graphics, FillellipseFillsAndOutlines)
     fillellipse(50, 50, 10, 5);
     EXPECT_EQ(at(50, 50), 12);
     EXPECT_EQ(at(55, 52), 12);
-    for (auto [x, y] : {std::pair{40, 50}, {60, 50}, {50, 45}, {50, 55}}) EXPECT_EQ(at(x, y), 7) << x << "," << y;
+    for (auto [x, y] : {std::pair{40, 50}, {60, 50}, {50, 45}, {50, 55}})
+        EXPECT_EQ(at(x, y), 7) << x << "," << y;
     EXPECT_EQ(at(39, 50), 0);
     EXPECT_EQ(at(61, 50), 0);
     EXPECT_EQ(at(50, 44), 0);
@@ -591,7 +614,8 @@ TEST_F(Graphics, ArcRunsCounterClockwiseFromThreeOclock)
     EXPECT_EQ(count(80, 100, 100, 120, 11), count_all(11));
     cleardevice();
     circle(300, 300, 15);
-    for (auto [x, y] : {std::pair{315, 300}, {285, 300}, {300, 285}, {300, 315}}) EXPECT_EQ(at(x, y), 11);
+    for (auto [x, y] : {std::pair{315, 300}, {285, 300}, {300, 285}, {300, 315}})
+        EXPECT_EQ(at(x, y), 11);
     EXPECT_EQ(at(300, 300), 0);
     EXPECT_EQ(count(285, 285, 300, 300, 11), count(300, 300, 315, 315, 11));
     // A huge circle whose bottom just reaches row 100.
@@ -611,7 +635,7 @@ TEST_F(Graphics, BackgroundColourIsPaletteRegisterZero)
     uint8_t r, g, b;
     raster_shown_rgb(0, &r, &g, &b);
     EXPECT_EQ(b, 170);
-    EXPECT_EQ(at(3, 3), 0);   // the pixels keep their colour numbers
+    EXPECT_EQ(at(3, 3), 0); // the pixels keep their colour numbers
     setbkcolor(BROWN);
     EXPECT_EQ(bios_read_palette_register(0), 20);
     setbkcolor(BLACK);
@@ -663,7 +687,7 @@ TEST_F(Graphics, PngHoldsColourNumbersAndTheShownPalette)
     EXPECT_EQ(s.at(639, 479), 15);
     EXPECT_EQ(s.at(1, 0), 0);
     EXPECT_EQ(s.palette[6], 0xAA5500u);
-    EXPECT_EQ(s.palette[0], 0x00AA00u);   // the background as shown
+    EXPECT_EQ(s.palette[0], 0x00AA00u); // the background as shown
     EXPECT_EQ(raster_write_png((dir + "/no/such/dir.png").c_str()), 0);
 
     installuserdriver("vga256", mode_zero);
@@ -677,4 +701,4 @@ TEST_F(Graphics, PngHoldsColourNumbersAndTheShownPalette)
     EXPECT_EQ(s.at(319, 199), 201);
 }
 
-}  // namespace
+} // namespace

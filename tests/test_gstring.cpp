@@ -15,17 +15,22 @@
 
 namespace {
 
-enum { K_HOME = 0x147, K_END = 0x14F, K_LEFT = 0x14B, K_RIGHT = 0x14D, K_DEL = 0x153,
-       K_UP = 0x148, K_DOWN = 0x150, BS = 8 };
+enum {
+    K_HOME = 0x147,
+    K_END = 0x14F,
+    K_LEFT = 0x14B,
+    K_RIGHT = 0x14D,
+    K_DEL = 0x153,
+    K_UP = 0x148,
+    K_DOWN = 0x150,
+    BS = 8
+};
 
-const int FX = 238, FY = 226;   // where the search dialog puts its field
+const int FX = 238, FY = 226; // where the search dialog puts its field
 
 class Field : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        open_desk();
-    }
+    void SetUp() override { open_desk(); }
 
     void open(int maxchars = 14, int ucase = 0, int save = 0)
     {
@@ -46,8 +51,7 @@ protected:
     int type(const std::string& s)
     {
         int n = 0;
-        for (unsigned char c : s)
-            n += press(c);
+        for (unsigned char c : s) n += press(c);
         return n;
     }
     // Black (text) pixels in the cell of character i.
@@ -55,8 +59,7 @@ protected:
     {
         int n = 0;
         for (int px = FX + 8 * i; px < FX + 8 * i + 7; px++)
-            for (int py = FY - 4; py <= FY + 4; py++)
-                n += getpixel(px, py) == BLACK;
+            for (int py = FY - 4; py <= FY + 4; py++) n += getpixel(px, py) == BLACK;
         return n;
     }
 
@@ -71,8 +74,7 @@ protected:
         ref.show();
         bool same = true;
         for (int px = FX; px < FX + 14 * 8; px++) {
-            if ((px - FX) % 8 == 7)
-                continue;
+            if ((px - FX) % 8 == 7) continue;
             for (int dy = -6; dy <= 6; dy++)
                 if (getpixel(px, FY + dy) != getpixel(px, RY + dy)) {
                     ADD_FAILURE() << "differs at column " << px - FX << ", row " << dy;
@@ -93,8 +95,7 @@ int Field::beeps()
 {
     // beep() plays 440 Hz then 880 Hz.
     int n = 0;
-    for (unsigned hz : platform_test_sounds())
-        n += hz == 440;
+    for (unsigned hz : platform_test_sounds()) n += hz == 440;
     return n;
 }
 
@@ -114,23 +115,30 @@ TEST_F(Field, AcceptsExactlyItsLengthAndBeepsBeyond)
 
 TEST_F(Field, EditingKeys)
 {
-    struct Case { const char* name; std::string typed; std::vector<int> then; const char* text; int index; int beeps; };
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::vector<int> then;
+        const char* text;
+        int index;
+        int beeps;
+    };
     const Case cases[] = {
-        {"insert in the middle",   "ABD",  {K_LEFT, 'C'},        "ABCD", 3, 0},
-        {"insert at the start",    "BC",   {K_HOME, 'A'},        "ABC",  1, 0},
-        {"backspace at the end",   "ABC",  {BS},                 "AB",   2, 0},
-        {"backspace in the middle","ABC",  {K_LEFT, BS},         "AC",   1, 0},
-        {"backspace at index 0",   "AB",   {K_HOME, BS},         "AB",   0, 1},
-        {"backspace when empty",   "",     {BS},                 "",     0, 1},
-        {"delete at the end",      "AB",   {K_DEL},              "AB",   2, 1},
-        {"delete when empty",      "",     {K_DEL},              "",     0, 1},
-        {"delete at the start",    "ABC",  {K_HOME, K_DEL},      "BC",   0, 0},
-        {"right at the end",       "AB",   {K_RIGHT},            "AB",   2, 0},
-        {"right inside",           "AB",   {K_HOME, K_RIGHT},    "AB",   1, 0},
-        {"left at index 0",        "",     {K_LEFT},             "",     0, 0},
-        {"end after home",         "ABC",  {K_HOME, K_END},      "ABC",  3, 0},
-        {"control code is text",   "A",    {1},                  "A\x01", 2, 0},
-        {"up and down edit nothing","AB",  {K_UP, K_DOWN},       "AB",   2, 0},
+        {"insert in the middle", "ABD", {K_LEFT, 'C'}, "ABCD", 3, 0},
+        {"insert at the start", "BC", {K_HOME, 'A'}, "ABC", 1, 0},
+        {"backspace at the end", "ABC", {BS}, "AB", 2, 0},
+        {"backspace in the middle", "ABC", {K_LEFT, BS}, "AC", 1, 0},
+        {"backspace at index 0", "AB", {K_HOME, BS}, "AB", 0, 1},
+        {"backspace when empty", "", {BS}, "", 0, 1},
+        {"delete at the end", "AB", {K_DEL}, "AB", 2, 1},
+        {"delete when empty", "", {K_DEL}, "", 0, 1},
+        {"delete at the start", "ABC", {K_HOME, K_DEL}, "BC", 0, 0},
+        {"right at the end", "AB", {K_RIGHT}, "AB", 2, 0},
+        {"right inside", "AB", {K_HOME, K_RIGHT}, "AB", 1, 0},
+        {"left at index 0", "", {K_LEFT}, "", 0, 0},
+        {"end after home", "ABC", {K_HOME, K_END}, "ABC", 3, 0},
+        {"control code is text", "A", {1}, "A\x01", 2, 0},
+        {"up and down edit nothing", "AB", {K_UP, K_DOWN}, "AB", 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +146,7 @@ TEST_F(Field, EditingKeys)
         open(14);
         type(c.typed);
         int b = 0;
-        for (int k : c.then)
-            b += press(k);
+        for (int k : c.then) b += press(k);
         EXPECT_STREQ(f->getstring(), c.text);
         EXPECT_EQ(f->cursor_index(), c.index);
         int expect_curpos = c.index == 0 ? FX - 1 : FX + 8 * c.index - 1;
@@ -169,8 +176,7 @@ TEST_F(Field, EndingKeysLeaveTheTextAsItWas)
         SCOPED_TRACE(k);
         SetUp();
         open(14);
-        for (char c : std::string("AB"))
-            platform_test_key(c);
+        for (char c : std::string("AB")) platform_test_key(c);
         platform_test_key(k);
         f->get_form_input();
         EXPECT_STREQ(f->getstring(), "AB");
@@ -225,7 +231,8 @@ TEST_F(Field, MouseInputLoopStopsOnAPress)
     platform_test_key(13);
     platform_test_mouse(100, 100, 1);
     f->get_form_mouse_input();
-    EXPECT_FALSE(f->returnhit() || f->escapehit() || f->tabhit() || f->uparrowhit() || f->dnarrowhit());
+    EXPECT_FALSE(f->returnhit() || f->escapehit() || f->tabhit() || f->uparrowhit() ||
+                 f->dnarrowhit());
 }
 
 TEST_F(Field, DrawsAFrameAndBlinksTheCursor)
@@ -246,8 +253,7 @@ TEST_F(Field, DrawsAFrameAndBlinksTheCursor)
         seen.push_back(getpixel(FX - 1, FY));
         platform_test_advance_ms(3 * 55 + 5);
     }
-    for (int i = 1; i < 4; i++)
-        EXPECT_NE(seen[i], seen[i + 1]) << "turn " << i;
+    for (int i = 1; i < 4; i++) EXPECT_NE(seen[i], seen[i + 1]) << "turn " << i;
     EXPECT_TRUE(seen[2] == BLACK || seen[3] == BLACK);
     EXPECT_EQ(getpixel(FX - 1, FY) == BLACK, f->cursor_drawn() == 1);
 }
@@ -280,7 +286,9 @@ TEST_F(Field, HideRestoresTheSavedScreen)
 
 TEST_F(Field, MoveClampsToTheScreen)
 {
-    struct Case { int nx, ny, x, y; };
+    struct Case {
+        int nx, ny, x, y;
+    };
     open(14);
     int len = f->Getlength();
     const Case cases[] = {
@@ -296,4 +304,4 @@ TEST_F(Field, MoveClampsToTheScreen)
     }
 }
 
-}  // namespace
+} // namespace

@@ -34,8 +34,13 @@ int lit(int l, int t, int r, int b)
 
 TEST_F(Labels, ExtentsAndTheBoxTheyCover)
 {
-    struct { const char* text; int size, length, height; } cases[] = {
-        {"Search", 1, 48, 8}, {"AB", 2, 32, 16}, {"", 1, 0, 8},
+    struct {
+        const char* text;
+        int size, length, height;
+    } cases[] = {
+        {"Search", 1, 48, 8},
+        {"AB", 2, 32, 16},
+        {"", 1, 0, 8},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,7 +82,7 @@ TEST_F(Labels, ShowPutsTheTextSizeBackButNotTheJustification)
     settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
     setcolor(2);
     Gtext t;
-    t.init(10, 10, "Big", 0, 7, 2, 0);   // init itself switches to size 2
+    t.init(10, 10, "Big", 0, 7, 2, 0); // init itself switches to size 2
     settextstyle(DEFAULT_FONT, VERT_DIR, 3);
     t.show();
     textsettingstype ts;
@@ -106,7 +111,7 @@ TEST_F(Labels, SavedLabelHidesAndMoves)
     t.hide();
     EXPECT_EQ(before, snap(0, 0, 199, 99));
     t.reinit(30, 30, "longer text", 15, 1, 1);
-    EXPECT_NE(nullptr, t.background);   // a label that saved keeps saving
+    EXPECT_NE(nullptr, t.background); // a label that saved keeps saving
     EXPECT_EQ((int32_t)imagesize(30, 30, 30 + 88, 38), t.backgroundsize);
 }
 
@@ -123,7 +128,7 @@ TEST_F(Labels, GprintfStepsLinesGprintcStays)
     EXPECT_EQ(130, y);
     for (int row : {100, 110, 120}) {
         EXPECT_GT(lit(10, row, 60, row + 7), 0) << row;
-        EXPECT_EQ(0, lit(10, row + 8, 60, row + 9)) << row;   // the two-pixel gap
+        EXPECT_EQ(0, lit(10, row + 8, 60, row + 9)) << row; // the two-pixel gap
     }
 
     int cx = 300, cy = 300;
@@ -149,4 +154,4 @@ TEST_F(Labels, GprintfVerticalStepsToTheRight)
     EXPECT_EQ(300, y);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,10 @@ namespace {
 const char* START = "wait 40\n";
 const char* HELP = "click 200 5\nwait 3\nkey i\n";
 
-struct Text { int y; const char* s; };
+struct Text {
+    int y;
+    const char* s;
+};
 const std::vector<std::vector<Text>> PAGES = {
     {{84, "1. NAVIGATE"},
      {94, "To scroll text in window, you can use up"},
@@ -112,12 +115,14 @@ int page_of(const Shot& s)
 TEST(Help, PagesWithTheKeysAndTheFunctionKeys)
 {
     std::string dir = make_temp_dir("help");
-    Session s = run_script(dir, std::string(START) +
-                                    "shot main.png\n" + HELP +
-                                    "shot p1.png\nkey <\nshot p1b.png\n"
-                                    "key >\nshot p2.png\nkey >\nshot p3.png\nkey >\nshot p4.png\nkey >\nshot p5.png\n"
-                                    "key >\nshot p5b.png\nkey <\nshot q4.png\nkey F2\nshot q3.png\nkey F2\nshot q2.png\n"
-                                    "key <\nshot q1.png\nkey F4\nshot r2.png\nkey x\nshot r2b.png\nkey Esc\nshot closed.png\n");
+    Session s = run_script(
+        dir,
+        std::string(START) + "shot main.png\n" + HELP +
+            "shot p1.png\nkey <\nshot p1b.png\n"
+            "key >\nshot p2.png\nkey >\nshot p3.png\nkey >\nshot p4.png\nkey >\nshot p5.png\n"
+            "key >\nshot p5b.png\nkey <\nshot q4.png\nkey F2\nshot q3.png\nkey F2\nshot q2.png\n"
+            "key <\nshot q1.png\nkey F4\nshot r2.png\nkey x\nshot r2b.png\nkey Esc\nshot "
+            "closed.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     auto shot = [&](const char* name) { return read_shot(dir + "/" + name); };
     const char* order[] = {"p1.png", "p2.png", "p3.png", "p4.png", "p5.png"};
@@ -131,29 +136,31 @@ TEST(Help, PagesWithTheKeysAndTheFunctionKeys)
         EXPECT_FALSE(all_grey(p, 284, 220, 350, 240)) << "Close on page " << n;
     }
     auto same = [&](const char* a, const char* b) { return shot(a).px == shot(b).px; };
-    EXPECT_TRUE(same("p1b.png", "p1.png"));   // no page before the first
-    EXPECT_TRUE(same("p5b.png", "p5.png"));   // none after the last
+    EXPECT_TRUE(same("p1b.png", "p1.png")); // no page before the first
+    EXPECT_TRUE(same("p5b.png", "p5.png")); // none after the last
     EXPECT_TRUE(same("q4.png", "p4.png"));
-    EXPECT_TRUE(same("q3.png", "p3.png"));    // F2 is '<'
+    EXPECT_TRUE(same("q3.png", "p3.png")); // F2 is '<'
     EXPECT_TRUE(same("q2.png", "p2.png"));
     EXPECT_TRUE(same("q1.png", "p1.png"));
-    EXPECT_TRUE(same("r2.png", "p2.png"));    // F4 is '>'
-    EXPECT_TRUE(same("r2b.png", "p2.png"));   // other keys do nothing
+    EXPECT_TRUE(same("r2.png", "p2.png"));  // F4 is '>'
+    EXPECT_TRUE(same("r2b.png", "p2.png")); // other keys do nothing
     EXPECT_TRUE(same("closed.png", "main.png"));
 }
 
 TEST(Help, ButtonsWorkWhenReleasedOffThem)
 {
     std::string dir = make_temp_dir("help");
-    Session s = run_script(dir, std::string(START) + "shot main.png\n" + HELP +
-                                    // " > " pressed, released elsewhere: page 2
-                                    "move 470 228\npress\nwait 2\nmove 300 400\nrelease\nwait 2\nshot a.png\n"
-                                    // " < " back to page 1
-                                    "click 160 228\nwait 2\nshot b.png\n"
-                                    // Close
-                                    "click 300 228\nwait 2\nshot c.png\n");
+    Session s = run_script(
+        dir, std::string(START) + "shot main.png\n" + HELP +
+                 // " > " pressed, released elsewhere: page 2
+                 "move 470 228\npress\nwait 2\nmove 300 400\nrelease\nwait 2\nshot a.png\n"
+                 // " < " back to page 1
+                 "click 160 228\nwait 2\nshot b.png\n"
+                 // Close
+                 "click 300 228\nwait 2\nshot c.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
-    Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"), c = read_shot(dir + "/c.png");
+    Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"),
+         c = read_shot(dir + "/c.png");
     ASSERT_TRUE(a.ok() && b.ok() && c.ok());
     EXPECT_EQ(page_of(a), 2);
     EXPECT_EQ(page_of(b), 1);
@@ -179,21 +186,24 @@ TEST(About, StandsOneAndAHalfSecondsAtStartUp)
     EXPECT_GT(early.count(240, 185, 400, 192, 14), 20);
     EXPECT_GT(early.count(224, 210, 400, 217, 9), 20);
     EXPECT_FALSE(about_shown(late));
-    EXPECT_EQ(late.at(100, 26), 1);   // the main screen, pane 1 active
+    EXPECT_EQ(late.at(100, 26), 1); // the main screen, pane 1 active
 }
 
 TEST(About, FromTheMenuWaitsForAKeyAndSwallowsIt)
 {
     std::string dir = make_temp_dir("about");
-    Session s = run_script(dir, std::string(START) + "shot main.png\nclick 200 5\nwait 3\nkey a\nwait 60\nshot a.png\n"
-                                                     "key Tab\nshot b.png\nclick 200 5\nwait 3\nkey a\nclick 10 400\nwait 3\n"
-                                                     "shot c.png\n");
+    Session s = run_script(
+        dir, std::string(START) +
+                 "shot main.png\nclick 200 5\nwait 3\nkey a\nwait 60\nshot a.png\n"
+                 "key Tab\nshot b.png\nclick 200 5\nwait 3\nkey a\nclick 10 400\nwait 3\n"
+                 "shot c.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
-    Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"), c = read_shot(dir + "/c.png");
+    Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"),
+         c = read_shot(dir + "/c.png");
     EXPECT_TRUE(about_shown(a));
     // The Tab closed the box and did not switch the pane.
     EXPECT_EQ(b.px, read_shot(dir + "/main.png").px);
-    EXPECT_FALSE(about_shown(c));   // a click closes it too
+    EXPECT_FALSE(about_shown(c)); // a click closes it too
 }
 
-}  // namespace
+} // namespace

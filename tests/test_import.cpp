@@ -27,7 +27,7 @@ namespace cif = gemmi::cif;
 // What an mCIF file says, worked out here on its own (gemmi's triplet parser)
 // ---------------------------------------------------------------------------
 struct XAtom {
-    V3 p, m;    // position in [0, 1), moment in the viewers' frame (muB)
+    V3 p, m; // position in [0, 1), moment in the viewers' frame (muB)
 };
 struct XSite {
     std::string label, elem;
@@ -43,16 +43,21 @@ struct Expect {
     int natoms = 0;
 };
 
-const cif::Loop* loop_of(const cif::Block& b, std::initializer_list<const char*> names, int& col) {
+const cif::Loop* loop_of(const cif::Block& b, std::initializer_list<const char*> names, int& col)
+{
     for (const char* n : names)
         for (const cif::Item& it : b.items)
             if (it.type == cif::ItemType::Loop) {
                 int c = it.loop.find_tag(n);
-                if (c >= 0) { col = c; return &it.loop; }
+                if (c >= 0) {
+                    col = c;
+                    return &it.loop;
+                }
             }
     return nullptr;
 }
-std::vector<std::string> col(const cif::Block& b, std::initializer_list<const char*> names) {
+std::vector<std::string> col(const cif::Block& b, std::initializer_list<const char*> names)
+{
     int c;
     const cif::Loop* l = loop_of(b, names, c);
     std::vector<std::string> v;
@@ -60,7 +65,8 @@ std::vector<std::string> col(const cif::Block& b, std::initializer_list<const ch
         for (size_t r = 0; r < l->length(); ++r) v.push_back(cif::as_string(l->val(r, c)));
     return v;
 }
-double num(const cif::Block& b, std::initializer_list<const char*> names) {
+double num(const cif::Block& b, std::initializer_list<const char*> names)
+{
     for (const char* n : names) {
         const std::string* v = b.find_value(n);
         if (v) return cif::as_number(*v);
@@ -69,7 +75,8 @@ double num(const cif::Block& b, std::initializer_list<const char*> names) {
 }
 
 // "x+1/2,-y,z,-1" or "x1,x2+1/2,x3,x4,-1": the 3-D part and the time reversal.
-gemmi::Op op_of(std::string s, bool ssg, int& th) {
+gemmi::Op op_of(std::string s, bool ssg, int& th)
+{
     std::vector<std::string> f;
     std::stringstream ss(s);
     std::string part;
@@ -84,40 +91,57 @@ gemmi::Op op_of(std::string s, bool ssg, int& th) {
     return gemmi::parse_triplet(t);
 }
 
-double fr(double v) {
+double fr(double v)
+{
     v -= std::floor(v);
     return v >= 1 - 1e-9 ? 0 : v;
 }
-double norm(const V3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+double norm(const V3& v)
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
-Expect expect_of(const std::string& path) {
+Expect expect_of(const std::string& path)
+{
     std::string raw = read_file(path), text;
     for (size_t i = 0; i < raw.size(); ++i) {
         unsigned char c = raw[i];
-        if (c == '\r') { text += '\n'; if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i; }
-        else text += c >= 0x80 ? '?' : char(c);
+        if (c == '\r') {
+            text += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        } else
+            text += c >= 0x80 ? '?' : char(c);
     }
     cif::Document doc = cif::read_memory(text.data(), text.size(), path.c_str());
     const cif::Block& b = doc.blocks.at(0);
     Expect e;
-    double len[3] = {num(b, {"_cell_length_a"}), num(b, {"_cell_length_b"}), num(b, {"_cell_length_c"})};
+    double len[3] = {num(b, {"_cell_length_a"}), num(b, {"_cell_length_b"}),
+                     num(b, {"_cell_length_c"})};
     e.hex = std::fabs(num(b, {"_cell_angle_gamma"}) - 120) < 0.05;
-    std::vector<std::string> ops = col(b, {"_space_group_symop_magn_operation.xyz", "_space_group_symop.magn_operation_xyz"});
-    std::vector<std::string> cen = col(b, {"_space_group_symop_magn_centering.xyz", "_space_group_symop.magn_centering_xyz"});
+    std::vector<std::string> ops =
+        col(b, {"_space_group_symop_magn_operation.xyz", "_space_group_symop.magn_operation_xyz"});
+    std::vector<std::string> cen =
+        col(b, {"_space_group_symop_magn_centering.xyz", "_space_group_symop.magn_centering_xyz"});
     if (ops.empty()) {
         e.modulated = true;
         ops = col(b, {"_space_group_symop_magn_ssg_operation.algebraic"});
         cen = col(b, {"_space_group_symop_magn_ssg_centering.algebraic"});
     }
     if (cen.empty()) cen.push_back(e.modulated ? "x1,x2,x3,x4,+1" : "x,y,z,+1");
-    std::vector<std::string> lab = col(b, {"_atom_site_label"}), sym = col(b, {"_atom_site_type_symbol"});
+    std::vector<std::string> lab = col(b, {"_atom_site_label"}),
+                             sym = col(b, {"_atom_site_type_symbol"});
     std::vector<std::string> x = col(b, {"_atom_site_fract_x"}), y = col(b, {"_atom_site_fract_y"}),
                              z = col(b, {"_atom_site_fract_z"});
     std::vector<std::string> ml = col(b, {"_atom_site_moment.label", "_atom_site_moment_label"});
-    std::vector<std::string> mx = col(b, {"_atom_site_moment.crystalaxis_x", "_atom_site_moment_crystalaxis_x"}),
-                             my = col(b, {"_atom_site_moment.crystalaxis_y", "_atom_site_moment_crystalaxis_y"}),
-                             mz = col(b, {"_atom_site_moment.crystalaxis_z", "_atom_site_moment_crystalaxis_z"});
-    auto view = [&](V3 m) { return e.hex ? V3{m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]} : m; };
+    std::vector<std::string> mx = col(b, {"_atom_site_moment.crystalaxis_x",
+                                          "_atom_site_moment_crystalaxis_x"}),
+                             my = col(b, {"_atom_site_moment.crystalaxis_y",
+                                          "_atom_site_moment_crystalaxis_y"}),
+                             mz = col(b, {"_atom_site_moment.crystalaxis_z",
+                                          "_atom_site_moment_crystalaxis_z"});
+    auto view = [&](V3 m) {
+        return e.hex ? V3{m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]} : m;
+    };
     for (size_t i = 0; i < lab.size(); ++i) {
         XSite s;
         s.label = lab[i];
@@ -126,7 +150,8 @@ Expect expect_of(const std::string& path) {
         V3 x0 = {cif::as_number(x[i]), cif::as_number(y[i]), cif::as_number(z[i])};
         V3 m0{0, 0, 0};
         for (size_t j = 0; j < ml.size(); ++j)
-            if (ml[j] == s.label) m0 = {cif::as_number(mx[j]), cif::as_number(my[j]), cif::as_number(mz[j])};
+            if (ml[j] == s.label)
+                m0 = {cif::as_number(mx[j]), cif::as_number(my[j]), cif::as_number(mz[j])};
         for (const std::string& cs : cen)
             for (const std::string& os : ops) {
                 int t1, t2;
@@ -139,10 +164,12 @@ Expect expect_of(const std::string& path) {
                     a.p[r] = fr(v);
                 }
                 V3 m{0, 0, 0};
-                double det = double(g.det_rot()) / (gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN);
+                double det =
+                    double(g.det_rot()) / (gemmi::Op::DEN * gemmi::Op::DEN * gemmi::Op::DEN);
                 for (int r = 0; r < 3; ++r)
                     for (int k = 0; k < 3; ++k)
-                        m[r] += t1 * t2 * det * len[r] * double(g.rot[r][k]) / gemmi::Op::DEN / len[k] * m0[k];
+                        m[r] += t1 * t2 * det * len[r] * double(g.rot[r][k]) / gemmi::Op::DEN /
+                                len[k] * m0[k];
                 a.m = view(m);
                 bool dup = false;
                 for (const XAtom& q : s.atoms) {
@@ -159,7 +186,8 @@ Expect expect_of(const std::string& path) {
         e.sites.push_back(s);
     }
     if (e.modulated) {
-        std::vector<std::string> kx = col(b, {"_cell_wave_vector_x"}), ky = col(b, {"_cell_wave_vector_y"}),
+        std::vector<std::string> kx = col(b, {"_cell_wave_vector_x"}),
+                                 ky = col(b, {"_cell_wave_vector_y"}),
                                  kz = col(b, {"_cell_wave_vector_z"});
         for (size_t i = 0; i < kx.size(); ++i)
             e.k.push_back({cif::as_number(kx[i]), cif::as_number(ky[i]), cif::as_number(kz[i])});
@@ -176,7 +204,9 @@ Expect expect_of(const std::string& path) {
                 }
     }
     // The type words.
-    auto cross = [](V3 a, V3 b) { return V3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; };
+    auto cross = [](V3 a, V3 b) {
+        return V3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
     auto dot = [](V3 a, V3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
     V3 net{0, 0, 0}, first{0, 0, 0};
     int n = 0;
@@ -198,13 +228,15 @@ Expect expect_of(const std::string& path) {
         bool spiral = false;
         for (const XSite& s : e.sites) {
             V3 c = view(s.fc), si = view(s.fs);
-            if (norm(c) > 0.1 && norm(si) > 0.1 && norm(cross(c, si)) > 0.05 * norm(c) * norm(si)) spiral = true;
+            if (norm(c) > 0.1 && norm(si) > 0.1 && norm(cross(c, si)) > 0.05 * norm(c) * norm(si))
+                spiral = true;
         }
         bool commens = true;
         for (const V3& k : e.k)
             for (double q : k) {
                 bool rat = false;
-                for (int d = 1; d <= 12; ++d) rat = rat || std::fabs(q * d - std::round(q * d)) < 1e-3;
+                for (int d = 1; d <= 12; ++d)
+                    rat = rat || std::fabs(q * d - std::round(q * d)) < 1e-3;
                 commens = commens && rat;
             }
         e.faza = kind + (spiral ? " spiral" : " sinemod") + (commens ? " commens" : " incommens");
@@ -217,10 +249,11 @@ Expect expect_of(const std::string& path) {
 // ---------------------------------------------------------------------------
 struct Rec {
     std::string cif, name, typ, group;
-    std::vector<std::pair<std::string, std::string>> phases;   // faza, temp
+    std::vector<std::pair<std::string, std::string>> phases; // faza, temp
 };
 
-std::vector<Rec> records(const std::string& idx) {
+std::vector<Rec> records(const std::string& idx)
+{
     std::vector<Rec> v;
     auto field = [](const std::string& r, size_t off, size_t w) {
         std::string f = r.substr(off, w);
@@ -246,7 +279,8 @@ struct Imported {
     std::string refused;
 };
 
-Imported import_and_build(const std::vector<std::string>& files) {
+Imported import_and_build(const std::vector<std::string>& files)
+{
     Imported im;
     im.top = make_temp_dir("import");
     mkdir((im.top + "/src").c_str(), 0755);
@@ -263,26 +297,33 @@ Imported import_and_build(const std::vector<std::string>& files) {
 }
 
 // Extracts a compound's members with catalog, as the program does.
-std::string extract(const Imported& im, const Rec& r, int phase) {
+std::string extract(const Imported& im, const Rec& r, int phase)
+{
     std::string dir = make_temp_dir("extract");
     ToolRun c = run_tool("catalog", dir,
-                         {"-o", im.top + "/out/kelp.dbm", r.cif + ".c0", r.cif + ".m" + std::to_string(phase), r.cif + ".ref"});
+                         {"-o", im.top + "/out/kelp.dbm", r.cif + ".c0",
+                          r.cif + ".m" + std::to_string(phase), r.cif + ".ref"});
     EXPECT_EQ(c.status, 0) << c.err;
     return dir;
 }
 
-int cell_diff(int got, double frac) {
+int cell_diff(int got, double frac)
+{
     int want = int(std::floor(500 * frac + 1e-6));
     int d = std::abs(got - want) % 500;
     return std::min(d, 500 - d);
 }
 
 std::string notice;
-void keep(const char* m) { notice = m; }
+void keep(const char* m)
+{
+    notice = m;
+}
 
 // The readers' cell against the file's: the same atoms per type, positions
 // within one cell unit, moments within 0.02 muB.
-void compare(const Expect& e, const std::string& c0, const std::string& mk, const std::string& temp) {
+void compare(const Expect& e, const std::string& c0, const std::string& mk, const std::string& temp)
+{
     reader_notice = keep;
     np = ntyp = 0;
     notice.clear();
@@ -310,7 +351,8 @@ void compare(const Expect& e, const std::string& c0, const std::string& mk, cons
             for (const XAtom& xa : xs.atoms) {
                 bool hit = false;
                 for (const atom* at : mine) {
-                    if (cell_diff(at->x, xa.p[0]) > 1 || cell_diff(at->y, xa.p[1]) > 1 || cell_diff(at->z, xa.p[2]) > 1)
+                    if (cell_diff(at->x, xa.p[0]) > 1 || cell_diff(at->y, xa.p[1]) > 1 ||
+                        cell_diff(at->z, xa.p[2]) > 1)
                         continue;
                     hit = true;
                     if (!e.modulated)
@@ -328,33 +370,41 @@ void compare(const Expect& e, const std::string& c0, const std::string& mk, cons
                 found = true;
             }
         }
-        EXPECT_TRUE(found) << "type " << t << " (" << pz[t - 1].lab << ", " << mine.size() << " atoms)";
+        EXPECT_TRUE(found) << "type " << t << " (" << pz[t - 1].lab << ", " << mine.size()
+                           << " atoms)";
     }
 }
 
-std::string mcif_dir() { return std::string(KORVELIN_SOURCE_DIR) + "/../shared/mcif"; }
+std::string mcif_dir()
+{
+    return std::string(KORVELIN_SOURCE_DIR) + "/../shared/mcif";
+}
 
-std::vector<std::string> mcif_files() {
+std::vector<std::string> mcif_files()
+{
     std::vector<std::string> v;
     DIR* d = opendir(mcif_dir().c_str());
     if (!d) return v;
     while (dirent* de = readdir(d)) {
         std::string n = de->d_name;
-        if (n.size() > 5 && n.compare(n.size() - 5, 5, ".mcif") == 0) v.push_back(mcif_dir() + "/" + n);
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, ".mcif") == 0)
+            v.push_back(mcif_dir() + "/" + n);
     }
     closedir(d);
     std::sort(v.begin(), v.end());
     return v;
 }
 
-std::string base_of(const std::string& p) {
+std::string base_of(const std::string& p)
+{
     std::string b = p.substr(p.find_last_of('/') + 1);
     return b.substr(0, b.size() - 5);
 }
 
 // The file of a record's phase: the record's type text lists the MAGNDATA
 // entries in phase order.
-std::string file_of_entry(const std::vector<std::string>& files, const std::string& entry) {
+std::string file_of_entry(const std::vector<std::string>& files, const std::string& entry)
+{
     for (const std::string& f : files) {
         std::string b = base_of(f);
         if (b == entry || b.compare(0, entry.size() + 1, entry + "_") == 0) return f;
@@ -362,7 +412,8 @@ std::string file_of_entry(const std::vector<std::string>& files, const std::stri
     return "";
 }
 
-TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReason) {
+TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReason)
+{
     std::vector<std::string> files = mcif_files();
     if (files.empty()) GTEST_SKIP() << "no mCIF files beside the source tree";
     Imported im = import_and_build(files);
@@ -391,10 +442,12 @@ TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReas
                 size_t at = padded.find(xs.elem);
                 ASSERT_NE(at, std::string::npos) << xs.elem << " in " << r.name;
                 char after = padded[at + xs.elem.size()];
-                EXPECT_TRUE(after == ' ' || std::isdigit((unsigned char)after)) << xs.elem << " in " << r.name;
+                EXPECT_TRUE(after == ' ' || std::isdigit((unsigned char)after))
+                    << xs.elem << " in " << r.name;
             }
             std::string dir = extract(im, r, int(k + 1));
-            compare(e, dir + "/" + r.cif + ".c0", dir + "/" + r.cif + ".m" + std::to_string(k + 1), r.phases[k].second);
+            compare(e, dir + "/" + r.cif + ".c0", dir + "/" + r.cif + ".m" + std::to_string(k + 1),
+                    r.phases[k].second);
             ++k;
         }
         EXPECT_EQ(k, r.phases.size());
@@ -417,10 +470,13 @@ TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReas
         } else if (std::regex_search(why, m, std::regex("^(\\d+) atom types, more than 11"))) {
             EXPECT_EQ(std::stoul(m[1]), e.sites.size());
             EXPECT_GT(e.sites.size(), 11u);
-        } else if (std::regex_search(why, m, std::regex("^(\\d+) positions of (\\S+), more than (16|19)"))) {
+        } else if (std::regex_search(
+                       why, m, std::regex("^(\\d+) positions of (\\S+), more than (16|19)"))) {
             bool ok = false;
             for (const XSite& s : e.sites)
-                if (s.label == m[2].str()) ok = int(s.atoms.size()) == std::stoi(m[1]) && s.atoms.size() > std::stoul(m[3]);
+                if (s.label == m[2].str())
+                    ok =
+                        int(s.atoms.size()) == std::stoi(m[1]) && s.atoms.size() > std::stoul(m[3]);
             EXPECT_TRUE(ok) << why;
         } else {
             ADD_FAILURE() << "reason not checked here: " << why;
@@ -434,35 +490,47 @@ TEST(Import, EveryFileOfTheCollectionComesBackAsTheFileSaysOrIsRefusedForItsReas
 // A rutile antiferromagnet in the older underscore tag names, with
 // uncertainties, '?' values, CR line ends and a byte that is not UTF-8.
 std::string rutile(const std::string& c, const std::string& tn, const std::string& texp,
-                   const std::string& fx = "0.3050(2)") {
+                   const std::string& fx = "0.3050(2)")
+{
     std::string s =
         "data_test\n"
         "_chemical_formula_sum 'Mn F2'\n"
         "_chemical_name_common 'manganese fluoride \xe9'\n"
-        "_citation_journal_abbrev 'Phys. Rev.'\n_citation_journal_volume 90\n_citation_page_first 779\n"
+        "_citation_journal_abbrev 'Phys. Rev.'\n_citation_journal_volume 90\n_citation_page_first "
+        "779\n"
         "_citation_year 1953\n"
         "loop_\n_citation_author_name\n'R. A. Erickson'\n"
-        "_transition_temperature " + tn + "\n_experiment_temperature " + texp + "\n"
+        "_transition_temperature " +
+        tn + "\n_experiment_temperature " + texp +
+        "\n"
         "_parent_space_group_name_H-M_alt 'P 4_2/m n m'\n_parent_space_group_IT_number 136\n"
         "_space_group_magn_name_BNS \"P 4_2'/m n m'\"\n"
-        "_cell_length_a 4.8736(3)\n_cell_length_b 4.8736(3)\n_cell_length_c " + c + "\n"
+        "_cell_length_a 4.8736(3)\n_cell_length_b 4.8736(3)\n_cell_length_c " +
+        c +
+        "\n"
         "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
         "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n"
         "1 x,y,z,+1\n2 x+1/2,-y+1/2,-z+1/2,+1\n3 -x+1/2,y+1/2,-z+1/2,+1\n4 -x,-y,z,+1\n"
         "5 -x,-y,-z,+1\n6 -x+1/2,y+1/2,z+1/2,+1\n7 x+1/2,-y+1/2,z+1/2,+1\n8 x,y,-z,+1\n"
         "9 -y+1/2,x+1/2,z+1/2,-1\n10 y+1/2,-x+1/2,z+1/2,-1\n11 y,x,-z,-1\n12 -y,-x,-z,-1\n"
         "13 y+1/2,-x+1/2,-z+1/2,-1\n14 -y+1/2,x+1/2,-z+1/2,-1\n15 -y,-x,z,-1\n16 y,x,z,-1\n"
-        "loop_\n_space_group_symop.magn_centering_id\n_space_group_symop.magn_centering_xyz\n1 x,y,z,+1\n"
-        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-        "Mn1 Mn 0 0 0\nF1 F " + fx + " " + fx + " 0\n"
-        "loop_\n_atom_site_moment_label\n_atom_site_moment_crystalaxis_x\n_atom_site_moment_crystalaxis_y\n"
+        "loop_\n_space_group_symop.magn_centering_id\n_space_group_symop.magn_centering_xyz\n1 "
+        "x,y,z,+1\n"
+        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_"
+        "atom_site_fract_z\n"
+        "Mn1 Mn 0 0 0\nF1 F " +
+        fx + " " + fx +
+        " 0\n"
+        "loop_\n_atom_site_moment_label\n_atom_site_moment_crystalaxis_x\n_atom_site_moment_"
+        "crystalaxis_y\n"
         "_atom_site_moment_crystalaxis_z\nMn1 0 0 4.6(1)\n";
     std::string crlf;
     for (char ch : s) crlf += ch == '\n' ? std::string("\r") : std::string(1, ch);
     return crlf;
 }
 
-TEST(Import, OlderTagNamesUncertaintiesAndCarriageReturnsReadBackExactly) {
+TEST(Import, OlderTagNamesUncertaintiesAndCarriageReturnsReadBackExactly)
+{
     std::string dir = make_temp_dir("rutile");
     write_file(dir + "/mnf2.mcif", rutile("3.3010(2)", "67", "?"));
     Imported im = import_and_build({dir + "/mnf2.mcif"});
@@ -487,15 +555,18 @@ TEST(Import, OlderTagNamesUncertaintiesAndCarriageReturnsReadBackExactly) {
     EXPECT_NE(ref.find("Gallego"), std::string::npos);
 }
 
-TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise) {
+TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise)
+{
     std::string dir = make_temp_dir("phases");
     // The fluorine sits a little elsewhere in each: a phase given the atoms
     // of another would show it.
     write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2", "0.3050"));
     write_file(dir + "/b.mcif", rutile("3.3020", "90", "80", "0.3150"));
     write_file(dir + "/c.mcif", rutile("3.6000", "40", "?"));
-    write_file(dir + "/d.mcif", rutile("3.3015", "120", "10", "0.2950"));   // another study, measured low
-    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif", dir + "/d.mcif"});
+    write_file(dir + "/d.mcif",
+               rutile("3.3015", "120", "10", "0.2950")); // another study, measured low
+    Imported im =
+        import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif", dir + "/d.mcif"});
     ASSERT_EQ(im.recs.size(), 2u) << im.run.out << im.run.err;
     // a, b and d, in order of their transitions, each phase reaching down to the
     // transition below it unless it was measured below that (d); c alone
@@ -512,31 +583,42 @@ TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise) {
     // Each phase of the shared crystal file reads back as its own file says.
     for (int k = 1; k <= 3; ++k) {
         std::string x = extract(im, r, k);
-        compare(expect_of(dir + (k == 1 ? "/a.mcif" : k == 2 ? "/b.mcif" : "/d.mcif")), x + "/" + r.cif + ".c0",
-                x + "/" + r.cif + ".m" + std::to_string(k), r.phases[k - 1].second);
+        compare(expect_of(dir + (k == 1   ? "/a.mcif"
+                                 : k == 2 ? "/b.mcif"
+                                          : "/d.mcif")),
+                x + "/" + r.cif + ".c0", x + "/" + r.cif + ".m" + std::to_string(k),
+                r.phases[k - 1].second);
     }
 }
 
-TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten) {
+TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
+{
     // A general position of a hexagonal group: -y, x-y is no translation
     // plus or minus one coordinate.
     std::string hex =
-        "data_h\n_parent_space_group.name_H-M_alt 'P 3'\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 4\n"
+        "data_h\n_parent_space_group.name_H-M_alt 'P 3'\n_cell_length_a 5\n_cell_length_b "
+        "5\n_cell_length_c 4\n"
         "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 120\n"
         "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n"
         "1 x,y,z,+1\n2 -y,x-y,z,+1\n3 -x+y,-x,z,+1\n"
-        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_"
+        "atom_site_fract_z\n"
         "Fe1 Fe 0.1234 0.3571 0\n"
-        "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment.crystalaxis_y\n"
+        "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment."
+        "crystalaxis_y\n"
         "_atom_site_moment.crystalaxis_z\nFe1 0 0 2\n";
     // Twelve atom types.
-    std::string many =
-        "data_m\n_parent_space_group.name_H-M_alt 'P 1'\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
-        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
-        "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n1 x,y,z,+1\n"
-        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
-    for (int i = 1; i <= 12; ++i) many += "O" + std::to_string(i) + " O 0." + std::to_string(i + 10) + " 0 0\n";
-    many += "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment.crystalaxis_y\n"
+    std::string many = "data_m\n_parent_space_group.name_H-M_alt 'P 1'\n_cell_length_a "
+                       "5\n_cell_length_b 5\n_cell_length_c 5\n"
+                       "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                       "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_"
+                       "operation.xyz\n1 x,y,z,+1\n"
+                       "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_"
+                       "site_fract_y\n_atom_site_fract_z\n";
+    for (int i = 1; i <= 12; ++i)
+        many += "O" + std::to_string(i) + " O 0." + std::to_string(i + 10) + " 0 0\n";
+    many += "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment."
+            "crystalaxis_y\n"
             "_atom_site_moment.crystalaxis_z\nO1 0 0 2\n";
     std::string dir = make_temp_dir("refuse");
     write_file(dir + "/hex.mcif", hex);
@@ -544,12 +626,15 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten) {
     write_file(dir + "/good.mcif", rutile("3.3", "67", "?"));
     Imported im = import_and_build({dir + "/hex.mcif", dir + "/many.mcif", dir + "/good.mcif"});
     EXPECT_EQ(im.run.status, 1);
-    ASSERT_EQ(im.recs.size(), 1u);   // only the good one
+    ASSERT_EQ(im.recs.size(), 1u); // only the good one
     EXPECT_EQ(im.recs[0].name, "Mn F2");
-    EXPECT_NE(im.refused.find("| hex.mcif | a position of Fe1 is not a translation plus or minus one coordinate"),
-              std::string::npos)
+    EXPECT_NE(
+        im.refused.find(
+            "| hex.mcif | a position of Fe1 is not a translation plus or minus one coordinate"),
+        std::string::npos)
         << im.refused;
-    EXPECT_NE(im.refused.find("| many.mcif | 12 atom types, more than 11 |"), std::string::npos) << im.refused;
+    EXPECT_NE(im.refused.find("| many.mcif | 12 atom types, more than 11 |"), std::string::npos)
+        << im.refused;
 }
 
 } // namespace

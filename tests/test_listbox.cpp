@@ -20,13 +20,13 @@ namespace {
 
 enum { K_UP = 0x148, K_DOWN = 0x150, K_PGUP = 0x149, K_PGDN = 0x151 };
 
-const int LX = 100, LY = 100;   // where every list of these tests stands
+const int LX = 100, LY = 100; // where every list of these tests stands
 
 class Listbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        open_desk();   // a green desk to tell the frame from
+        open_desk(); // a green desk to tell the frame from
     }
 
     // n options "Item0".., `rows` visible; rows of normal options on cyan so
@@ -36,8 +36,7 @@ protected:
         owned.reset(new listbox);
         lb = owned.get();
         lb->init(LX, LY, rows, 1);
-        if (forced_rows)
-            lb->force_size(110, forced_rows);
+        if (forced_rows) lb->force_size(110, forced_rows);
         char t[32];
         for (int i = 0; i < n; i++) {
             snprintf(t, sizeof t, "Item%d", i);
@@ -62,8 +61,7 @@ protected:
     int poll_until_handled(int limit = 5000)
     {
         for (int i = 0; i < limit; i++)
-            if (lb->tracklist())
-                return 1;
+            if (lb->tracklist()) return 1;
         return 0;
     }
 
@@ -73,22 +71,25 @@ protected:
 
 TEST_F(Listbox, FrameHeightAndPagingButtonsFollowTheListLength)
 {
-    struct Case { int n, rows, forced; int h; bool controls; };
+    struct Case {
+        int n, rows, forced;
+        int h;
+        bool controls;
+    };
     const Case cases[] = {
-        {2, 3, 0, 2 * 13 + 20, false},      // shorter than the window
-        {3, 3, 0, 3 * 13 + 20, false},      // exactly the window
-        {5, 3, 0, 3 * 13 + 50, true},       // longer: room for the buttons
-        {1, 3, 3, 3 * 13 + 20 + 30, true},  // forced size: buttons even for one
+        {2, 3, 0, 2 * 13 + 20, false},     // shorter than the window
+        {3, 3, 0, 3 * 13 + 20, false},     // exactly the window
+        {5, 3, 0, 3 * 13 + 50, true},      // longer: room for the buttons
+        {1, 3, 3, 3 * 13 + 20 + 30, true}, // forced size: buttons even for one
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n=" << c.n << " rows=" << c.rows << " forced=" << c.forced);
+        SCOPED_TRACE(testing::Message()
+                     << "n=" << c.n << " rows=" << c.rows << " forced=" << c.forced);
         SetUp();
         listbox l;
         l.init(LX, LY, c.rows, 1);
-        if (c.forced)
-            l.force_size(110, c.forced);
-        for (int i = 0; i < c.n; i++)
-            l.append_item("Item");
+        if (c.forced) l.force_size(110, c.forced);
+        for (int i = 0; i < c.n; i++) l.append_item("Item");
         l.show();
         EXPECT_EQ(l.box->Geth(), c.h);
         EXPECT_EQ(l.should_show_controls != 0, c.controls);
@@ -118,8 +119,7 @@ TEST_F(Listbox, PagingButtonsStandCentredUnderTheRows)
     EXPECT_EQ(lb->up->Getx(), LX + W / 2 - w);
     EXPECT_EQ(lb->down->Getx(), LX + W / 2);
     EXPECT_EQ(lb->pdown->Getx(), LX + W / 2 + w);
-    for (Button* b : {lb->pup, lb->up, lb->down, lb->pdown})
-        EXPECT_EQ(b->Gety(), LY + H - 30);
+    for (Button* b : {lb->pup, lb->up, lb->down, lb->pdown}) EXPECT_EQ(b->Gety(), LY + H - 30);
     EXPECT_STREQ(lb->pup->Getcontents(), "\xAE");
     EXPECT_STREQ(lb->up->Getcontents(), "<");
     EXPECT_STREQ(lb->down->Getcontents(), ">");
@@ -128,23 +128,26 @@ TEST_F(Listbox, PagingButtonsStandCentredUnderTheRows)
 
 TEST_F(Listbox, KeysMoveTheHighlightAndTheWindow)
 {
-    struct Case { const char* name; std::vector<int> keys; int current, top; };
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int current, top;
+    };
     const Case cases[] = {
-        {"up on the first",        {K_UP}, 0, 0},
+        {"up on the first", {K_UP}, 0, 0},
         {"down inside the window", {K_DOWN, K_DOWN}, 2, 0},
-        {"down scrolls",           {K_DOWN, K_DOWN, K_DOWN}, 3, 1},
-        {"down on the last",       {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN}, 5, 3},
-        {"up scrolls back",        {K_DOWN, K_DOWN, K_DOWN, K_UP, K_UP, K_UP}, 0, 0},
-        {"pgdn pages",             {K_PGDN}, 5, 3},
-        {"pgdn near the end",      {K_DOWN, K_DOWN, K_DOWN, K_PGDN, K_PGDN}, 5, 3},
-        {"pgup near the top",      {K_DOWN, K_DOWN, K_DOWN, K_PGUP}, 0, 0},
+        {"down scrolls", {K_DOWN, K_DOWN, K_DOWN}, 3, 1},
+        {"down on the last", {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN}, 5, 3},
+        {"up scrolls back", {K_DOWN, K_DOWN, K_DOWN, K_UP, K_UP, K_UP}, 0, 0},
+        {"pgdn pages", {K_PGDN}, 5, 3},
+        {"pgdn near the end", {K_DOWN, K_DOWN, K_DOWN, K_PGDN, K_PGDN}, 5, 3},
+        {"pgup near the top", {K_DOWN, K_DOWN, K_DOWN, K_PGUP}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         make(6, 3);
-        for (int k : c.keys)
-            key(k);
+        for (int k : c.keys) key(k);
         EXPECT_EQ(lb->is_current_index(), c.current);
         EXPECT_EQ(lb->index_at_top, c.top);
         EXPECT_EQ(lb->index_at_bottom, c.top + 2);
@@ -226,7 +229,7 @@ TEST_F(Listbox, CurrentIndexIs255OnlyWithoutAMark)
 
     make(10, 3);
     EXPECT_EQ(lb->is_current_index(), 0);
-    lb->set_highlight_position(99);   // no such option: every mark cleared
+    lb->set_highlight_position(99); // no such option: every mark cleared
     EXPECT_EQ(lb->is_current_index(), 255);
     EXPECT_EQ(lb->is_current_string(), nullptr);
 }
@@ -321,7 +324,11 @@ TEST_F(Listbox, HoldingBelowTheRowsScrollsToTheEnd)
 
 TEST_F(Listbox, PagingButtonActsOnlyWhenReleasedOverIt)
 {
-    struct Case { const char* name; bool release_over; int current; };
+    struct Case {
+        const char* name;
+        bool release_over;
+        int current;
+    };
     const Case cases[] = {{"released over", true, 1}, {"released outside", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +357,7 @@ TEST_F(Listbox, AppendingAfterShowKeepsTheListSound)
     make(4, 3);
     key(K_DOWN);
     key(K_DOWN);
-    key(K_DOWN);                     // window scrolled by one
+    key(K_DOWN); // window scrolled by one
     ASSERT_EQ(lb->index_at_top, 1);
     lb->append_item("A much longer entry text");
     EXPECT_EQ(lb->options_in_list, 5);
@@ -364,8 +371,7 @@ TEST_F(Listbox, AppendingAfterShowKeepsTheListSound)
     int n = 0;
     for (optionrec* r = lb->listroot; r; r = r->next, n++) {
         EXPECT_EQ(r->index, n);
-        if (r->next)
-            EXPECT_EQ(r->next->previous, r);
+        if (r->next) EXPECT_EQ(r->next->previous, r);
     }
     EXPECT_EQ(n, 5);
 }
@@ -389,4 +395,4 @@ TEST_F(Listbox, DestroyingEmptyOrUnshownListsTouchesNothing)
     EXPECT_EQ(raster_generation(), gen);
 }
 
-}  // namespace
+} // namespace

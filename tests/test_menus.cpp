@@ -16,16 +16,16 @@
 
 namespace {
 
-const char* ABOUT_GONE = "wait 40\n";   // the About box stands about 28 ticks
+const char* ABOUT_GONE = "wait 40\n"; // the About box stands about 28 ticks
 
 // One menu of the program as it opens under its title.
 struct Menu {
     const char* name;
-    char letter;        // Alt+letter opens it
-    int x;              // title and pulldown left edge
-    int title_w;        // title option width
-    int w, h;           // pulldown width (widest label + 10) and options' height
-    int underline_pos;  // hot letter of the first option
+    char letter;       // Alt+letter opens it
+    int x;             // title and pulldown left edge
+    int title_w;       // title option width
+    int w, h;          // pulldown width (widest label + 10) and options' height
+    int underline_pos; // hot letter of the first option
 };
 
 const Menu MENUS[] = {
@@ -50,8 +50,14 @@ Program run(const std::string& script)
 }
 
 // Horizontal and vertical runs of one colour, ends included.
-bool hrun(const Shot& s, int x1, int x2, int y, int c) { return s.count(x1, y, x2, y, c) == x2 - x1 + 1; }
-bool vrun(const Shot& s, int x, int y1, int y2, int c) { return s.count(x, y1, x, y2, c) == y2 - y1 + 1; }
+bool hrun(const Shot& s, int x1, int x2, int y, int c)
+{
+    return s.count(x1, y, x2, y, c) == x2 - x1 + 1;
+}
+bool vrun(const Shot& s, int x, int y1, int y2, int c)
+{
+    return s.count(x, y1, x, y2, c) == y2 - y1 + 1;
+}
 
 // A raised 3-D option at (x, y) of width w: white top and left, dark grey
 // bottom and right, grey face.
@@ -62,7 +68,7 @@ void expect_raised(const Shot& s, int x, int y, int w, const char* what)
     EXPECT_TRUE(vrun(s, x, y, y + 11, 15));
     EXPECT_TRUE(hrun(s, x + 1, x + w, y + 12, 8));
     EXPECT_TRUE(vrun(s, x + w, y + 1, y + 12, 8));
-    EXPECT_EQ(s.at(x + w, y), 7);       // the corners belong to neither edge
+    EXPECT_EQ(s.at(x + w, y), 7); // the corners belong to neither edge
     EXPECT_EQ(s.at(x, y + 12), 7);
 }
 
@@ -98,14 +104,14 @@ TEST(MenuBar, TitlesStandAtTheirPlacesWithUnderlinedHotLetters)
     Program r = run("shot bar.png\n");
     Shot s = r.shot("bar.png");
     ASSERT_TRUE(s.ok()) << r.s.err;
-    EXPECT_EQ(s.count(0, 0, 639, 12, 15), 0);   // nothing raised
+    EXPECT_EQ(s.count(0, 0, 639, 12, 15), 0); // nothing raised
     EXPECT_TRUE(hrun(s, 0, 639, 13, 0));
     for (const Menu& m : MENUS) {
         SCOPED_TRACE(m.name);
         // Normal titles: text from x + 5, the hot letter underlined on row 10.
         EXPECT_TRUE(hrun(s, m.x + 4, m.x + 12, 10, 0));
         EXPECT_EQ(s.at(m.x + 3, 10), 7);
-        EXPECT_GT(s.count(m.x + 5, 2, m.x + 12, 9, 0), 8);   // the letter's glyph
+        EXPECT_GT(s.count(m.x + 5, 2, m.x + 12, 9, 0), 8); // the letter's glyph
     }
 }
 
@@ -114,7 +120,8 @@ TEST(MenuBar, AltLetterOpensEachMenuAndEscRestoresTheScreen)
     for (const Menu& m : MENUS) {
         SCOPED_TRACE(m.name);
         std::string k(1, m.letter);
-        Program r = run("shot before.png\nkey Alt+" + k + "\nwait 2\nshot open.png\nkey Esc\nwait 2\nshot after.png\n");
+        Program r = run("shot before.png\nkey Alt+" + k +
+                        "\nwait 2\nshot open.png\nkey Esc\nwait 2\nshot after.png\n");
         EXPECT_EQ(r.s.status, 2) << r.s.err;
         Shot before = r.shot("before.png"), open = r.shot("open.png"), after = r.shot("after.png");
         ASSERT_TRUE(before.ok() && open.ok() && after.ok());
@@ -139,8 +146,8 @@ TEST(MenuBar, ClickOnATitleLeavesItOpenAsTheKeyboardDoes)
 TEST(MenuBar, CursorKeysMoveBetweenTitlesAndWrap)
 {
     Program r = run("key Alt+F\nkey Right\nwait 2\nshot search.png\n"
-                "key Right\nkey Right\nkey Right\nwait 2\nshot file.png\n"
-                "key Left\nwait 2\nshot help.png\nkey Esc\nwait 2\nshot closed.png\n");
+                    "key Right\nkey Right\nkey Right\nwait 2\nshot file.png\n"
+                    "key Left\nwait 2\nshot help.png\nkey Esc\nwait 2\nshot closed.png\n");
     Program fresh = run("shot bar.png\n");
     Shot search = r.shot("search.png"), file = r.shot("file.png"), help = r.shot("help.png");
     Shot closed = r.shot("closed.png"), bar = fresh.shot("bar.png");
@@ -156,7 +163,7 @@ TEST(MenuBar, CursorKeysMoveBetweenTitlesAndWrap)
 TEST(MenuBar, NothingOpensForAltAloneOrALetterWithoutATitle)
 {
     Program r = run("shot before.png\nalt down\nwait 3\nalt up\nwait 2\nshot alt.png\n"
-                "key Alt+Q\nwait 2\nshot q.png\n");
+                    "key Alt+Q\nwait 2\nshot q.png\n");
     Shot before = r.shot("before.png"), alt = r.shot("alt.png"), q = r.shot("q.png");
     ASSERT_TRUE(before.ok() && alt.ok() && q.ok()) << r.s.err;
     EXPECT_TRUE(alt.px == before.px);
@@ -170,7 +177,8 @@ TEST(MenuBar, LeavingWithoutAChoiceClosesTheMenu)
     const char* ways[] = {"key Esc\n", "key -\n", "alt down\nwait 2\nalt up\n", "click 400 6\n"};
     for (const char* w : ways) {
         SCOPED_TRACE(w);
-        Program r = run("shot before.png\nkey Alt+F\nwait 2\n" + std::string(w) + "wait 2\nshot after.png\n");
+        Program r = run("shot before.png\nkey Alt+F\nwait 2\n" + std::string(w) +
+                        "wait 2\nshot after.png\n");
         EXPECT_EQ(r.s.status, 2) << r.s.err;
         Shot before = r.shot("before.png"), after = r.shot("after.png");
         ASSERT_TRUE(before.ok() && after.ok());
@@ -183,10 +191,10 @@ TEST(MenuBar, ExitIsReachedByHotKeyCursorAndMouse)
     const char* ways[] = {
         "key Alt+F\nkey x\n",
         "key Alt+F\nkey X\n",
-        "key Alt+F\nkey Down\nkey Enter\n",            // the divider is skipped
-        "key Alt+F\nkey Up\nkey Enter\n",              // wraps to the last option
-        "key Alt+H\nkey Right\nkey Up\nkey Enter\n",   // Help wraps to File
-        "click 20 6\nwait 2\nclick 30 38\n",           // open with a click, choose with a click
+        "key Alt+F\nkey Down\nkey Enter\n",          // the divider is skipped
+        "key Alt+F\nkey Up\nkey Enter\n",            // wraps to the last option
+        "key Alt+H\nkey Right\nkey Up\nkey Enter\n", // Help wraps to File
+        "click 20 6\nwait 2\nclick 30 38\n",         // open with a click, choose with a click
         // Drag: press on File, along the bar to Search and back, down to Exit.
         "move 20 6\npress\nmove 70 6\nmove 20 6\nmove 20 20\nmove 30 38\nrelease\n",
         // Opened from the keyboard, a press on another title switches there.
@@ -201,7 +209,8 @@ TEST(MenuBar, ExitIsReachedByHotKeyCursorAndMouse)
 
 TEST(MenuBar, DraggingAlongTheBarSwitchesMenus)
 {
-    Program r = run("move 20 6\npress\nmove 70 6\nwait 2\nshot drag.png\nrelease\nwait 2\nshot left.png\n");
+    Program r =
+        run("move 20 6\npress\nmove 70 6\nwait 2\nshot drag.png\nrelease\nwait 2\nshot left.png\n");
     Program key = run("key Alt+S\nwait 2\nshot open.png\n");
     Shot drag = r.shot("drag.png"), left = r.shot("left.png"), open = key.shot("open.png");
     ASSERT_TRUE(drag.ok() && left.ok() && open.ok()) << r.s.err;
@@ -215,13 +224,14 @@ TEST(MenuBar, DraggingAlongTheBarSwitchesMenus)
 
 TEST(MenuBar, ReleasingAwayFromTheMenusClosesThemAndChoosesNothing)
 {
-    Program r = run("shot before.png\nmove 20 6\npress\nmove 30 20\nmove 300 300\nrelease\nwait 2\nshot after.png\n"
-                "click 400 6\nwait 2\nshot bar.png\n");
+    Program r = run("shot before.png\nmove 20 6\npress\nmove 30 20\nmove 300 300\nrelease\nwait "
+                    "2\nshot after.png\n"
+                    "click 400 6\nwait 2\nshot bar.png\n");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     Shot before = r.shot("before.png"), after = r.shot("after.png"), bar = r.shot("bar.png");
     ASSERT_TRUE(before.ok() && after.ok() && bar.ok());
     EXPECT_TRUE(after.px == before.px);
-    EXPECT_TRUE(bar.px == before.px);   // the bar right of the titles is no title
+    EXPECT_TRUE(bar.px == before.px); // the bar right of the titles is no title
 }
 
 TEST(MenuBar, WindowMenuUnderlinesADescenderLetterOneRowLower)
@@ -242,8 +252,14 @@ TEST(MenuBar, WindowMenuUnderlinesADescenderLetterOneRowLower)
 // --- The pulldown in process ---------------------------------------------------
 
 struct ScriptEnd {};
-[[noreturn]] void script_end() { throw ScriptEnd{}; }
-void script_error(const char* msg) { ADD_FAILURE() << msg; }
+[[noreturn]] void script_end()
+{
+    throw ScriptEnd{};
+}
+void script_error(const char* msg)
+{
+    ADD_FAILURE() << msg;
+}
 
 class PulldownTest : public ::testing::Test {
 protected:
@@ -304,20 +320,20 @@ TEST_F(PulldownTest, KeysChooseWrapAndLeave)
     struct Case {
         const char* script;
         int code;
-        int menubar;   // the menu belongs to a menu bar
-        int open;      // still shown afterwards
+        int menubar; // the menu belongs to a menu bar
+        int open;    // still shown afterwards
     } cases[] = {
         {"key Enter\n", 2, 0, 0},
-        {"key Down\nkey Enter\n", 4, 0, 0},          // over the divider
-        {"key Down\nkey Down\nkey Enter\n", 2, 0, 0},  // from the last to the first
-        {"key Up\nkey Enter\n", 4, 0, 0},            // from the first to the last
+        {"key Down\nkey Enter\n", 4, 0, 0},           // over the divider
+        {"key Down\nkey Down\nkey Enter\n", 2, 0, 0}, // from the last to the first
+        {"key Up\nkey Enter\n", 4, 0, 0},             // from the first to the last
         {"key Up\nkey Up\nkey Enter\n", 2, 0, 0},
         {"key x\n", 4, 0, 0},
-        {"key X\n", 4, 1, 1},                         // inside a bar the menu stays open
-        {"key -\n", 127, 0, 0},                       // the divider's hot key
+        {"key X\n", 4, 1, 1},   // inside a bar the menu stays open
+        {"key -\n", 127, 0, 0}, // the divider's hot key
         {"key -\n", 127, 1, 1},
         {"key Esc\n", 127, 1, 0},
-        {"key Left\nkey Right\nkey F5\nkey Enter\n", 2, 0, 0},   // ignored alone
+        {"key Left\nkey Right\nkey F5\nkey Enter\n", 2, 0, 0}, // ignored alone
         {"key Down\nkey Left\n", 75, 1, 1},
         {"key Right\n", 77, 1, 1},
         {"alt down\n", 127, 1, 1},
@@ -361,9 +377,9 @@ TEST_F(PulldownTest, TheMouseChoosesOnRelease)
         int code;
     } cases[] = {
         {"move 120 125\npress\nrelease\n", 4},
-        {"move 120 105\npress\nmove 120 125\nrelease\n", 4},   // the highlight follows
+        {"move 120 105\npress\nmove 120 125\nrelease\n", 4}, // the highlight follows
         {"move 120 125\npress\nmove 120 105\nrelease\n", 2},
-        {"move 120 116\npress\nrelease\n", 127},                // on the divider
+        {"move 120 116\npress\nrelease\n", 127}, // on the divider
         {"move 300 300\npress\nmove 120 125\nmove 300 200\nrelease\n", 127},
         {"move 300 300\npress\nrelease\nkey Down\nkey Enter\n", 127},
     };
@@ -393,10 +409,10 @@ TEST_F(PulldownTest, HidingPutsBackExactlyWhatWasUnder)
     std::vector<uint8_t> before = screen_copy();
     p.display();
     EXPECT_EQ(p.is_shown(), 1);
-    EXPECT_EQ(px(100, 100), 0);                  // frame corner
-    EXPECT_EQ(px(153, 133), 0);                  // shadow corner
+    EXPECT_EQ(px(100, 100), 0); // frame corner
+    EXPECT_EQ(px(153, 133), 0); // shadow corner
     EXPECT_EQ(px(101, 133), before[133 * 640 + 101]);
-    p.display();                                 // already open: nothing changes
+    p.display(); // already open: nothing changes
     p.hide();
     EXPECT_EQ(p.is_shown(), 0);
     EXPECT_TRUE(screen_copy() == before);
@@ -410,8 +426,8 @@ TEST_F(PulldownTest, PlacementKeepsTheMenuOnTheScreen)
         int x, y, want_x, want_y;
     } cases[] = {
         {100, 100, 100, 100},
-        {585, 445, 585, 445},   // x + width = 635 and y + height = 475 still fit
-        {586, 446, 532, 412},   // one more: it opens to the left of and above the point
+        {585, 445, 585, 445}, // x + width = 635 and y + height = 475 still fit
+        {586, 446, 532, 412}, // one more: it opens to the left of and above the point
         {-5, -5, 1, 1},
     };
     for (const Case& c : cases) {
@@ -441,7 +457,7 @@ TEST(MenuBarLayout, TitlesAreFiveBlankPixelsApartAndOwnTheirHotKeys)
     pulldown a, b, c;
     bar.init(0, 15, 14, 1);
     bar.set_title(0, "&File", &a);
-    bar.set_title(1, "Plain", &b);   // no hot key
+    bar.set_title(1, "Plain", &b); // no hot key
     bar.set_title(2, "&Help", &c);
     EXPECT_EQ(bar.titles[0]->Getx(), 10);
     EXPECT_EQ(bar.titles[1]->Getx(), 57);
@@ -450,7 +466,7 @@ TEST(MenuBarLayout, TitlesAreFiveBlankPixelsApartAndOwnTheirHotKeys)
     EXPECT_EQ(bar.num_titles, 3);
     EXPECT_EQ(bar.hotkeys[0], 'F');
     EXPECT_EQ(bar.hotkeys[1], 0);
-    EXPECT_EQ(bar.hotkeys[2], 'H');   // slot 2 stays Help's
+    EXPECT_EQ(bar.hotkeys[2], 'H'); // slot 2 stays Help's
 }
 
 TEST(MenuBarPoll, TriggeredReportsAltWithAHotKeyOrAPressOnATitleAndEatsTheKeys)
@@ -467,28 +483,28 @@ TEST(MenuBarPoll, TriggeredReportsAltWithAHotKeyOrAPressOnATitleAndEatsTheKeys)
     platform_test_mouse(600, 400, 0);
     platform_test_flags(0);
     platform_test_key('s');
-    EXPECT_EQ(bar.triggered(), 0);      // no Alt: the key stays for the caller
+    EXPECT_EQ(bar.triggered(), 0); // no Alt: the key stays for the caller
     EXPECT_EQ(kbhit(), 1);
     getch();
 
-    platform_test_flags(KBF_ALT);       // Alt+S, then a key typed ahead
+    platform_test_flags(KBF_ALT); // Alt+S, then a key typed ahead
     platform_test_key(0x100 | 31);
     platform_test_key('x');
     EXPECT_EQ(bar.triggered(), 1);
     EXPECT_EQ(bar.kbtrigger_index, 1);
     EXPECT_EQ(kbhit(), 0);
 
-    platform_test_key(0x100 | 16);      // Alt+Q: no such title, the key is gone
+    platform_test_key(0x100 | 16); // Alt+Q: no such title, the key is gone
     EXPECT_EQ(bar.triggered(), 0);
     EXPECT_EQ(kbhit(), 0);
     platform_test_flags(0);
 
-    platform_test_key('x');             // a press on a title
+    platform_test_key('x'); // a press on a title
     platform_test_mouse(60, 5, 1);
     EXPECT_EQ(bar.triggered(), 1);
     EXPECT_EQ(kbhit(), 0);
-    platform_test_mouse(300, 5, 1);     // on the bar, not on a title
+    platform_test_mouse(300, 5, 1); // on the bar, not on a title
     EXPECT_EQ(bar.triggered(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -16,19 +16,22 @@ protected:
     void SetUp() override
     {
         platform_test_reset();
-        screen.VGA_480_16();   // resets the mouse as every mode switch does
+        screen.VGA_480_16(); // resets the mouse as every mode switch does
     }
     Screen screen;
 };
 
-bool cursor_on_screen() { return core::mouse_cursor_visible(); }
+bool cursor_on_screen()
+{
+    return core::mouse_cursor_visible();
+}
 
 TEST_F(Mouse, ModeSwitchLeavesItHiddenAndUnarmedUntilArm)
 {
     EXPECT_EQ(the_mouse.init(), -1);
     EXPECT_EQ(the_mouse.m2, 2);
     EXPECT_EQ(the_mouse.disabled, 1);
-    the_mouse.show();   // unarmed: nothing
+    the_mouse.show(); // unarmed: nothing
     EXPECT_EQ(the_mouse.shown, 0);
     EXPECT_FALSE(cursor_on_screen());
     the_mouse.arm();
@@ -66,7 +69,9 @@ TEST_F(Mouse, ShowAndHideDoNotNest)
 
 TEST_F(Mouse, ButtonsAndPosition)
 {
-    struct Case { int buttons, lbp, rbp; };
+    struct Case {
+        int buttons, lbp, rbp;
+    };
     const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 0, 0}, {5, 0, 0}};
     for (const Case& c : cases) {
         platform_test_mouse(123, 45, c.buttons);
@@ -117,11 +122,14 @@ TEST_F(Mouse, MovedComparesTheLastPollWithTheReference)
 
 TEST_F(Mouse, DoubleClickIsTwoPressesLessThanTenTicksApart)
 {
-    struct Case { int32_t first, second; int doubled; };
+    struct Case {
+        int32_t first, second;
+        int doubled;
+    };
     const Case cases[] = {
         {1000, 1009, 1},
         {1000, 1010, 0},
-        {1573035, 3, 1},   // the count restarted at midnight in between
+        {1573035, 3, 1}, // the count restarted at midnight in between
     };
     for (const Case& c : cases) {
         the_mouse.arm();
@@ -147,10 +155,9 @@ TEST_F(Mouse, DoubleClickIsTwoPressesLessThanTenTicksApart)
 TEST_F(Mouse, ChangetoSetsAShapeOnlyWhenItIsNewAndKnown)
 {
     const uint16_t arrow[32] = {
-        0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x807F, 0x803F,
-        0x801F, 0x803F, 0x80FF, 0x887F, 0x987F, 0xFC3F, 0xFC3F, 0xFE7F,
-        0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00, 0x3F00, 0x3F80,
-        0x3FC0, 0x3E00, 0x3600, 0x2300, 0x0300, 0x0180, 0x0180, 0x0000,
+        0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81FF, 0x80FF, 0x807F, 0x803F, 0x801F, 0x803F, 0x80FF,
+        0x887F, 0x987F, 0xFC3F, 0xFC3F, 0xFE7F, 0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00,
+        0x3F00, 0x3F80, 0x3FC0, 0x3E00, 0x3600, 0x2300, 0x0300, 0x0180, 0x0180, 0x0000,
     };
     EXPECT_EQ(the_mouse.getcurrent(), 0);
     the_mouse.changeto(1);
@@ -163,8 +170,9 @@ TEST_F(Mouse, ChangetoSetsAShapeOnlyWhenItIsNewAndKnown)
     EXPECT_EQ(row, 1);
 
     // Every other shape differs from the arrow and has its own hot spot.
-    const int hot[17][2] = {{0, 0}, {7, 0}, {7, 7}, {1, 14}, {7, 8}, {2, 1}, {5, 0}, {0, 0}, {7, 7},
-                            {7, 7}, {7, 11}, {2, 14}, {0, 2}, {0, 9}, {8, 7}, {7, 7}, {1, 8}};
+    const int hot[17][2] = {{0, 0}, {7, 0}, {7, 7}, {1, 14}, {7, 8},  {2, 1},
+                            {5, 0}, {0, 0}, {7, 7}, {7, 7},  {7, 11}, {2, 14},
+                            {0, 2}, {0, 9}, {8, 7}, {7, 7},  {1, 8}};
     for (int k = 1; k <= 16; k++) {
         the_mouse.changeto(k);
         core::mouse_cursor_hotspot(&col, &row);
@@ -192,4 +200,4 @@ TEST_F(Mouse, ChangetoSetsAShapeOnlyWhenItIsNewAndKnown)
     }
 }
 
-}  // namespace
+} // namespace

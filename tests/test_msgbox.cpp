@@ -30,8 +30,7 @@ protected:
         try {
             return b.show(text, flags);
         } catch (const std::runtime_error& e) {
-            if (std::string(e.what()) != "script ended")
-                ADD_FAILURE() << e.what();
+            if (std::string(e.what()) != "script ended") ADD_FAILURE() << e.what();
             return -1;
         }
     }
@@ -43,10 +42,13 @@ protected:
 
 TEST_F(Msg, WidthFollowsTheMessage)
 {
-    struct Case { std::string text; int hw; };
+    struct Case {
+        std::string text;
+        int hw;
+    };
     const Case cases[] = {
-        {"No matches!", 70},                  // short: the minimum
-        {std::string(38, 'M'), 38 * 8 / 2},   // 304 pixels wide
+        {"No matches!", 70},                // short: the minimum
+        {std::string(38, 'M'), 38 * 8 / 2}, // 304 pixels wide
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,10 +79,14 @@ TEST_F(Msg, WidthFollowsTheMessage)
 
 TEST_F(Msg, ButtonSets)
 {
-    struct Case { char flags; int ok, cancel, yes, no; };
+    struct Case {
+        char flags;
+        int ok, cancel, yes, no;
+    };
     const Case cases[] = {
-        {MB_OKCANCEL, 1, 1, 0, 0}, {MB_OK, 1, 0, 0, 0}, {MB_CANCEL, 0, 1, 0, 0},
-        {MB_YESNO, 0, 0, 1, 1}, {MB_OK | MB_YESNO, 1, 0, 0, 0}, {0, 0, 0, 0, 0},
+        {MB_OKCANCEL, 1, 1, 0, 0},      {MB_OK, 1, 0, 0, 0},
+        {MB_CANCEL, 0, 1, 0, 0},        {MB_YESNO, 0, 0, 1, 1},
+        {MB_OK | MB_YESNO, 1, 0, 0, 0}, {0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((int)c.flags);
@@ -113,23 +119,34 @@ TEST_F(Msg, ButtonsStandWhereTheSetPutsThem)
 
 TEST_F(Msg, EnterAndEscAnswerWithEverySet)
 {
-    struct Case { char flags; const char* key; int answer; };
+    struct Case {
+        char flags;
+        const char* key;
+        int answer;
+    };
     const Case cases[] = {
         {MB_CANCEL, "Enter", 1}, {MB_OK, "Esc", 2}, {MB_YESNO, "Enter", 1},
-        {MB_YESNO, "Esc", 2}, {0, "Enter", 1}, {0, "Esc", 2},
+        {MB_YESNO, "Esc", 2},    {0, "Enter", 1},   {0, "Esc", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         SetUp();
         // Other keys are dropped and the box keeps waiting.
         messagebox b;
-        EXPECT_EQ(run(b, "x", c.flags, std::string("key a\nkey Down\nkey ") + c.key + "\n"), c.answer);
+        EXPECT_EQ(run(b, "x", c.flags, std::string("key a\nkey Down\nkey ") + c.key + "\n"),
+                  c.answer);
     }
 }
 
 TEST_F(Msg, ButtonAnswersOnlyWhenReleasedOverIt)
 {
-    struct Case { const char* name; char flags; int which; bool release_over; int answer; };
+    struct Case {
+        const char* name;
+        char flags;
+        int which;
+        bool release_over;
+        int answer;
+    };
     // which: 0 the first button of the set, 1 the second
     const Case cases[] = {
         {"OK released over", MB_OKCANCEL, 0, true, 1},
@@ -146,8 +163,9 @@ TEST_F(Msg, ButtonAnswersOnlyWhenReleasedOverIt)
         int bx = c.flags == MB_OK ? 319 : (c.which == 0 ? 319 - 30 : 319 + 30);
         int by = 239 + 20;
         char s[256];
-        snprintf(s, sizeof s, "move %d %d\npress\nwait 2\nmove %d %d\nwait 2\nrelease\nwait 2\nshot %s\n",
-                 bx, by, c.release_over ? bx + 2 : 100, c.release_over ? by : 100, shot().c_str());
+        snprintf(s, sizeof s,
+                 "move %d %d\npress\nwait 2\nmove %d %d\nwait 2\nrelease\nwait 2\nshot %s\n", bx,
+                 by, c.release_over ? bx + 2 : 100, c.release_over ? by : 100, shot().c_str());
         messagebox b;
         EXPECT_EQ(run(b, "Choose", c.flags, s), c.answer);
         if (c.answer == -1) {
@@ -176,4 +194,4 @@ TEST_F(Msg, MessageboxFunctionAnswers)
     EXPECT_EQ(getpixel(319, 239 - 50), (unsigned)GREEN);
 }
 
-}  // namespace
+} // namespace

@@ -45,8 +45,8 @@ struct Label {
     const char* given;
     const char* shown;
     int underline;
-    int pos;        // hot letter index
-    int row;        // underline row below y
+    int pos; // hot letter index
+    int row; // underline row below y
 };
 
 TEST_F(OptionTest, LabelsLoseTheirFirstAmpersandAndUnderlineTheHotLetter)
@@ -54,8 +54,8 @@ TEST_F(OptionTest, LabelsLoseTheirFirstAmpersandAndUnderlineTheHotLetter)
     const Label cases[] = {
         {"&Print", "Print", 1, 0, 10},
         {"Cryst &struct", "Cryst struct", 1, 6, 10},
-        {"Ma&gn  struct", "Magn  struct", 1, 2, 11},   // descender: one row lower
-        {"R&&D", "R&D", 1, 1, 10},                     // the second '&' is shown
+        {"Ma&gn  struct", "Magn  struct", 1, 2, 11}, // descender: one row lower
+        {"R&&D", "R&D", 1, 1, 10},                   // the second '&' is shown
         {"Cop&y", "Copy", 1, 3, 11},
         {"Plain", "Plain", 0, 0, 0},
     };
@@ -70,7 +70,7 @@ TEST_F(OptionTest, LabelsLoseTheirFirstAmpersandAndUnderlineTheHotLetter)
         EXPECT_EQ(o.get_r_value(), 7);
         EXPECT_EQ(o.width, 8 * (int)strlen(c.shown) + 10);
         EXPECT_EQ(o.is_selectable(), 1);
-        EXPECT_EQ(o.is_highlighted(), 1);   // until first drawn
+        EXPECT_EQ(o.is_highlighted(), 1); // until first drawn
         o.display(0, 15, 0);
         EXPECT_EQ(o.is_highlighted(), 0);
         // The face is white, text black from x + 5; nothing below row 9 but the underline.
@@ -83,7 +83,7 @@ TEST_F(OptionTest, LabelsLoseTheirFirstAmpersandAndUnderlineTheHotLetter)
         int from = 100 + 5 - 1 + 8 * c.pos;
         EXPECT_EQ(count(from, 100 + c.row, from + 8, 100 + c.row, 0), 9);
         EXPECT_EQ(count(100, 100 + c.row, end, 100 + c.row, 0), 9);
-        EXPECT_EQ(count(100, 110, end, 112, 0), 9);   // and no other row
+        EXPECT_EQ(count(100, 110, end, 112, 0), 9); // and no other row
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(OptionTest, DividerIsAThinLineThatCannotBeChosen)
     EXPECT_EQ(d.is_highlighted(), 0);
     EXPECT_EQ(count(100, 103, 150, 103, 0), 51);
     EXPECT_EQ(count(100, 100, 150, 106, 7), 51 * 6);
-    EXPECT_EQ(count(100, 107, 150, 107, 3), 51);   // 7 rows, no more
+    EXPECT_EQ(count(100, 107, 150, 107, 3), 51); // 7 rows, no more
     // Flat: the caller's background.
     d._3d = 0;
     d.display(1, 14, 0);
@@ -127,10 +127,10 @@ TEST_F(OptionTest, RaisedHighlightMovesTheTextAndLeavesNoTrace)
 
     o.display(0, 15, 1);
     EXPECT_EQ(o.is_highlighted(), 1);
-    EXPECT_EQ(count(100, 100, 149, 100, 15), 50);    // top edge
-    EXPECT_EQ(count(100, 100, 100, 111, 15), 12);    // left edge
-    EXPECT_EQ(count(101, 112, 150, 112, 8), 50);     // bottom edge
-    EXPECT_EQ(count(150, 101, 150, 112, 8), 12);     // right edge
+    EXPECT_EQ(count(100, 100, 149, 100, 15), 50); // top edge
+    EXPECT_EQ(count(100, 100, 100, 111, 15), 12); // left edge
+    EXPECT_EQ(count(101, 112, 150, 112, 8), 50);  // bottom edge
+    EXPECT_EQ(count(150, 101, 150, 112, 8), 12);  // right edge
     EXPECT_EQ(px(150, 100), 7);
     EXPECT_EQ(px(100, 112), 7);
     // Text and underline two pixels further left.
@@ -145,11 +145,11 @@ TEST_F(OptionTest, OwnAndDisabledColours)
     option o;
     o.init(100, 100, "&Print", 2);
     o.self_color(1, 2, 4, 5);
-    o._3d = 1;                          // own colours win over the 3-D look
+    o._3d = 1; // own colours win over the 3-D look
     o.display(0, 15, 1);
     EXPECT_EQ(o.is_highlighted(), 1);
     EXPECT_EQ(count(100, 100, 150, 112, 5) + count(100, 100, 150, 112, 4), 51 * 13);
-    EXPECT_EQ(count(100, 110, 150, 112, 4), 0);   // no underline
+    EXPECT_EQ(count(100, 110, 150, 112, 4), 0); // no underline
     o.display(0, 15, 0);
     EXPECT_EQ(count(100, 100, 150, 112, 2) + count(100, 100, 150, 112, 1), 51 * 13);
 
@@ -171,20 +171,22 @@ TEST_F(OptionTest, OwnAndDisabledColours)
 TEST_F(OptionTest, HitRectangleDependsOnWhetherTheOptionCanBeChosen)
 {
     option sel, div, dis;
-    sel.init(100, 100, "Print", 2);   // width 50
-    div.init(100, 100, "-", 0);       // width 50
+    sel.init(100, 100, "Print", 2); // width 50
+    div.init(100, 100, "-", 0);     // width 50
     dis.init(100, 100, "Print", 2);
     dis.unable(8, 7);
-    struct { int x, y, sel, div; } cases[] = {
+    struct {
+        int x, y, sel, div;
+    } cases[] = {
         {100, 100, 1, 1}, {150, 106, 1, 1}, {150, 107, 1, 0}, {150, 112, 1, 0},
-        {151, 105, 0, 0}, {99, 105, 0, 0}, {120, 113, 0, 0}, {120, 99, 0, 0},
+        {151, 105, 0, 0}, {99, 105, 0, 0},  {120, 113, 0, 0}, {120, 99, 0, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         platform_test_mouse(c.x, c.y, 0);
         EXPECT_EQ(sel.hit(), c.sel);
         EXPECT_EQ(div.hit(), c.div);
-        EXPECT_EQ(dis.hit(), c.div);   // a disabled option has the divider's height
+        EXPECT_EQ(dis.hit(), c.div); // a disabled option has the divider's height
     }
 }
 
@@ -199,9 +201,9 @@ TEST_F(OptionTest, DeactivatedMarksAreDottedAndASecondCallRemovesThem)
     o.show_deactivated();
     int marked = count(100, 100, 150, 100, 7 ^ 15);
     EXPECT_GT(marked, 10);
-    EXPECT_LT(marked, 51);                          // dotted, not solid
+    EXPECT_LT(marked, 51); // dotted, not solid
     EXPECT_EQ(count(100, 112, 150, 112, 7 ^ 15), marked);
-    EXPECT_EQ(area(100, 101, 150, 111), inside);    // only the top and bottom rows
+    EXPECT_EQ(area(100, 101, 150, 111), inside); // only the top and bottom rows
     o.show_deactivated();
     EXPECT_EQ(area(100, 100, 150, 112), before);
 }
@@ -234,4 +236,4 @@ TEST_F(OptionTest, DoubleClickWithinNineTicks)
     EXPECT_EQ(o.clicked(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -24,9 +24,9 @@ namespace {
 struct Picture {
     int x0 = 0, y0 = 0, w = 16, h = 4;
     int planes = 4;
-    int bppscan = -1;              // -1: (w + 7) / 8 rounded up to even
+    int bppscan = -1; // -1: (w + 7) / 8 rounded up to even
     int id = 10, encoding = 1;
-    std::vector<uint8_t> pixels;   // colour numbers, w * h
+    std::vector<uint8_t> pixels; // colour numbers, w * h
     uint8_t pal[16][3] = {};
 
     int scan() const { return bppscan >= 0 ? bppscan : ((w + 7) / 8 + 1) / 2 * 2; }
@@ -100,7 +100,10 @@ std::string planar_data(const Picture& p)
     return out;
 }
 
-std::string pcx16(const Picture& p) { return header(p) + planar_data(p); }
+std::string pcx16(const Picture& p)
+{
+    return header(p) + planar_data(p);
+}
 
 class PcxViewer : public ::testing::Test {
 protected:
@@ -143,8 +146,8 @@ protected:
             for (int c = 0; c < p.w; c++)
                 if ((int)getpixel(x + c, y + r) != p.colour(c, r))
                     return ::testing::AssertionFailure()
-                           << "pixel " << c << "," << r << " is " << getpixel(x + c, y + r) << ", not "
-                           << p.colour(c, r);
+                           << "pixel " << c << "," << r << " is " << getpixel(x + c, y + r)
+                           << ", not " << p.colour(c, r);
         return ::testing::AssertionSuccess();
     }
 
@@ -154,7 +157,7 @@ protected:
 
 TEST_F(PcxViewer, SixteenColourPictureAtItsOwnPlaceWithItsColours)
 {
-    Picture p = make_picture(100, 6);   // 13 bytes a plane row, the last one half used
+    Picture p = make_picture(100, 6); // 13 bytes a plane row, the last one half used
     p.x0 = 16;
     p.y0 = 40;
     write_file("pic.pcx", pcx16(p));
@@ -187,11 +190,11 @@ TEST_F(PcxViewer, PositionsRoundUpToAByteColumn)
     Picture p = make_picture(24, 3);
     write_file("dump.pcx", pcx16(p));
     PCX v;
-    v.init("dump.bmp", 0, 0);      // any extension becomes .pcx
+    v.init("dump.bmp", 0, 0); // any extension becomes .pcx
     EXPECT_STREQ("dump.pcx", v.pcxname);
     v.show(3, 36);
     EXPECT_TRUE(drawn_at(p, 8, 36));
-    EXPECT_EQ(1, v.PCX_Read());   // again, at the same place
+    EXPECT_EQ(1, v.PCX_Read()); // again, at the same place
     v.show(8, 100);
     EXPECT_TRUE(drawn_at(p, 8, 100));
 }
@@ -202,7 +205,7 @@ TEST_F(PcxViewer, FewerPlanesLeaveTheOthersAlone)
     p.planes = 1;
     for (auto& c : p.pixels) c &= 1;
     write_file("one.pcx", pcx16(p));
-    setfillstyle(SOLID_FILL, 6);   // planes 1 and 2 set
+    setfillstyle(SOLID_FILL, 6); // planes 1 and 2 set
     bar(0, 0, 100, 100);
     PCX v;
     v.init("one", 0, 0);
@@ -218,8 +221,8 @@ TEST_F(PcxViewer, RunLengthDecoding)
         std::vector<uint8_t> file;
         int count;
         int ok;
-        std::vector<uint8_t> line;   // first `count` bytes
-        int next;                    // the next byte in the file, -1 at its end
+        std::vector<uint8_t> line; // first `count` bytes
+        int next;                  // the next byte in the file, -1 at its end
     } cases[] = {
         {"C5h repeats five times", {0xC5, 0x07, 0x41}, 6, 1, {7, 7, 7, 7, 7, 0x41}, -1},
         {"C0h repeats nothing", {0xC0, 0x99, 0x01, 0x02}, 2, 1, {1, 2}, -1},
@@ -239,7 +242,8 @@ TEST_F(PcxViewer, RunLengthDecoding)
         if (c.ok) {
             EXPECT_EQ(c.line, std::vector<uint8_t>(buf.begin(), buf.begin() + c.count));
         }
-        for (int i = c.count; i < c.count + 8; i++) EXPECT_EQ(0xEE, buf[i]) << "written past the line";
+        for (int i = c.count; i < c.count + 8; i++)
+            EXPECT_EQ(0xEE, buf[i]) << "written past the line";
         if (c.ok) {
             EXPECT_EQ(c.next, getc(f));
         }
@@ -280,31 +284,49 @@ TEST_F(PcxViewer, RefusedFilesDrawNothing)
     };
     std::vector<Case> cases;
     {
-        Picture p = base(); p.id = 5; cases.push_back({"bad maker mark", p, -1, -1});
+        Picture p = base();
+        p.id = 5;
+        cases.push_back({"bad maker mark", p, -1, -1});
     }
     {
-        Picture p = base(); p.encoding = 0; cases.push_back({"not run-length encoded", p, -1, -1});
+        Picture p = base();
+        p.encoding = 0;
+        cases.push_back({"not run-length encoded", p, -1, -1});
     }
     {
-        Picture p = base(); p.w = 1000; p.pixels.assign(1000 * 4, 1); cases.push_back({"wider than the screen", p, -1, -1});
+        Picture p = base();
+        p.w = 1000;
+        p.pixels.assign(1000 * 4, 1);
+        cases.push_back({"wider than the screen", p, -1, -1});
     }
     {
-        Picture p = base(); p.h = 600; p.pixels.assign(32 * 600, 1); cases.push_back({"taller than the screen", p, -1, -1});
+        Picture p = base();
+        p.h = 600;
+        p.pixels.assign(32 * 600, 1);
+        cases.push_back({"taller than the screen", p, -1, -1});
     }
     {
-        Picture p = base(); cases.push_back({"sticks out at the right", p, 620, 0});
+        Picture p = base();
+        cases.push_back({"sticks out at the right", p, 620, 0});
     }
     {
-        Picture p = base(); cases.push_back({"sticks out at the bottom", p, 0, 478});
+        Picture p = base();
+        cases.push_back({"sticks out at the bottom", p, 0, 478});
     }
     {
-        Picture p = base(); p.bppscan = 2; cases.push_back({"plane rows shorter than the picture", p, -1, -1});
+        Picture p = base();
+        p.bppscan = 2;
+        cases.push_back({"plane rows shorter than the picture", p, -1, -1});
     }
     {
-        Picture p = base(); p.planes = 0; cases.push_back({"no planes", p, -1, -1});
+        Picture p = base();
+        p.planes = 0;
+        cases.push_back({"no planes", p, -1, -1});
     }
     {
-        Picture p = base(); p.planes = 8; cases.push_back({"more planes than the screen", p, -1, -1});
+        Picture p = base();
+        p.planes = 8;
+        cases.push_back({"more planes than the screen", p, -1, -1});
     }
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,8 +417,8 @@ TEST_F(PcxViewer, PaletteComesBackWhenTheViewerGoes)
 
 // --- 256 colours ----------------------------------------------------------------
 
-std::string pcx256(int w, int h, const std::vector<uint8_t>& pixels, const std::string& data_override = "",
-                   int planes = 1)
+std::string pcx256(int w, int h, const std::vector<uint8_t>& pixels,
+                   const std::string& data_override = "", int planes = 1)
 {
     Picture p;
     p.w = w;
@@ -406,7 +428,8 @@ std::string pcx256(int w, int h, const std::vector<uint8_t>& pixels, const std::
     std::string out = header(p);
     if (data_override.empty()) {
         for (int y = 0; y < h; y++)
-            out += encode(std::vector<uint8_t>(pixels.begin() + y * w, pixels.begin() + (y + 1) * w));
+            out +=
+                encode(std::vector<uint8_t>(pixels.begin() + y * w, pixels.begin() + (y + 1) * w));
     } else {
         out += data_override;
     }
@@ -432,7 +455,8 @@ TEST_F(PcxViewer, TwoFiftySixColoursWithItsPaletteBlock)
     EXPECT_EQ(256, PCX_PALETTE_SIZE);
     v.show(10, 20);
     for (int y = 0; y < 5; y++)
-        for (int x = 0; x < 40; x++) ASSERT_EQ(px[y * 40 + x], getpixel(10 + x, 20 + y)) << x << "," << y;
+        for (int x = 0; x < 40; x++)
+            ASSERT_EQ(px[y * 40 + x], getpixel(10 + x, 20 + y)) << x << "," << y;
     EXPECT_EQ(0u, getpixel(50, 20));
     uint8_t rgb[3];
     bios_get_dac_block(100, 1, rgb);
@@ -495,4 +519,4 @@ TEST_F(PcxViewer, TwoFiftySixColourLimits)
     EXPECT_TRUE(before == screen());
 }
 
-}  // namespace
+} // namespace

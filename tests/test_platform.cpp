@@ -24,8 +24,14 @@ struct ScriptEnded : std::runtime_error {
     ScriptEnded() : std::runtime_error("script ended") {}
 };
 std::string script_error;
-void on_end() { throw ScriptEnded(); }
-void on_error(const char* m) { script_error = m; }
+void on_end()
+{
+    throw ScriptEnded();
+}
+void on_error(const char* m)
+{
+    script_error = m;
+}
 
 class Platform : public ::testing::Test {
 protected:
@@ -45,7 +51,7 @@ TEST_F(Platform, TicksRunAtEighteenPointTwoASecondAndWrapAtMidnight)
     platform_test_advance_ms(10000);
     // 10 s are 182.065 ticks; the poll itself adds a millisecond.
     EXPECT_EQ(bios_ticks(), 1000 + 182);
-    platform_test_set_ticks(1573039);   // the last tick of the day
+    platform_test_set_ticks(1573039); // the last tick of the day
     EXPECT_EQ(bios_ticks(), 1573039);
     platform_test_advance_ms(60);
     EXPECT_EQ(bios_ticks(), 0);
@@ -64,7 +70,7 @@ TEST_F(Platform, PollsLetVirtualTimePassAndDelayWaitsItsMilliseconds)
     EXPECT_LT(polls, 60);
     platform_test_set_ticks(500);
     delay(1500);
-    EXPECT_EQ(bios_ticks(), 527);   // 1.501 s
+    EXPECT_EQ(bios_ticks(), 527); // 1.501 s
 }
 
 // --- Keyboard ---------------------------------------------------------------
@@ -73,7 +79,7 @@ TEST_F(Platform, KeysComeAsCharactersOrAZeroAndTheScanCode)
 {
     EXPECT_EQ(kbhit(), 0);
     platform_test_key('a');
-    platform_test_key(0x148);   // cursor up
+    platform_test_key(0x148); // cursor up
     platform_test_key(13);
     EXPECT_NE(kbhit(), 0);
     EXPECT_EQ(getch(), 'a');
@@ -123,7 +129,10 @@ TEST_F(Platform, KeyboardFlagsAreReadAsTheyAreNow)
 
 int32_t presses[8];
 int npresses = 0;
-void record_press() { presses[npresses++ % 8] = bios_ticks(); }
+void record_press()
+{
+    presses[npresses++ % 8] = bios_ticks();
+}
 
 int driver(int ax, int bx = 0, int cx = 0, int dx = 0, MouseRegs* out = nullptr)
 {
@@ -151,8 +160,8 @@ TEST_F(Platform, EventRoutineGetsEveryLeftPressWithItsTick)
     platform_test_set_ticks(700);
     platform_test_mouse(10, 10, 1);
     platform_test_mouse(10, 10, 0);
-    platform_test_mouse(10, 10, 2);   // right press: not in the mask
-    platform_test_mouse(10, 10, 3);   // left joins it: a left press
+    platform_test_mouse(10, 10, 2); // right press: not in the mask
+    platform_test_mouse(10, 10, 3); // left joins it: a left press
     platform_test_mouse(10, 10, 0);
     ASSERT_EQ(npresses, 2);
     EXPECT_EQ(presses[0], 700);
@@ -172,14 +181,14 @@ TEST_F(Platform, StatusPositionAndLimits)
     driver(0);
     MouseRegs r{};
     driver(3, 0, 0, 0, &r);
-    EXPECT_EQ(r.cx, 320);   // a reset centres the pointer
+    EXPECT_EQ(r.cx, 320); // a reset centres the pointer
     EXPECT_EQ(r.dx, 240);
     driver(4, 0, 100, 50);
     driver(3, 0, 0, 0, &r);
     EXPECT_EQ(r.cx, 100);
     EXPECT_EQ(r.dx, 50);
-    driver(7, 0, 200, 400);   // x limits push the pointer inside
-    driver(8, 0, 300, 60);    // given the wrong way round
+    driver(7, 0, 200, 400); // x limits push the pointer inside
+    driver(8, 0, 300, 60);  // given the wrong way round
     driver(3, 0, 0, 0, &r);
     EXPECT_EQ(r.cx, 200);
     EXPECT_EQ(r.dx, 60);
@@ -206,7 +215,10 @@ int32_t run_out(int limit = 2000000)
 
 TEST_F(Platform, BadScriptLinesAreNamedWithTheirNumber)
 {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"jump 3\n", "script line 1: unknown command 'jump'"},
         {"# fine\n\nkey Nope\n", "script line 3: unknown key 'Nope'"},
@@ -233,14 +245,17 @@ TEST_F(Platform, BadScriptLinesAreNamedWithTheirNumber)
 
 TEST_F(Platform, EveryKeyNameGivesItsDosCode)
 {
-    struct Case { const char* name; int first, second; };
+    struct Case {
+        const char* name;
+        int first, second;
+    };
     const Case cases[] = {
-        {"a", 'a', -1}, {"#", '#', -1}, {"Enter", 13, -1}, {"Esc", 27, -1}, {"Tab", 9, -1},
-        {"Backspace", 8, -1}, {"Up", 0, 0x48}, {"Down", 0, 0x50}, {"Left", 0, 0x4B},
-        {"Right", 0, 0x4D}, {"Home", 0, 0x47}, {"End", 0, 0x4F}, {"PgUp", 0, 0x49},
-        {"PgDn", 0, 0x51}, {"Ins", 0, 0x52}, {"Del", 0, 0x53}, {"F1", 0, 0x3B}, {"F10", 0, 0x44},
-        {"Ctrl+Left", 0, 0x73}, {"Ctrl+Right", 0, 0x74}, {"Alt+F", 0, 33}, {"Alt+q", 0, 16},
-        {"Alt+M", 0, 50},
+        {"a", 'a', -1},    {"#", '#', -1},       {"Enter", 13, -1},      {"Esc", 27, -1},
+        {"Tab", 9, -1},    {"Backspace", 8, -1}, {"Up", 0, 0x48},        {"Down", 0, 0x50},
+        {"Left", 0, 0x4B}, {"Right", 0, 0x4D},   {"Home", 0, 0x47},      {"End", 0, 0x4F},
+        {"PgUp", 0, 0x49}, {"PgDn", 0, 0x51},    {"Ins", 0, 0x52},       {"Del", 0, 0x53},
+        {"F1", 0, 0x3B},   {"F10", 0, 0x44},     {"Ctrl+Left", 0, 0x73}, {"Ctrl+Right", 0, 0x74},
+        {"Alt+F", 0, 33},  {"Alt+q", 0, 16},     {"Alt+M", 0, 50},
     };
     for (const Case& c : cases) {
         platform_test_reset();
@@ -275,10 +290,10 @@ TEST_F(Platform, CommandsComeOneTickApartAndWaitsSetTheGap)
     } catch (const ScriptEnded&) {
     }
     ASSERT_EQ(seen, 5);
-    EXPECT_EQ(when[1] - when[0], 1);   // move 2 2
-    EXPECT_EQ(when[2] - when[1], 5);   // move 3 3 after the wait
-    EXPECT_EQ(when[3] - when[2], 1);   // click: moved and pressed at once
-    EXPECT_EQ(when[4] - when[3], 1);   // released a tick later
+    EXPECT_EQ(when[1] - when[0], 1); // move 2 2
+    EXPECT_EQ(when[2] - when[1], 5); // move 3 3 after the wait
+    EXPECT_EQ(when[3] - when[2], 1); // click: moved and pressed at once
+    EXPECT_EQ(when[4] - when[3], 1); // released a tick later
 }
 
 TEST_F(Platform, AKeyWaitsUntilThePreviousOneIsReadOrASecondHasPassed)
@@ -324,7 +339,8 @@ TEST_F(Platform, AltIsHeldBeforeItsLetterAndReleasedWhenTheKeyIsRead)
 
 TEST_F(Platform, LettersTypedWhileAltOrCtrlIsHeldComeAsTheKeyboardMakesThem)
 {
-    platform_test_script("alt down\nkey f\nalt up\nctrl down\ntype a1\nctrl up\nkey a\n", on_end, on_error);
+    platform_test_script("alt down\nkey f\nalt up\nctrl down\ntype a1\nctrl up\nkey a\n", on_end,
+                         on_error);
     const int expected[] = {0, 33, 1, '1', 'a'};
     for (int e : expected) {
         while (!kbhit()) {}
@@ -371,7 +387,7 @@ TEST_F(Platform, FreeMemoryAndDiskAsToldAndTheirProductIsExact)
     getdfree(0, &df);
     EXPECT_EQ((unsigned long long)df.df_avail * df.df_bsec * df.df_sclus, 2499999ull);
     EXPECT_EQ(getdisk(), 2);
-    platform_test_free(1, 1ull << 40);   // more than a 32-bit product holds
+    platform_test_free(1, 1ull << 40); // more than a 32-bit product holds
     getdfree(0, &df);
     EXPECT_EQ((long long)df.df_avail * df.df_bsec * df.df_sclus, 0x7FFFFFFFll);
     platform_test_reset();
@@ -394,7 +410,7 @@ TEST_F(Platform, HeapCheckFindsABlockWrittenPastItsEnd)
     char* p = new char[10];
     volatile char* guard = past_end(p, 10);
     char saved = *guard;
-    *guard = 'x';   // into the guard after the block
+    *guard = 'x'; // into the guard after the block
     EXPECT_EQ(farheapcheck(), _HEAPCORRUPT);
     *guard = saved;
     EXPECT_EQ(farheapcheck(), _HEAPOK);
@@ -428,7 +444,7 @@ TEST_F(Platform, FcloseallClosesTheProgramsStreamsOnly)
         FILE* c = fopen((dir + "/c").c_str(), "w");
         if (!a || !b || !c) _exit(10);
         int fa = fileno(a), fb = fileno(b);
-        fputs("kept", a);   // buffered: closing writes it out
+        fputs("kept", a); // buffered: closing writes it out
         fclose(c);
         int n = fcloseall();
         bool closed = fcntl(fa, F_GETFD) < 0 && fcntl(fb, F_GETFD) < 0;
@@ -494,4 +510,4 @@ TEST_F(Platform, SoundIsRecordedInOrder)
     EXPECT_EQ(platform_test_sounds(), (std::vector<unsigned>{440, 880, 0}));
 }
 
-}  // namespace
+} // namespace

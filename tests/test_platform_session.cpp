@@ -18,10 +18,14 @@ TEST(Session, AScriptThatRunsOutEndsWithStatusTwo)
 
 TEST(Session, ABadLineStopsTheRunBeforeAnythingHappens)
 {
-    struct Case { const char* script; const char* message; };
+    struct Case {
+        const char* script;
+        const char* message;
+    };
     const Case cases[] = {
         {"shot first.png\nbogus 1 2\n", "script line 2: unknown command 'bogus'"},
-        {"shot first.png\nwait 3\nmove 700 3\n", "script line 3: move needs X (0 to 639) and Y (0 to 479)"},
+        {"shot first.png\nwait 3\nmove 700 3\n",
+         "script line 3: move needs X (0 to 639) and Y (0 to 479)"},
         {"shot first.png\nkey Alt+\n", "script line 2: unknown key 'Alt+'"},
     };
     for (const Case& c : cases) {
@@ -43,7 +47,8 @@ TEST(Session, TheSameScriptGivesTheSamePixels)
     // Menus, a notice and mouse clicks, all timed by the virtual clock.
     const std::string script =
         "wait 40\nkey Alt+W\nshot a.png\nkey Down\nkey Down\nshot b.png\nkey Esc\n"
-        "key Alt+W\nkey r\nwait 3\nshot c.png\nclick 308 294\nwait 5\nmove 500 300\nkey Tab\nshot d.png\n";
+        "key Alt+W\nkey r\nwait 3\nshot c.png\nclick 308 294\nwait 5\nmove 500 300\nkey Tab\nshot "
+        "d.png\n";
     std::string one = make_temp_dir("same"), two = make_temp_dir("same");
     Session s1 = run_script(one, script), s2 = run_script(two, script);
     EXPECT_EQ(s1.status, 2);
@@ -62,7 +67,9 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
 {
     std::string dir = make_temp_dir("session");
     Session s = run_script(dir, "wait 1\n",
-                           {{"KORVELIN_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                           {{"KORVELIN_VIDEO", "sdl"},
+                            {"DISPLAY", ""},
+                            {"WAYLAND_DISPLAY", ""},
                             {"SDL_VIDEODRIVER", "x11"}});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.err.find("no display"), std::string::npos) << s.err;
@@ -72,4 +79,4 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
     EXPECT_NE(s.err.find("KORVELIN_VIDEO"), std::string::npos) << s.err;
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,7 @@ void start_screen()
 {
     open_screen();
     cleardevice();
-    the_mouse.init();     // hidden and disabled: the cursor never paints
+    the_mouse.init(); // hidden and disabled: the cursor never paints
 }
 
 // Lets n ticks pass on the virtual clock.
@@ -77,7 +77,7 @@ TEST_F(Protocol, WithoutSavingTheImageStaysAfterHide)
 TEST_F(Protocol, RectangleTooLargeForABlockDrawsWithoutSaving)
 {
     Bevel b;
-    b.init(0, 0, getmaxx(), getmaxy(), 0, 1);   // more than 64 KB of block
+    b.init(0, 0, getmaxx(), getmaxy(), 0, 1); // more than 64 KB of block
     EXPECT_EQ(nullptr, b.background);
     b.show();
     b.hide();
@@ -112,7 +112,7 @@ TEST_F(Protocol, HideOfANeverShownWidgetDrawsNothing)
     t.hide();
     Bevel bv;
     bv.init(10, 10, 80, 60, 0, 1);
-    bv.resize(90, 70, 1);     // a fresh block after resize is also unfilled
+    bv.resize(90, 70, 1); // a fresh block after resize is also unfilled
     bv.hide();
     EXPECT_EQ(before, snap(0, 0, 200, 100));
 }
@@ -130,7 +130,7 @@ TEST_F(Protocol, ParkedBlockGoesToDiskAndComesBack)
         EXPECT_EQ(nullptr, p.background);
         EXPECT_EQ(1, p.image_is_on_disk);
         std::string path = p.tempfile;
-        EXPECT_EQ(0u, path.find(dir)) << path;     // made in the current directory
+        EXPECT_EQ(0u, path.find(dir)) << path; // made in the current directory
         EXPECT_EQ('O', path[path.rfind('/') + 1]);
         std::string onfile = read_file(path);
         EXPECT_EQ(std::string(block.begin(), block.end()), onfile);
@@ -141,7 +141,6 @@ TEST_F(Protocol, ParkedBlockGoesToDiskAndComesBack)
         EXPECT_EQ(0, p.image_is_on_disk);
         EXPECT_FALSE(file_exists(path));
         EXPECT_EQ(block, std::vector<uint8_t>(p.background, p.background + p.backgroundsize));
-
     }
     // parked, the destructor takes the file away (and leaves the screen)
     std::string parked;
@@ -209,7 +208,7 @@ TEST_F(Protocol, BlockStaysInMemoryWhenNoFileCanBeMade)
     EXPECT_NE(nullptr, p.background);
     EXPECT_EQ(0, p.image_is_on_disk);
     ASSERT_EQ(0, chdir(dir.c_str()));
-    if (geteuid() != 0) {   // root writes anywhere
+    if (geteuid() != 0) { // root writes anywhere
         ASSERT_EQ(0, chmod(dir.c_str(), 0500));
         EXPECT_EQ(0, p.write_background());
         EXPECT_NE(nullptr, p.background);
@@ -227,8 +226,8 @@ struct Widget {
     std::function<void()> show, outline_on;
     std::function<void(int, int)> move;
     std::function<int()> hit, x, y, shown, outlined;
-    int w, h;          // as move measures it
-    int hit_r, hit_b;  // right and bottom hit bounds, from x and y
+    int w, h;         // as move measures it
+    int hit_r, hit_b; // right and bottom hit bounds, from x and y
 };
 
 struct Kit {
@@ -241,8 +240,8 @@ struct Kit {
     {
         panel.init(200, 200, 40, 30, 1, 0, 1);
         bevel.init(200, 200, 40, 30, 0, 1);
-        button.init(200, 200, "Cancel", 0, 1);   // 58 x 20
-        text.init(200, 200, "Search", 0, 7, 1, 1);  // 48 x 8
+        button.init(200, 200, "Cancel", 0, 1);     // 58 x 20
+        text.init(200, 200, "Search", 0, 7, 1, 1); // 48 x 8
         all = {
             {"Panel", [this] { panel.show(); }, [this] { panel.outline(15, 0); },
              [this](int a, int b) { panel.move(a, b); }, [this] { return panel.hit(); },
@@ -254,8 +253,8 @@ struct Kit {
              [this] { return bevel.outlined; }, 40, 30, 40, 30},
             {"Button", [this] { button.show(); }, [this] { button.outline(15, 0); },
              [this](int a, int b) { button.move(a, b); }, [this] { return button.hit(); },
-             [this] { return button.x; }, [this] { return button.y; }, [this] { return button.shown; },
-             [this] { return button.outlined; }, 58, 20, 57, 19},
+             [this] { return button.x; }, [this] { return button.y; },
+             [this] { return button.shown; }, [this] { return button.outlined; }, 58, 20, 57, 19},
             {"Gtext", [this] { text.show(); }, [this] { text.outline(15, 0); },
              [this](int a, int b) { text.move(a, b); }, [this] { return text.hit(); },
              [this] { return text.x; }, [this] { return text.y; }, [this] { return text.shown; },
@@ -282,7 +281,7 @@ TEST_F(Protocol, MoveKeepsWidgetsOnTheScreen)
         EXPECT_EQ(getmaxy() - w.h, w.y());
         EXPECT_EQ(1, w.shown());
         EXPECT_EQ(1, w.outlined());
-        w.outline_on();   // off again
+        w.outline_on(); // off again
         // the old places were put back: only the last place is not black
         int others = 0;
         for (int y = 0; y < getmaxy() - w.h - 2; y++)
@@ -296,9 +295,15 @@ TEST_F(Protocol, HitRectanglesDifferPerClass)
     Kit kit;
     for (auto& w : kit.all) {
         SCOPED_TRACE(w.name);
-        struct { int dx, dy, in; } cases[] = {
-            {0, 0, 1}, {-1, 0, 0}, {0, -1, 0},
-            {w.hit_r, w.hit_b, 1}, {w.hit_r + 1, w.hit_b, 0}, {w.hit_r, w.hit_b + 1, 0},
+        struct {
+            int dx, dy, in;
+        } cases[] = {
+            {0, 0, 1},
+            {-1, 0, 0},
+            {0, -1, 0},
+            {w.hit_r, w.hit_b, 1},
+            {w.hit_r + 1, w.hit_b, 0},
+            {w.hit_r, w.hit_b + 1, 0},
         };
         for (auto& c : cases) {
             platform_test_mouse(200 + c.dx, 200 + c.dy, 0);
@@ -320,13 +325,13 @@ TEST_F(Protocol, OutlineTwiceLeavesThePictureAndCopyMode)
     int lit = 0;
     for (int x = 97; x <= 143; x++) lit += getpixel(x, 97) == 15;
     EXPECT_GT(lit, 10);
-    EXPECT_LT(lit, 47);   // dotted
+    EXPECT_LT(lit, 47); // dotted
     p.outline(15, 3);
     EXPECT_EQ(0, p.outlined);
     EXPECT_EQ(drawn, snap(95, 95, 145, 135));
     putpixel(0, 0, 5);
     putpixel(0, 0, 5);
-    EXPECT_EQ(5, (int)getpixel(0, 0));   // copy mode again
+    EXPECT_EQ(5, (int)getpixel(0, 0)); // copy mode again
 }
 
 // --- click counting ------------------------------------------------------------
@@ -347,7 +352,7 @@ TEST_F(Protocol, DoubleClickWindowOfNineTicks)
     click();
     EXPECT_EQ(2, b.clickcount);
     pass_ticks(2);
-    EXPECT_EQ(1, b.LBDCLK());      // released, within the window
+    EXPECT_EQ(1, b.LBDCLK()); // released, within the window
     EXPECT_EQ(0, b.clickcount);
 
     pass_ticks(20);
@@ -368,13 +373,13 @@ TEST_F(Protocol, IdleClickedResetsTheCountOnlyOverTheWidget)
     ASSERT_EQ(1, b.clickcount);
     pass_ticks(12);
 
-    platform_test_mouse(10, 10, 0);           // elsewhere: nothing changes
+    platform_test_mouse(10, 10, 0); // elsewhere: nothing changes
     int32_t tick = b.last_tick;
     EXPECT_EQ(0, b.clicked());
     EXPECT_EQ(1, b.clickcount);
     EXPECT_EQ(tick, b.last_tick);
 
-    platform_test_mouse(120, 120, 0);         // over it, no button: reset
+    platform_test_mouse(120, 120, 0); // over it, no button: reset
     EXPECT_EQ(1, b.clicked());
     EXPECT_EQ(0, b.clickcount);
     EXPECT_GT(b.last_tick, tick);
@@ -392,4 +397,4 @@ TEST_F(Protocol, HeldButtonKeepsCounting)
     EXPECT_EQ(1, btn.LBDCLK());
 }
 
-}  // namespace
+} // namespace

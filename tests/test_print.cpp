@@ -26,7 +26,8 @@ struct PrinterDevice : ::testing::Test {
     void SetUp() override
     {
         platform_test_reset();
-        for (const char* v : {"KORVELIN_PRINTER", "KORVELIN_PRINTER_STATUS", "LPDEST", "PRINTER"}) unsetenv(v);
+        for (const char* v : {"KORVELIN_PRINTER", "KORVELIN_PRINTER_STATUS", "LPDEST", "PRINTER"})
+            unsetenv(v);
         printer_test_reset();
     }
     void TearDown() override
@@ -41,19 +42,19 @@ TEST_F(PrinterDevice, StatusSequenceFollowsTheClockAndTheQueryCount)
 {
     setenv("KORVELIN_PRINTER_STATUS", "0x10*25s, 0x28*2, 0*500ms, 0x90", 1);
     printer_test_reset();
-    EXPECT_EQ(printer_status(0), 0x10);          // the clock starts here
+    EXPECT_EQ(printer_status(0), 0x10); // the clock starts here
     platform_test_advance_ms(24800);
     EXPECT_EQ(printer_status(0), 0x10);
     platform_test_advance_ms(400);
-    EXPECT_EQ(printer_status(0), 0x28);          // first of two queries
+    EXPECT_EQ(printer_status(0), 0x28); // first of two queries
     platform_test_advance_ms(5000);
-    EXPECT_EQ(printer_status(0), 0x28);          // a count ignores time
+    EXPECT_EQ(printer_status(0), 0x28); // a count ignores time
     EXPECT_EQ(printer_status(0), 0x00);
     platform_test_advance_ms(600);
     EXPECT_EQ(printer_status(0), 0x90);
     platform_test_advance_ms(100000);
-    EXPECT_EQ(printer_status(0), 0x90);          // the last item holds
-    EXPECT_EQ(printer_status(1), 0x30);          // no second port
+    EXPECT_EQ(printer_status(0), 0x90); // the last item holds
+    EXPECT_EQ(printer_status(1), 0x30); // no second port
 }
 
 TEST_F(PrinterDevice, BadSequenceFallsBackToTheDevice)
@@ -72,12 +73,12 @@ TEST_F(PrinterDevice, FileDeviceReceivesEachJobAppendedUntranslated)
     std::string dir = make_temp_dir("prn");
     std::string out = dir + "/lpt1";
     setenv("KORVELIN_PRINTER", out.c_str(), 1);
-    EXPECT_EQ(printer_status(0), 0x90);          // can be created
-    EXPECT_FALSE(file_exists(out));              // asking does not create it
+    EXPECT_EQ(printer_status(0), 0x90); // can be created
+    EXPECT_FALSE(file_exists(out));     // asking does not create it
     ASSERT_EQ(printer_write("a\n", 2), 1);
     ASSERT_EQ(printer_putc('\r'), 1);
     ASSERT_EQ(printer_flush(), 1);
-    EXPECT_EQ(read_file(out), "a\n\r");          // flushed: already there
+    EXPECT_EQ(read_file(out), "a\n\r"); // flushed: already there
     ASSERT_EQ(printer_putc('\f'), 1);
     ASSERT_EQ(printer_close(), 1);
     ASSERT_EQ(printer_write("b", 1), 1);
@@ -101,19 +102,18 @@ TEST_F(PrinterDevice, MissingOrUnwritableDeviceIsOff)
 std::string fake_spooler(bool with_destination)
 {
     std::string dir = make_temp_dir("spool");
-    std::string lpstat =
-        "#!/bin/sh\n"
-        "d=$(dirname \"$0\")\n"
-        "case \"$1\" in\n";
+    std::string lpstat = "#!/bin/sh\n"
+                         "d=$(dirname \"$0\")\n"
+                         "case \"$1\" in\n";
     lpstat += with_destination ? "  -d) echo 'system default destination: q1' ;;\n"
                                : "  -d) echo 'no system default destination' ;;\n";
-    lpstat +=
-        "  -p) [ \"$2\" = q1 ] || exit 1\n"
-        "      if [ -e \"$d/disabled\" ]; then echo \"printer q1 disabled since now -\";\n"
-        "      else echo \"printer q1 is idle.  enabled since now\"; fi ;;\n"
-        "esac\n";
+    lpstat += "  -p) [ \"$2\" = q1 ] || exit 1\n"
+              "      if [ -e \"$d/disabled\" ]; then echo \"printer q1 disabled since now -\";\n"
+              "      else echo \"printer q1 is idle.  enabled since now\"; fi ;;\n"
+              "esac\n";
     write_file(dir + "/lpstat", lpstat);
-    write_file(dir + "/lp", "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$@\" > \"$d/args\"\ncat > \"$d/job\"\n");
+    write_file(dir + "/lp",
+               "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$@\" > \"$d/args\"\ncat > \"$d/job\"\n");
     chmod((dir + "/lpstat").c_str(), 0755);
     chmod((dir + "/lp").c_str(), 0755);
     setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
@@ -127,20 +127,20 @@ TEST_F(PrinterDevice, SpoolerStatusFromItsDestination)
     std::string dir = fake_spooler(true);
     EXPECT_EQ(printer_status(0), 0x90);
     write_file(dir + "/disabled", "");
-    EXPECT_EQ(printer_status(0), 0x90);          // the answer of a moment ago
+    EXPECT_EQ(printer_status(0), 0x90); // the answer of a moment ago
     later();
     EXPECT_EQ(printer_status(0), 0x00);
-    setenv("LPDEST", "elsewhere", 1);            // unknown to lpstat
+    setenv("LPDEST", "elsewhere", 1); // unknown to lpstat
     later();
     EXPECT_EQ(printer_status(0), 0x30);
     unsetenv("LPDEST");
 
     fake_spooler(false);
     later();
-    EXPECT_EQ(printer_status(0), 0x30);          // no destination
+    EXPECT_EQ(printer_status(0), 0x30); // no destination
     setenv("PATH", make_temp_dir("empty").c_str(), 1);
     later();
-    EXPECT_EQ(printer_status(0), 0x30);          // no spooler at all
+    EXPECT_EQ(printer_status(0), 0x30); // no spooler at all
 }
 
 TEST_F(PrinterDevice, SpoolerJobIsOneRawLpProcess)
@@ -173,9 +173,11 @@ void make_database(const std::string& dir, const std::string& ref)
     ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(comp.c_str(), 0755), 0);
     std::string data = std::string(KORVELIN_SOURCE_DIR) + "/data/01-mno/";
-    for (const char* f : {"record", "mno.c0", "mno.m1"}) write_file(comp + "/" + f, read_file(data + f));
+    for (const char* f : {"record", "mno.c0", "mno.m1"})
+        write_file(comp + "/" + f, read_file(data + f));
     write_file(comp + "/mno.ref", ref);
-    std::string cmd = std::string("'") + KORVELIN_BIN_DIR + "/dbm' build '" + src + "' '" + dir + "' >/dev/null 2>&1";
+    std::string cmd = std::string("'") + KORVELIN_BIN_DIR + "/dbm' build '" + src + "' '" + dir +
+                      "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
@@ -192,11 +194,15 @@ const char* SEARCH_AND_PRINT =
 struct PrintRun {
     std::string dir;
     Session s;
-    std::string job() const { return file_exists(dir + "/lpt1") ? read_file(dir + "/lpt1") : "<no job>"; }
+    std::string job() const
+    {
+        return file_exists(dir + "/lpt1") ? read_file(dir + "/lpt1") : "<no job>";
+    }
     Shot shot(const char* name) const { return read_shot(dir + "/" + name); }
 };
 
-PrintRun print_run(const std::string& ref, const std::string& script, const std::string& status = "")
+PrintRun print_run(const std::string& ref, const std::string& script,
+                   const std::string& status = "")
 {
     PrintRun r;
     r.dir = make_temp_dir("print");
@@ -220,7 +226,8 @@ bool message_reads(const Shot& s, const char* text)
     outtextxy(251, 212, text);
     bool same = s.ok();
     for (int y = 212; y <= 220 && same; y++)
-        for (int x = 251; x <= 420 && same; x++) same = s.at(x, y) == raster_pixels()[y * raster_width() + x];
+        for (int x = 251; x <= 420 && same; x++)
+            same = s.at(x, y) == raster_pixels()[y * raster_width() + x];
     closegraph();
     return same;
 }
@@ -228,12 +235,13 @@ bool message_reads(const Shot& s, const char* text)
 bool printer_icon(const Shot& s)
 {
     return s.ok() && s.count(207, 207, 238, 238, 8) > 100 && s.count(207, 207, 238, 238, 15) > 30 &&
-           s.at(215, 222) == 10;   // the green lamp
+           s.at(215, 222) == 10; // the green lamp
 }
 
 TEST(Print, ThreeLinesEachWithACarriageReturnThenOneFormFeed)
 {
-    PrintRun r = print_run("one\ntwo\nthree\n", std::string(SEARCH_AND_PRINT) + "wait 10\nshot done.png\n");
+    PrintRun r =
+        print_run("one\ntwo\nthree\n", std::string(SEARCH_AND_PRINT) + "wait 10\nshot done.png\n");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     Shot ask = r.shot("ask.png");
     EXPECT_TRUE(printer_icon(ask));
@@ -251,7 +259,7 @@ TEST(Print, LastLineWithoutLineFeedGetsACarriageReturnOnly)
 TEST(Print, CancelPrintsNothing)
 {
     std::string script = SEARCH_AND_PRINT;
-    script.replace(script.rfind("key Enter"), 9, "key x\nkey Esc");   // other keys are dropped
+    script.replace(script.rfind("key Enter"), 9, "key x\nkey Esc"); // other keys are dropped
     PrintRun r = print_run("one\n", script + "\nwait 10\nshot done.png\n");
     EXPECT_EQ(r.job(), "<no job>");
     EXPECT_FALSE(printer_icon(r.shot("done.png")));
@@ -262,9 +270,11 @@ TEST(Print, MouseOnTheButtonsAndAKeyAfterTheClick)
     // The script's SEARCH_AND_PRINT ends with Enter; here the mouse answers.
     std::string ask = SEARCH_AND_PRINT;
     ask.erase(ask.rfind("key Enter\n"));
-    struct Case { const char* answer; bool printed; };
-    for (const Case& c : {Case{"click 250 292\n", true},
-                          Case{"click 350 292\n", false},
+    struct Case {
+        const char* answer;
+        bool printed;
+    };
+    for (const Case& c : {Case{"click 250 292\n", true}, Case{"click 350 292\n", false},
                           // Esc typed while OK is held is read after the click: Cancel.
                           Case{"move 250 292\npress\nwait 2\nkey Esc\nwait 2\nrelease\n", false}}) {
         PrintRun r = print_run("one\n", ask + c.answer + "wait 10\n");
@@ -277,10 +287,11 @@ TEST(Print, BusyPrinterAsksAfterTwentyOneSecondsAndRetryWaitsOn)
 {
     // Busy (0x10) for 25 s from the first query: no dialog at 20.5 s, the
     // dialog at 21.8 s, then Retry lets the job go on when the printer is ready.
-    PrintRun r = print_run("one\ntwo\n",
-                           std::string(SEARCH_AND_PRINT) +
-                               "wait 374\nshot s20.png\nwait 22\nshot s22.png\nkey Enter\nwait 100\nshot end.png\n",
-                           "0x10*25s,0x90");
+    PrintRun r = print_run(
+        "one\ntwo\n",
+        std::string(SEARCH_AND_PRINT) +
+            "wait 374\nshot s20.png\nwait 22\nshot s22.png\nkey Enter\nwait 100\nshot end.png\n",
+        "0x10*25s,0x90");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     EXPECT_FALSE(printer_icon(r.shot("s20.png")));
     Shot s22 = r.shot("s22.png");
@@ -302,7 +313,7 @@ TEST(Print, RetryComesBackAfterThirteenSecondsAndAbortKeepsWhatWasSent)
     Shot d1 = r.shot("d1.png"), d2 = r.shot("d2.png");
     EXPECT_TRUE(printer_icon(d1));
     EXPECT_TRUE(message_reads(d1, "Out of paper"));
-    EXPECT_FALSE(printer_icon(r.shot("r12.png")));   // 12.5 s after Retry
+    EXPECT_FALSE(printer_icon(r.shot("r12.png"))); // 12.5 s after Retry
     EXPECT_TRUE(printer_icon(d2));
     EXPECT_TRUE(message_reads(d2, "Out of paper"));
     EXPECT_FALSE(printer_icon(r.shot("end.png")));
@@ -311,7 +322,10 @@ TEST(Print, RetryComesBackAfterThirteenSecondsAndAbortKeepsWhatWasSent)
 
 TEST(Print, StatusMessages)
 {
-    struct Case { const char* status; const char* message; };
+    struct Case {
+        const char* status;
+        const char* message;
+    };
     // An empty status list means the device itself: here a path that cannot exist.
     for (const Case& c : {Case{"0x00", "Printer is off-line"}, Case{"0x30", "Printer is off"},
                           Case{"0x91", "Unknown error"}, Case{"", "Printer is off"}}) {
@@ -319,7 +333,8 @@ TEST(Print, StatusMessages)
         make_database(dir, "one\n");
         std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/no/such/lpt1"}};
         if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
-        Session s = run_script(dir, std::string(SEARCH_AND_PRINT) + "wait 400\nshot d.png\nkey Esc\nwait 5\n", env);
+        Session s = run_script(
+            dir, std::string(SEARCH_AND_PRINT) + "wait 400\nshot d.png\nkey Esc\nwait 5\n", env);
         EXPECT_EQ(s.status, 2) << s.err;
         Shot d = read_shot(dir + "/d.png");
         EXPECT_TRUE(printer_icon(d)) << c.message;
@@ -347,11 +362,12 @@ TEST(PrintInProcess, LongLineGoesInPiecesOf254)
     activ_w = 1;
     w1_gr = 0;
     std::snprintf(w1_name, sizeof w1_name, "long.out");
-    platform_test_key(13);   // OK to "Print current window?"
+    platform_test_key(13); // OK to "Print current window?"
     print();
     closegraph();
     unsetenv("KORVELIN_PRINTER");
-    EXPECT_EQ(read_file(dir + "/lpt1"), line.substr(0, 254) + "\r" + line.substr(254) + "\n\rend\r\f");
+    EXPECT_EQ(read_file(dir + "/lpt1"),
+              line.substr(0, 254) + "\r" + line.substr(254) + "\n\rend\r\f");
     ASSERT_EQ(chdir(here), 0);
 }
 
@@ -359,7 +375,9 @@ TEST(Print, NothingBeforeASearch)
 {
     std::string dir = make_temp_dir("print");
     write_file(dir + "/cryst.out", "one\n");
-    Session s = run_script(dir, "wait 40\nclick 145 5\nwait 3\nkey c\nwait 3\nshot a.png\nclick 30 5\nwait 3\nkey p\nwait 5\nshot b.png\n",
+    Session s = run_script(dir,
+                           "wait 40\nclick 145 5\nwait 3\nkey c\nwait 3\nshot a.png\nclick 30 "
+                           "5\nwait 3\nkey p\nwait 5\nshot b.png\n",
                            {{"KORVELIN_PRINTER", dir + "/lpt1"}});
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_shot(dir + "/a.png").px, read_shot(dir + "/b.png").px);
@@ -369,17 +387,17 @@ TEST(Print, NothingBeforeASearch)
 TEST(Print, PicturePaneIsNotPrintedTheTextPaneIs)
 {
     // Pane 1 shows the crystal structure, pane 2 the magnetic text.
-    PrintRun r = print_run("one\n",
-                           "wait 40\n"
-                           "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-                           "click 145 5\nwait 3\nkey s\nwait 10\nkey Esc\nwait 5\nshot pic.png\n"
-                           "key Down\nwait 3\nshot pic2.png\n"
-                           "click 30 5\nwait 3\nkey p\nwait 5\nshot nothing.png\n"
-                           "key Tab\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\nkey Enter\nwait 10\n");
+    PrintRun r = print_run(
+        "one\n", "wait 40\n"
+                 "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                 "click 145 5\nwait 3\nkey s\nwait 10\nkey Esc\nwait 5\nshot pic.png\n"
+                 "key Down\nwait 3\nshot pic2.png\n"
+                 "click 30 5\nwait 3\nkey p\nwait 5\nshot nothing.png\n"
+                 "key Tab\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\nkey Enter\nwait 10\n");
     EXPECT_EQ(r.s.status, 2) << r.s.err;
     Shot pic = r.shot("pic.png");
     ASSERT_TRUE(pic.ok());
-    EXPECT_EQ(pic.px, r.shot("pic2.png").px);      // a picture pane does not scroll
+    EXPECT_EQ(pic.px, r.shot("pic2.png").px); // a picture pane does not scroll
     EXPECT_FALSE(printer_icon(r.shot("nothing.png")));
     EXPECT_TRUE(printer_icon(r.shot("ask.png")));
     std::string magne = read_file(r.dir + "/magne.out"), expected;
@@ -388,4 +406,4 @@ TEST(Print, PicturePaneIsNotPrintedTheTextPaneIs)
     EXPECT_EQ(r.job(), expected + "\f");
 }
 
-}  // namespace
+} // namespace

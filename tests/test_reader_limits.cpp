@@ -19,13 +19,18 @@
 namespace {
 
 std::string notice;
-void keep(const char* msg) { notice = msg; }
+void keep(const char* msg)
+{
+    notice = msg;
+}
 
-std::string fixture(const char* name) {
+std::string fixture(const char* name)
+{
     return read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name);
 }
 
-std::string replace(std::string s, const std::string& from, const std::string& to) {
+std::string replace(std::string s, const std::string& from, const std::string& to)
+{
     size_t at = s.find(from);
     EXPECT_NE(std::string::npos, at) << from;
     if (at != std::string::npos) s.replace(at, from.size(), to);
@@ -34,7 +39,8 @@ std::string replace(std::string s, const std::string& from, const std::string& t
 
 struct ReaderLimits : ::testing::Test {
     char old[4096];
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string dir = make_temp_dir("limits");
         ASSERT_TRUE(getcwd(old, sizeof old));
         ASSERT_EQ(0, chdir(dir.c_str()));
@@ -42,20 +48,23 @@ struct ReaderLimits : ::testing::Test {
         notice.clear();
         np = ntyp = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         reader_notice = nullptr;
         EXPECT_EQ(0, chdir(old));
     }
 };
 
-TEST_F(ReaderLimits, PositionFarOutsideTheCellIsRefused) {
+TEST_F(ReaderLimits, PositionFarOutsideTheCellIsRefused)
+{
     // 4f is (x,x,0), (-x,-x,0), ...: only the first coordinate counts.
-    struct Case { const char* coords; int result; } cases[] = {
-        {"0.3050 0.3050 0", 0},
-        {"1.3050 0.3050 0", 0},          // outside the cell, drawn where it is
-        {"70 0.3050 0", 2},              // 35000 cell units: beyond the 16-bit table
-        {"5000000 0.3050 0", 2},
-        {"-70000 0.3050 0", 2},
+    struct Case {
+        const char* coords;
+        int result;
+    } cases[] = {
+        {"0.3050 0.3050 0", 0},  {"1.3050 0.3050 0", 0}, // outside the cell, drawn where it is
+        {"70 0.3050 0", 2}, // 35000 cell units: beyond the 16-bit table
+        {"5000000 0.3050 0", 2}, {"-70000 0.3050 0", 2},
     };
     for (const Case& c : cases) {
         write_file("c.c0", replace(fixture("mnf2.c0"), "0.3050 0.3050 0", c.coords));
@@ -70,18 +79,21 @@ TEST_F(ReaderLimits, PositionFarOutsideTheCellIsRefused) {
     }
 }
 
-TEST_F(ReaderLimits, HugeAtomTemperatureStillChoosesTheNearestRecord) {
+TEST_F(ReaderLimits, HugeAtomTemperatureStillChoosesTheNearestRecord)
+{
     // A second Mn1 record at an absurd temperature loses to the one at RT.
     std::string c0 = replace(fixture("mnf2.c0"), "F1 4f RT", "Mn1 2a 1e30\n0.5 0.5 0.5\nF1 4f RT");
     write_file("c.c0", c0);
     ASSERT_EQ(0, read_cryst("c.c0", "T<67"));
     bool centre = false;
     for (int i = 0; i < np; i++)
-        if (!strcmp(a[i].lab, "Mn1") && a[i].x == 250 && a[i].y == 250 && a[i].z == 250) centre = true;
-    EXPECT_TRUE(centre);   // the 2a atoms of the RT record: 0,0,0 and 1/2,1/2,1/2
+        if (!strcmp(a[i].lab, "Mn1") && a[i].x == 250 && a[i].y == 250 && a[i].z == 250)
+            centre = true;
+    EXPECT_TRUE(centre); // the 2a atoms of the RT record: 0,0,0 and 1/2,1/2,1/2
 }
 
-TEST_F(ReaderLimits, MomentBeyondTheTableIsAMagneticDataError) {
+TEST_F(ReaderLimits, MomentBeyondTheTableIsAMagneticDataError)
+{
     write_file("c.c0", fixture("mnf2.c0"));
     for (const char* m : {"5.0(1)", "1e30", "400"}) {
         write_file("c.m1", replace(fixture("mnf2.m1"), "Mn1 5.0(1)", std::string("Mn1 ") + m));
@@ -99,7 +111,8 @@ TEST_F(ReaderLimits, MomentBeyondTheTableIsAMagneticDataError) {
 
 // Viewers on a cell of absurd size: the picture is drawn and the key loop
 // ends on Esc as always.
-TEST_F(ReaderLimits, ViewersTakeAHugeCell) {
+TEST_F(ReaderLimits, ViewersTakeAHugeCell)
+{
     platform_test_reset();
     int gd = VGA, gm = VGAHI;
     initgraph(&gd, &gm, "");
@@ -113,8 +126,8 @@ TEST_F(ReaderLimits, ViewersTakeAHugeCell) {
     fi = 40;
     pw = 30;
     rrad = 0.01f;
-    write_file("cryst.out",
-               replace(fixture("mnf2.c0"), "a=4.8734 b=4.8734 c=3.3099", "a=99999999999999999999 b=4.8734 c=3.3099"));
+    write_file("cryst.out", replace(fixture("mnf2.c0"), "a=4.8734 b=4.8734 c=3.3099",
+                                    "a=99999999999999999999 b=4.8734 c=3.3099"));
     write_file("magne.out", fixture("mnf2.m1"));
     platform_test_key(0x14D);
     platform_test_key(27);
@@ -128,4 +141,4 @@ TEST_F(ReaderLimits, ViewersTakeAHugeCell) {
     closegraph();
 }
 
-}  // namespace
+} // namespace

@@ -27,12 +27,21 @@ protected:
 
 TEST_F(General, StrdelRemovesOneCharacterAndIgnoresPositionsOutside)
 {
-    struct Case { const char* in; int pos; const char* out; };
+    struct Case {
+        const char* in;
+        int pos;
+        const char* out;
+    };
     const Case cases[] = {
-        {"ABCD", 1, "BCD"}, {"ABCD", 4, "ABC"}, {"ABCD", 2, "ACD"},
+        {"ABCD", 1, "BCD"},
+        {"ABCD", 4, "ABC"},
+        {"ABCD", 2, "ACD"},
         {"A", 1, ""},
         // outside 1 .. length: nothing changes, nothing is written
-        {"ABCD", 0, "ABCD"}, {"ABCD", 5, "ABCD"}, {"ABCD", -3, "ABCD"}, {"", 1, ""},
+        {"ABCD", 0, "ABCD"},
+        {"ABCD", 5, "ABCD"},
+        {"ABCD", -3, "ABCD"},
+        {"", 1, ""},
     };
     for (const Case& c : cases) {
         // A guard after the terminator shows a write past the string.
@@ -42,16 +51,21 @@ TEST_F(General, StrdelRemovesOneCharacterAndIgnoresPositionsOutside)
         size_t len = strlen(c.in);
         EXPECT_EQ(strdel(buf, c.pos), buf);
         EXPECT_STREQ(buf, c.out) << c.in << " at " << c.pos;
-        for (size_t i = len + 1; i < sizeof buf; i++) EXPECT_EQ(buf[i], '#') << c.in << " at " << c.pos;
+        for (size_t i = len + 1; i < sizeof buf; i++)
+            EXPECT_EQ(buf[i], '#') << c.in << " at " << c.pos;
     }
 }
 
 TEST_F(General, StrinsInsertsBeforeTheIndexAndIgnoresIndicesOutside)
 {
-    struct Case { const char* in; int pos; const char* out; };
+    struct Case {
+        const char* in;
+        int pos;
+        const char* out;
+    };
     const Case cases[] = {
-        {"ABC", 0, "xABC"}, {"ABC", 3, "ABCx"}, {"ABC", 1, "AxBC"}, {"", 0, "x"},
-        {"ABC", 4, "ABC"}, {"ABC", -1, "ABC"},
+        {"ABC", 0, "xABC"}, {"ABC", 3, "ABCx"}, {"ABC", 1, "AxBC"},
+        {"", 0, "x"},       {"ABC", 4, "ABC"},  {"ABC", -1, "ABC"},
     };
     for (const Case& c : cases) {
         char buf[16];
@@ -60,7 +74,8 @@ TEST_F(General, StrinsInsertsBeforeTheIndexAndIgnoresIndicesOutside)
         EXPECT_EQ(strins(buf, c.pos, 'x'), buf);
         EXPECT_STREQ(buf, c.out) << c.in << " at " << c.pos;
         size_t end = strlen(c.out);
-        for (size_t i = end + 1; i < sizeof buf; i++) EXPECT_EQ(buf[i], '#') << c.in << " at " << c.pos;
+        for (size_t i = end + 1; i < sizeof buf; i++)
+            EXPECT_EQ(buf[i], '#') << c.in << " at " << c.pos;
     }
     // The tail goes through an 82-character buffer: 81 characters fit, 82 do not.
     std::string fits(81, 'a'), too_long(82, 'a');
@@ -96,14 +111,14 @@ TEST_F(General, AltToAscGivesTheLetterOfEachLetterKeyScanCode)
 
 TEST_F(General, ShiftKeysAreReadFromTheFlagsAsTheyAreNow)
 {
-    struct Case { int flags; int alt, ctrl, lshift, rshift, shift; };
+    struct Case {
+        int flags;
+        int alt, ctrl, lshift, rshift, shift;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0},
-        {KBF_RSHIFT, 0, 0, 0, 1, 1},
-        {KBF_LSHIFT, 0, 0, 1, 0, 1},
-        {KBF_CTRL, 0, 1, 0, 0, 0},
-        {KBF_ALT, 1, 0, 0, 0, 0},
-        {KBF_ALT | KBF_CTRL | KBF_LSHIFT | KBF_RSHIFT, 1, 1, 1, 1, 1},
+        {0, 0, 0, 0, 0, 0},          {KBF_RSHIFT, 0, 0, 0, 1, 1},
+        {KBF_LSHIFT, 0, 0, 1, 0, 1}, {KBF_CTRL, 0, 1, 0, 0, 0},
+        {KBF_ALT, 1, 0, 0, 0, 0},    {KBF_ALT | KBF_CTRL | KBF_LSHIFT | KBF_RSHIFT, 1, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         platform_test_flags(c.flags);
@@ -122,7 +137,7 @@ TEST_F(General, FlushkeysEmptiesTheBufferIncludingExtendedKeys)
     platform_test_key(13);
     flushkeys();
     EXPECT_EQ(kbhit(), 0);
-    flushkeys();   // empty: returns at once
+    flushkeys(); // empty: returns at once
     EXPECT_EQ(kbhit(), 0);
     platform_test_key('z');
     EXPECT_EQ(getch(), 'z');
@@ -176,4 +191,4 @@ TEST_F(General, ExhaustedMemoryEndsInTextModeWithItsMessageAndStatusOne)
         ::testing::ExitedWithCode(1), "^Could not allocate requested memory\n\\|text\\|$");
 }
 
-}  // namespace
+} // namespace

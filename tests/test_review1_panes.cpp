@@ -11,9 +11,9 @@ namespace {
 const char* ABOUT_GONE = "wait 40\n";
 
 struct PaneGeometry {
-    int x1, x2;          // frame columns, both included
-    int mx1, mx2;        // activity marker rectangle columns
-    int sx1, sx2;        // activity strip columns
+    int x1, x2;   // frame columns, both included
+    int mx1, mx2; // activity marker rectangle columns
+    int sx1, sx2; // activity strip columns
 };
 const PaneGeometry PANE[2] = {
     {2, 317, 5, 314, 8, 311},
@@ -44,24 +44,49 @@ TEST(PaneLook, FramesStandAtTheirPlacesWithRaisedAndSunkenEdges)
         const PaneGeometry& p = PANE[i];
         SCOPED_TRACE(i == 0 ? "pane 1" : "pane 2");
         int ix1 = p.x1 + 4, ix2 = p.x2 - 4, iy1 = TOP + 4, iy2 = BOTTOM - 4;
-        struct Px { int x, y, c; };
+        struct Px {
+            int x, y, c;
+        };
         const Px px[] = {
             // outside the frame: the background
-            {p.x1 - 1, 200, 3}, {p.x2 + 1, 200, 3}, {200 + 319 * i, TOP - 1, 3}, {200 + 319 * i, BOTTOM + 1, 3},
+            {p.x1 - 1, 200, 3},
+            {p.x2 + 1, 200, 3},
+            {200 + 319 * i, TOP - 1, 3},
+            {200 + 319 * i, BOTTOM + 1, 3},
             // raised outer edge: white top and left, two pixels; dark grey
             // bottom and right, carrying the top-right and bottom-left corners
-            {p.x1, TOP, 15}, {p.x1 + 1, TOP + 1, 15}, {p.x1, 200, 15}, {p.x1 + 1, 200, 15},
-            {150 + 319 * i, TOP, 15}, {150 + 319 * i, TOP + 1, 15},
-            {p.x2, TOP, 8}, {p.x1, BOTTOM, 8}, {p.x2, BOTTOM, 8},
-            {p.x2, 200, 8}, {p.x2 - 1, 200, 8}, {150 + 319 * i, BOTTOM, 8}, {150 + 319 * i, BOTTOM - 1, 8},
+            {p.x1, TOP, 15},
+            {p.x1 + 1, TOP + 1, 15},
+            {p.x1, 200, 15},
+            {p.x1 + 1, 200, 15},
+            {150 + 319 * i, TOP, 15},
+            {150 + 319 * i, TOP + 1, 15},
+            {p.x2, TOP, 8},
+            {p.x1, BOTTOM, 8},
+            {p.x2, BOTTOM, 8},
+            {p.x2, 200, 8},
+            {p.x2 - 1, 200, 8},
+            {150 + 319 * i, BOTTOM, 8},
+            {150 + 319 * i, BOTTOM - 1, 8},
             // between the outer edge and the marker: the face
-            {p.x1 + 2, 200, 7}, {p.x1 + 2, TOP + 2, 7},
+            {p.x1 + 2, 200, 7},
+            {p.x1 + 2, TOP + 2, 7},
             // sunken inner edge: dark grey top and left, white bottom and right
-            {ix1, iy1, 8}, {ix1 + 1, iy1 + 1, 8}, {ix1, 200, 8}, {150 + 319 * i, iy1, 8},
-            {ix2, iy1, 15}, {ix1, iy2, 15}, {ix2, iy2, 15},
-            {ix2, 200, 15}, {ix2 - 1, 200, 15}, {150 + 319 * i, iy2, 15}, {150 + 319 * i, iy2 - 1, 15},
+            {ix1, iy1, 8},
+            {ix1 + 1, iy1 + 1, 8},
+            {ix1, 200, 8},
+            {150 + 319 * i, iy1, 8},
+            {ix2, iy1, 15},
+            {ix1, iy2, 15},
+            {ix2, iy2, 15},
+            {ix2, 200, 15},
+            {ix2 - 1, 200, 15},
+            {150 + 319 * i, iy2, 15},
+            {150 + 319 * i, iy2 - 1, 15},
             // inside: the face
-            {ix1 + 2, 200, 7}, {ix2 - 2, 200, 7}, {150 + 319 * i, iy2 - 2, 7},
+            {ix1 + 2, 200, 7},
+            {ix2 - 2, 200, 7},
+            {150 + 319 * i, iy2 - 2, 7},
         };
         for (const Px& q : px) EXPECT_EQ(a.at(q.x, q.y), q.c) << "at " << q.x << "," << q.y;
     }
@@ -94,4 +119,4 @@ TEST(PaneLook, APressInAPaneMakesItActiveAndTheGapBetweenThemDoesNothing)
     expect_marks(one, PANE[1], 7, "pane 2 inactive again");
 }
 
-}  // namespace
+} // namespace

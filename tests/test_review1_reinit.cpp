@@ -15,8 +15,8 @@ namespace {
 
 struct Subject {
     const char* name;
-    std::function<void(int save)> init;     // at (100, 100), small
-    std::function<void()> reinit;           // to (300, 250), larger
+    std::function<void(int save)> init; // at (100, 100), small
+    std::function<void()> reinit;       // to (300, 250), larger
     std::function<void()> show, hide;
     std::function<int()> shown;
     bool hides_first;
@@ -40,11 +40,11 @@ protected:
     {
         return {
             {"Panel", [&](int s) { panel.init(100, 100, 30, 20, 1, 0, s); },
-             [&] { panel.reinit(300, 250, 90, 60, 0, 0); }, [&] { panel.show(); }, [&] { panel.hide(); },
-             [&] { return panel.shown; }, true},
+             [&] { panel.reinit(300, 250, 90, 60, 0, 0); }, [&] { panel.show(); },
+             [&] { panel.hide(); }, [&] { return panel.shown; }, true},
             {"Bevel", [&](int s) { bevel.init(100, 100, 30, 20, 0, s); },
-             [&] { bevel.reinit(300, 250, 90, 60, 0); }, [&] { bevel.show(); }, [&] { bevel.hide(); },
-             [&] { return bevel.shown; }, true},
+             [&] { bevel.reinit(300, 250, 90, 60, 0); }, [&] { bevel.show(); },
+             [&] { bevel.hide(); }, [&] { return bevel.shown; }, true},
             {"Gtext", [&](int s) { label.init(100, 100, "ab", 0, 15, 1, s); },
              [&] { label.reinit(300, 250, "a longer label", 1, 14, 2); }, [&] { label.show(); },
              [&] { label.hide(); }, [&] { return label.shown; }, true},
@@ -98,4 +98,4 @@ TEST_F(Reinit, AWidgetThatDidNotSaveStillDoesNot)
     }
 }
 
-}  // namespace
+} // namespace

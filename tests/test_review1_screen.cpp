@@ -18,7 +18,11 @@ protected:
 
 TEST_F(ScreenModes, EachModeSizesClearsAndLeavesTheMouseReset)
 {
-    struct Case { const char* name; int (Screen::*op)(); int maxx, maxy, colors; };
+    struct Case {
+        const char* name;
+        int (Screen::*op)();
+        int maxx, maxy, colors;
+    };
     const Case cases[] = {
         {"VGA_480_16", &Screen::VGA_480_16, 639, 479, 16},
         {"VGA_350_16", &Screen::VGA_350_16, 639, 349, 16},
@@ -73,4 +77,4 @@ TEST_F(ScreenModes, FillPaintsEveryPixelAndKeepsTheCursorAsItWas)
     EXPECT_EQ(getpixel(639, 479), 12u);
 }
 
-}  // namespace
+} // namespace

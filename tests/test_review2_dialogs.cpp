@@ -14,8 +14,14 @@
 
 namespace {
 
-void script_end() { throw std::runtime_error("script ended"); }
-void script_error(const char* m) { throw std::runtime_error(m); }
+void script_end()
+{
+    throw std::runtime_error("script ended");
+}
+void script_error(const char* m)
+{
+    throw std::runtime_error(m);
+}
 
 const int LX = 120, LY = 90;
 
@@ -68,9 +74,9 @@ TEST_F(PagingButtons, EachButtonDoesItsOwnStepAndLeavesTypedKeys)
         Button* listbox::*button;
         int current, top;
     } cases[] = {
-        {"line up", &listbox::up, 3, 3},          // from the top row: the window moves
+        {"line up", &listbox::up, 3, 3}, // from the top row: the window moves
         {"page up", &listbox::pup, 1, 1},
-        {"page down", &listbox::pdown, 9, 7},     // stops with the last option in the last row
+        {"page down", &listbox::pdown, 9, 7}, // stops with the last option in the last row
         {"line down", &listbox::down, 5, 4},
     };
     for (const Case& c : cases) {
@@ -86,7 +92,8 @@ TEST_F(PagingButtons, EachButtonDoesItsOwnStepAndLeavesTypedKeys)
         EXPECT_EQ(poll(s), 1);
         EXPECT_EQ(lb->is_current_index(), c.current);
         EXPECT_EQ(lb->index_at_top, c.top);
-        for (int r = 0; r < 3; r++) EXPECT_EQ(row_bg(r), c.top + r == c.current ? BLUE : WHITE) << "row " << r;
+        for (int r = 0; r < 3; r++)
+            EXPECT_EQ(row_bg(r), c.top + r == c.current ? BLUE : WHITE) << "row " << r;
         ASSERT_TRUE(kbhit());
         EXPECT_EQ(getch(), 'a');
     }
@@ -99,8 +106,7 @@ TEST_F(PagingButtons, HoldingAboveTheRowsScrollsToTheTop)
     snprintf(s, sizeof s, "move %d %d\npress\nwait 5\nrelease\nwait 20\n", LX + 30, LY + 5);
     platform_test_script(s, script_end, script_error);
     try {
-        while (!the_mouse.LBP()) {
-        }
+        while (!the_mouse.LBP()) {}
         lb->tracklist();
     } catch (const std::runtime_error&) {
     }
@@ -110,7 +116,6 @@ TEST_F(PagingButtons, HoldingAboveTheRowsScrollsToTheTop)
     EXPECT_EQ(row_bg(0), BLUE);
     EXPECT_EQ(row_bg(1), WHITE);
 }
-
 
 TEST_F(PagingButtons, ShownAgainAfterScrollingStartsFromTheTopInsideItsFrame)
 {
@@ -127,10 +132,10 @@ TEST_F(PagingButtons, ShownAgainAfterScrollingStartsFromTheTopInsideItsFrame)
     EXPECT_EQ(row_bg(2), WHITE);
     // Nothing of the rows lands above the frame.
     for (int y = LY - 45; y < LY; y++) EXPECT_EQ(getpixel(LX + 30, y), (unsigned)GREEN) << y;
-    platform_test_key(0x150);   // Down
+    platform_test_key(0x150); // Down
     EXPECT_EQ(lb->tracklist(), 1);
     EXPECT_EQ(lb->is_current_index(), 1);
     EXPECT_EQ(row_bg(1), BLUE);
 }
 
-}  // namespace
+} // namespace

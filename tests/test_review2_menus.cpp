@@ -15,8 +15,14 @@
 namespace {
 
 struct ScriptEnd {};
-[[noreturn]] void script_end() { throw ScriptEnd{}; }
-void script_error(const char* msg) { ADD_FAILURE() << msg; }
+[[noreturn]] void script_end()
+{
+    throw ScriptEnd{};
+}
+void script_error(const char* msg)
+{
+    ADD_FAILURE() << msg;
+}
 
 std::vector<uint8_t> screen_copy()
 {
@@ -51,7 +57,7 @@ struct Bar {
         mb.set_title(1, "&Search", &search);
         mb.set_title(2, "&Window", &window);
         mb.set_title(3, "&Help", &help);
-        mb.set_title(4, "&Odd", &odd);   // at x 230
+        mb.set_title(4, "&Odd", &odd); // at x 230
         mb.make_3d();
         mb.display();
     }
@@ -62,8 +68,7 @@ struct Bar {
     {
         platform_test_script(script, script_end, script_error);
         try {
-            while (!mb.triggered()) {
-            }
+            while (!mb.triggered()) {}
             return mb.trackbar();
         } catch (const ScriptEnd&) {
             return -1;
@@ -94,27 +99,28 @@ TEST_F(TrackbarCodes, EachWayOutGivesItsCodeAndPutsTheScreenBack)
     } cases[] = {
         // Opened from the keyboard.
         {"key Alt+F\nkey Esc\n", 255},
-        {"key Alt+F\nkey -\n", 255},                         // the divider's hot key
+        {"key Alt+F\nkey -\n", 255}, // the divider's hot key
         {"key Alt+F\nwait 2\nalt down\nwait 2\nalt up\n", 255},
         {"key Alt+F\nkey x\n", 4},
         {"key Alt+F\nkey Right\nkey Enter\n", 41},
-        {"key Alt+F\nkey Left\nkey Left\nkey Enter\n", 21},  // wraps to the last title
-        {"key Alt+O\nkey Right\nkey Down\nkey Enter\n", 4},  // wraps to the first
-        {"key Alt+F\nwait 2\nclick 400 5\n", 0},             // a press on the bar, on no title
+        {"key Alt+F\nkey Left\nkey Left\nkey Enter\n", 21}, // wraps to the last title
+        {"key Alt+O\nkey Right\nkey Down\nkey Enter\n", 4}, // wraps to the first
+        {"key Alt+F\nwait 2\nclick 400 5\n", 0},            // a press on the bar, on no title
         {"key Alt+F\nwait 2\nclick 70 5\nwait 2\nkey Down\nkey Enter\n", 42},
-        {"key Alt+S\nwait 2\nclick 30 38\n", 255},           // a press beside the menu
+        {"key Alt+S\nwait 2\nclick 30 38\n", 255}, // a press beside the menu
         // Opened with the mouse.
         {"click 20 5\nwait 2\nkey Esc\n", 127},
-        {"click 20 5\nwait 2\nclick 30 29\n", 127},          // released on the divider
+        {"click 20 5\nwait 2\nclick 30 29\n", 127}, // released on the divider
         {"click 20 5\nwait 2\nclick 30 38\n", 4},
-        {"click 20 5\nwait 2\nkey x\n", 4},                  // a hot key leaves the menu open: the bar closes it
+        {"click 20 5\nwait 2\nkey x\n", 4}, // a hot key leaves the menu open: the bar closes it
         {"click 20 5\nwait 2\nkey Right\nkey Enter\n", 41},
-        {"click 20 5\nwait 2\nclick 70 5\nwait 2\nkey Down\nkey Enter\n", 42},   // a click on another title
+        {"click 20 5\nwait 2\nclick 70 5\nwait 2\nkey Down\nkey Enter\n",
+         42}, // a click on another title
         {"move 20 5\npress\nmove 30 20\nmove 30 38\nrelease\n", 4},
         {"move 20 5\npress\nmove 70 5\nmove 70 30\nrelease\n", 42},
-        {"move 20 5\npress\nmove 30 20\nmove 300 300\nrelease\n", 127},   // through an option
-        {"move 20 5\npress\nmove 300 300\nrelease\n", 255},               // never on an option
-        {"click 245 5\nwait 2\nclick 250 20\n", 80},         // a high code is fine from the mouse
+        {"move 20 5\npress\nmove 30 20\nmove 300 300\nrelease\n", 127}, // through an option
+        {"move 20 5\npress\nmove 300 300\nrelease\n", 255},             // never on an option
+        {"click 245 5\nwait 2\nclick 250 20\n", 80}, // a high code is fine from the mouse
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -122,8 +128,10 @@ TEST_F(TrackbarCodes, EachWayOutGivesItsCodeAndPutsTheScreenBack)
         Bar b;
         std::vector<uint8_t> before = screen_copy();
         EXPECT_EQ(b.run(c.script), c.code);
-        for (pulldown* p : {&b.file, &b.search, &b.window, &b.help, &b.odd}) EXPECT_EQ(p->is_shown(), 0);
-        for (int i = 0; i < b.mb.num_titles; i++) EXPECT_EQ(b.mb.titles[i]->is_highlighted(), 0) << i;
+        for (pulldown* p : {&b.file, &b.search, &b.window, &b.help, &b.odd})
+            EXPECT_EQ(p->is_shown(), 0);
+        for (int i = 0; i < b.mb.num_titles; i++)
+            EXPECT_EQ(b.mb.titles[i]->is_highlighted(), 0) << i;
         EXPECT_TRUE(screen_copy() == before);
     }
 }
@@ -144,8 +152,9 @@ TEST(StructureBeforeSearch, NoticeAsksForASearchAndLeavesThePanesAlone)
     for (const char* letter : {"s", "g"}) {
         SCOPED_TRACE(letter);
         std::string dir = make_temp_dir("review2-struct");
-        Session s = run_script(dir, std::string("wait 40\nshot before.png\nclick 150 5\nwait 3\nkey ") + letter +
-                                        "\nwait 3\nshot notice.png\nkey Enter\nwait 3\nshot after.png\n");
+        Session s = run_script(
+            dir, std::string("wait 40\nshot before.png\nclick 150 5\nwait 3\nkey ") + letter +
+                     "\nwait 3\nshot notice.png\nkey Enter\nwait 3\nshot after.png\n");
         EXPECT_EQ(s.status, 2) << s.err;
         Shot before = read_shot(dir + "/before.png"), notice = read_shot(dir + "/notice.png");
         Shot after = read_shot(dir + "/after.png");
@@ -158,4 +167,4 @@ TEST(StructureBeforeSearch, NoticeAsksForASearchAndLeavesThePanesAlone)
     }
 }
 
-}  // namespace
+} // namespace

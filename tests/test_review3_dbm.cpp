@@ -9,14 +9,20 @@ namespace {
 // A list takes '&' as a hot-letter mark and a lone "-" as a divider: the
 // entry chosen would not match its record or phase, and another one would
 // be opened.
-TEST(Review3Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter) {
-    struct Case { const char* record; const char* want; };
+TEST(Review3Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter)
+{
+    struct Case {
+        const char* record;
+        const char* want;
+    };
     const Case cases[] = {
         {"cif = aa\nname = Fe&Co\nphase 1 = ferro coll | T<5 K\n", "record:2: name: '&'"},
         {"cif = aa\nname = -\nphase 1 = ferro coll | T<5 K\n", "record:2: name: a lone '-'"},
         {"cif = aa\nname = A\nphase 1 = ferro coll | 4&5 K\n", "record:3: phase temperature: '&'"},
-        {"cif = aa\nname = A\nphase 1 = ferro coll | -\n", "record:3: phase temperature: a lone '-'"},
-        {"cif = aa\nname = A\nphase 1 = ferro coll |  | numer 1\n", "record:3: phase temperature: empty"},
+        {"cif = aa\nname = A\nphase 1 = ferro coll | -\n",
+         "record:3: phase temperature: a lone '-'"},
+        {"cif = aa\nname = A\nphase 1 = ferro coll |  | numer 1\n",
+         "record:3: phase temperature: empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -37,4 +43,4 @@ TEST(Review3Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-}  // namespace
+} // namespace

@@ -11,11 +11,18 @@
 namespace {
 
 struct ScriptEnd {};
-[[noreturn]] void script_end() { throw ScriptEnd{}; }
-void script_error(const char* msg) { ADD_FAILURE() << msg; }
+[[noreturn]] void script_end()
+{
+    throw ScriptEnd{};
+}
+void script_error(const char* msg)
+{
+    ADD_FAILURE() << msg;
+}
 
 struct Review3Dialogs : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         platform_test_reset();
         int gd = VGA, gm = VGAHI;
         initgraph(&gd, &gm, "");
@@ -25,7 +32,8 @@ struct Review3Dialogs : ::testing::Test {
     }
     void TearDown() override { closegraph(); }
     // Runs `f` on the script's input; false when the script ran out first.
-    template <class F> static bool on(const std::string& script, F f) {
+    template <class F> static bool on(const std::string& script, F f)
+    {
         platform_test_script(script, script_end, script_error);
         try {
             f();
@@ -40,8 +48,12 @@ struct Review3Dialogs : ::testing::Test {
 const char* OK_OFF = "move 212 306\npress\nwait 2\nmove 560 440\nwait 2\nrelease\n";
 const char* CANCEL_OFF = "move 338 307\npress\nwait 2\nmove 560 440\nwait 2\nrelease\n";
 
-TEST_F(Review3Dialogs, ListDialogByTheMouse) {
-    struct { std::string script; int result; } cases[] = {
+TEST_F(Review3Dialogs, ListDialogByTheMouse)
+{
+    struct {
+        std::string script;
+        int result;
+    } cases[] = {
         {std::string("key Down\n") + OK_OFF, 1},
         {std::string("key Down\n") + CANCEL_OFF, -1},
         {"click 212 306\n", 0},
@@ -60,9 +72,13 @@ TEST_F(Review3Dialogs, ListDialogByTheMouse) {
     }
 }
 
-TEST_F(Review3Dialogs, RadioDialogByTheMouse) {
+TEST_F(Review3Dialogs, RadioDialogByTheMouse)
+{
     // Button i at (220, 207 + 15 i).
-    struct { std::string script; int result; } cases[] = {
+    struct {
+        std::string script;
+        int result;
+    } cases[] = {
         {std::string("click 224 241\nwait 2\n") + OK_OFF, 2},
         {std::string("click 224 271\nwait 2\nclick 224 226\nwait 2\nclick 212 306\n"), 1},
         {std::string("click 224 241\nwait 2\n") + CANCEL_OFF, -1},
@@ -80,8 +96,13 @@ TEST_F(Review3Dialogs, RadioDialogByTheMouse) {
     }
 }
 
-TEST_F(Review3Dialogs, InputBoxByTheMouse) {
-    struct { std::string script; int result; const char* text; } cases[] = {
+TEST_F(Review3Dialogs, InputBoxByTheMouse)
+{
+    struct {
+        std::string script;
+        int result;
+        const char* text;
+    } cases[] = {
         {std::string("type mn o\n") + OK_OFF, 1, "mn o"},
         {std::string("type mn o\n") + CANCEL_OFF, 0, "untouched"},
     };
@@ -94,4 +115,4 @@ TEST_F(Review3Dialogs, InputBoxByTheMouse) {
     }
 }
 
-}  // namespace
+} // namespace

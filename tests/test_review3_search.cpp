@@ -14,13 +14,14 @@
 
 namespace {
 
-const std::string START = "wait 40\n";   // the About box has gone
+const std::string START = "wait 40\n"; // the About box has gone
 const std::string DATA = std::string(KORVELIN_SOURCE_DIR) + "/data";
 // Window / Cryst text, Window / References, Tab.
 const std::string CRYST_TEXT = "click 145 5\nwait 3\nkey c\nwait 3\n";
 const std::string REFERENCES = "click 145 5\nwait 3\nkey r\nwait 3\n";
 
-std::string sample_dir(const char* tag) {
+std::string sample_dir(const char* tag)
+{
     std::string dir = make_temp_dir(tag);
     for (const char* f : {"index.dbm", "kelp.dbm"})
         write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
@@ -28,7 +29,8 @@ std::string sample_dir(const char* tag) {
 }
 
 // Both panes, their markers included (everything under the menu bar).
-bool same_panes(const Shot& a, const Shot& b) {
+bool same_panes(const Shot& a, const Shot& b)
+{
     if (!a.ok() || !b.ok()) return false;
     for (int y = 14; y < 480; y++)
         for (int x = 0; x < 640; x++)
@@ -38,50 +40,64 @@ bool same_panes(const Shot& a, const Shot& b) {
 
 // The screen of a run that shows `left` in pane 1 and `right` in pane 2 by
 // the Window menu, with pane `active` active.
-Shot panes_showing(const std::string& left, const std::string& right, int active) {
+Shot panes_showing(const std::string& left, const std::string& right, int active)
+{
     std::string dir = make_temp_dir("r3ref");
     write_file(dir + "/cryst.out", left);
     write_file(dir + "/refer.out", right);
-    run_script(dir, START + CRYST_TEXT + "key Tab\n" + REFERENCES + (active == 1 ? "key Tab\n" : "") +
-                        "wait 3\nshot ref.png\n");
+    run_script(dir, START + CRYST_TEXT + "key Tab\n" + REFERENCES +
+                        (active == 1 ? "key Tab\n" : "") + "wait 3\nshot ref.png\n");
     return read_shot(dir + "/ref.png");
 }
 
-std::string member(const char* folder, const char* name) { return read_file(DATA + "/" + folder + "/" + name); }
+std::string member(const char* folder, const char* name)
+{
+    return read_file(DATA + "/" + folder + "/" + name);
+}
 
-TEST(Review3Search, AfterAChoiceCrystalTextIsInPaneOneMagneticInPaneTwoAndPaneOneActive) {
+TEST(Review3Search, AfterAChoiceCrystalTextIsInPaneOneMagneticInPaneTwoAndPaneOneActive)
+{
     std::string dir = sample_dir("r3panes");
     // Pane 2 active before the search: the search makes pane 1 active again.
-    Session s = run_script(dir, START + "key Tab\nclick 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Down\nkey Enter\n"
-                                        "wait 10\nshot after.png\n");
+    Session s = run_script(
+        dir, START + "key Tab\nclick 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Down\nkey Enter\n"
+                     "wait 10\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot after = read_shot(dir + "/after.png");
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(after.at(100, 26), BLUE);
     EXPECT_EQ(after.at(400, 26), LIGHTGRAY);
-    EXPECT_TRUE(same_panes(after, panes_showing(member("05-fe2o3", "fe2o3.c0"), member("05-fe2o3", "fe2o3.m2"), 1)));
+    EXPECT_TRUE(same_panes(
+        after, panes_showing(member("05-fe2o3", "fe2o3.c0"), member("05-fe2o3", "fe2o3.m2"), 1)));
 }
 
 // Window / Magn text loads the newly chosen phase into the active pane and
 // leaves the other pane and the choice of the active pane alone.
-TEST(Review3Search, MagnTextLoadsThePhaseIntoTheActivePaneOnly) {
+TEST(Review3Search, MagnTextLoadsThePhaseIntoTheActivePaneOnly)
+{
     const std::string c0 = member("05-fe2o3", "fe2o3.c0"), m1 = member("05-fe2o3", "fe2o3.m1"),
                       m2 = member("05-fe2o3", "fe2o3.m2");
-    struct Case { int active; std::string left, right; };
+    struct Case {
+        int active;
+        std::string left, right;
+    };
     for (const Case& c : {Case{1, m2, m1}, Case{2, c0, m2}}) {
         SCOPED_TRACE(c.active);
         std::string dir = sample_dir("r3magn");
-        Session s = run_script(dir, START + "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n" +
-                                            (c.active == 2 ? "key Tab\n" : "") +
-                                            "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\nshot after.png\n");
+        Session s = run_script(
+            dir, START + "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n" +
+                     (c.active == 2 ? "key Tab\n" : "") +
+                     "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\nshot after.png\n");
         EXPECT_EQ(s.status, 2) << s.err;
-        EXPECT_TRUE(same_panes(read_shot(dir + "/after.png"), panes_showing(c.left, c.right, c.active)));
+        EXPECT_TRUE(
+            same_panes(read_shot(dir + "/after.png"), panes_showing(c.left, c.right, c.active)));
     }
 }
 
 // `text` in colour `fg` on light grey at (x, y), as the graphics library
 // draws it, is what the shot shows there.
-bool text_reads(const Shot& s, int x, int y, const char* text, int fg) {
+bool text_reads(const Shot& s, int x, int y, const char* text, int fg)
+{
     if (!s.ok()) return false;
     platform_test_reset();
     int driver = VGA, mode = VGAHI;
@@ -101,28 +117,39 @@ bool text_reads(const Shot& s, int x, int y, const char* text, int fg) {
 }
 
 // The title of a list dialog at (240, 181), black on light grey.
-bool title_reads(const Shot& s, const char* text) { return text_reads(s, 240, 181, text, BLACK); }
+bool title_reads(const Shot& s, const char* text)
+{
+    return text_reads(s, 240, 181, text, BLACK);
+}
 
-TEST(Review3Search, ListTitles) {
-    struct Case { std::string keys; const char* results; };
-    for (const Case& c : {Case{"key b\n", "    Browse"}, Case{"key g\nkey Enter\n", "Search result"},
-                          Case{"key e\ntype o\nkey Enter\n", "Search result"},
-                          Case{"key m\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "Search result"}}) {
+TEST(Review3Search, ListTitles)
+{
+    struct Case {
+        std::string keys;
+        const char* results;
+    };
+    for (const Case& c :
+         {Case{"key b\n", "    Browse"}, Case{"key g\nkey Enter\n", "Search result"},
+          Case{"key e\ntype o\nkey Enter\n", "Search result"},
+          Case{"key m\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "Search result"}}) {
         SCOPED_TRACE(c.results);
         std::string dir = sample_dir("r3title");
-        Session s = run_script(dir, START + "click 80 5\n" + c.keys + "wait 5\nshot list.png\nkey Enter\nwait 5\n"
-                                            "shot phases.png\nkey Esc\nwait 5\n");
+        Session s = run_script(dir, START + "click 80 5\n" + c.keys +
+                                        "wait 5\nshot list.png\nkey Enter\nwait 5\n"
+                                        "shot phases.png\nkey Esc\nwait 5\n");
         EXPECT_EQ(s.status, 2) << s.err;
         EXPECT_TRUE(title_reads(read_shot(dir + "/list.png"), c.results));
         EXPECT_TRUE(title_reads(read_shot(dir + "/phases.png"), "Avaliable phases"));
     }
 }
 
-TEST(Review3Search, BrowsingAnEmptyIndexFindsNoMatches) {
+TEST(Review3Search, BrowsingAnEmptyIndexFindsNoMatches)
+{
     std::string dir = sample_dir("r3empty");
     write_file(dir + "/index.dbm", "");
-    Session s = run_script(dir, START + "shot main.png\nclick 80 5\nkey b\nwait 10\nshot box.png\nkey Enter\n"
-                                        "wait 10\nshot after.png\n");
+    Session s = run_script(
+        dir, START + "shot main.png\nclick 80 5\nkey b\nwait 10\nshot box.png\nkey Enter\n"
+                     "wait 10\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot box = read_shot(dir + "/box.png");
     ASSERT_TRUE(box.ok());
@@ -132,12 +159,13 @@ TEST(Review3Search, BrowsingAnEmptyIndexFindsNoMatches) {
     EXPECT_TRUE(same_panes(read_shot(dir + "/after.png"), read_shot(dir + "/main.png")));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // A record written byte by byte: CIF name, name, and one phase in use.
-std::string one_record(const char* cif, const char* name, int numer) {
+std::string one_record(const char* cif, const char* name, int numer)
+{
     std::string r(537, '\0');
     r.replace(0, std::strlen(cif), cif);
     r.replace(10, std::strlen(name), name);
@@ -148,7 +176,8 @@ std::string one_record(const char* cif, const char* name, int numer) {
 }
 
 // The dialogs that end a search, with their words, and what follows them.
-TEST(Review3Search, ErrorsOfTheSearchNameTheProblem) {
+TEST(Review3Search, ErrorsOfTheSearchNameTheProblem)
+{
     struct Case {
         const char* what;
         std::string index, archive, keys;
@@ -159,17 +188,20 @@ TEST(Review3Search, ErrorsOfTheSearchNameTheProblem) {
     const std::string sample_archive = read_file(std::string(KORVELIN_BIN_DIR) + "/kelp.dbm");
     const std::string browse_pick = "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\n";
     const Case cases[] = {
-        {"no index", "", "", "click 80 5\nkey b\nwait 10\n", "Critical Error!", "Unable open INDEX.DBM", 1},
-        {"unsafe CIF name", one_record("../x", "Evil", 1), sample_archive, browse_pick, "Critical Error!",
-         "I/O error!", 1},
-        {"no crystal member", one_record("zz", "Zz", 1), make_zip({{"zz.m1", "m\n"}, {"zz.ref", "r\n"}}), browse_pick,
+        {"no index", "", "", "click 80 5\nkey b\nwait 10\n", "Critical Error!",
+         "Unable open INDEX.DBM", 1},
+        {"unsafe CIF name", one_record("../x", "Evil", 1), sample_archive, browse_pick,
          "Critical Error!", "I/O error!", 1},
-        {"no magnetic member", one_record("zz", "Zz", 1), make_zip({{"zz.c0", "c\n"}, {"zz.ref", "r\n"}}),
-         browse_pick, "Critical Error!", "I/O error!", 1},
-        {"no phase in use", one_record("zz", "Zz", 0), sample_archive, "click 80 5\nkey b\nkey Enter\nwait 10\n",
-         "     Notice", "No MIF information!", 2},
-        {"Magn text before a search", one_record("zz", "Zz", 1), sample_archive, "click 145 5\nkey m\nwait 10\n",
-         "     Notice", "No MIF information!", 2},
+        {"no crystal member", one_record("zz", "Zz", 1),
+         make_zip({{"zz.m1", "m\n"}, {"zz.ref", "r\n"}}), browse_pick, "Critical Error!",
+         "I/O error!", 1},
+        {"no magnetic member", one_record("zz", "Zz", 1),
+         make_zip({{"zz.c0", "c\n"}, {"zz.ref", "r\n"}}), browse_pick, "Critical Error!",
+         "I/O error!", 1},
+        {"no phase in use", one_record("zz", "Zz", 0), sample_archive,
+         "click 80 5\nkey b\nkey Enter\nwait 10\n", "     Notice", "No MIF information!", 2},
+        {"Magn text before a search", one_record("zz", "Zz", 1), sample_archive,
+         "click 145 5\nkey m\nwait 10\n", "     Notice", "No MIF information!", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,4 +216,4 @@ TEST(Review3Search, ErrorsOfTheSearchNameTheProblem) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -57,25 +57,29 @@ std::string numbered(int n)
 // the pane keeps its text: it still scrolls afterwards, as a text pane does.
 TEST(Review3Shell, StructureCommandsBeforeASearchSayNoticeSearchFirst)
 {
-    struct Case { const char* hot; const char* what; };
+    struct Case {
+        const char* hot;
+        const char* what;
+    };
     for (const Case& c : {Case{"s", "Cryst struct"}, Case{"g", "Magn struct"}}) {
         SCOPED_TRACE(c.what);
         std::string dir = make_temp_dir("r3first");
         // Working files of an earlier run: a viewer would find data to draw.
         write_file(dir + "/cryst.out", numbered(60));
         write_file(dir + "/magne.out", numbered(60));
-        Session s = run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot text.png\n" +
-                                        "click 145 5\nwait 3\nkey " + c.hot + "\nwait 10\nshot n.png\n" +
-                                        "key Enter\nwait 3\nshot after.png\nkey Down\nwait 3\nshot down.png\n");
+        Session s = run_script(
+            dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot text.png\n" +
+                     "click 145 5\nwait 3\nkey " + c.hot + "\nwait 10\nshot n.png\n" +
+                     "key Enter\nwait 3\nshot after.png\nkey Down\nwait 3\nshot down.png\n");
         EXPECT_EQ(s.status, 2) << s.err;
         Shot text = read_shot(dir + "/text.png"), n = read_shot(dir + "/n.png"),
              after = read_shot(dir + "/after.png"), down = read_shot(dir + "/down.png");
         ASSERT_TRUE(text.ok() && n.ok() && after.ok() && down.ok());
         EXPECT_TRUE(text_reads(n, 250, 183, "     Notice", RED));
         EXPECT_TRUE(text_reads(n, 251, 212, "Search first!", BLACK));
-        EXPECT_GT(n.count(207, 207, 238, 238, YELLOW), 400);   // the warning icon
-        EXPECT_EQ(after.px, text.px);                            // nothing drawn, box gone
-        EXPECT_NE(down.px, after.px);                            // still a text pane
+        EXPECT_GT(n.count(207, 207, 238, 238, YELLOW), 400); // the warning icon
+        EXPECT_EQ(after.px, text.px);                        // nothing drawn, box gone
+        EXPECT_NE(down.px, after.px);                        // still a text pane
     }
 }
 
@@ -85,27 +89,33 @@ TEST(Review3Shell, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
 {
     std::string dir = make_temp_dir("r3hold");
     std::string all, tail;
-    for (int i = 0; i < 70; i++) (i >= 30 ? tail : all) += "Line " + std::to_string(i) + " of the text\n";
+    for (int i = 0; i < 70; i++)
+        (i >= 30 ? tail : all) += "Line " + std::to_string(i) + " of the text\n";
     write_file(dir + "/cryst.out", all + tail);
     write_file(dir + "/refer.out", tail);
-    Session s = run_script(dir, std::string(START) + "key Tab\nclick 145 5\nwait 3\nkey c\nwait 3\nkey Tab\n"
-                                    "shot a.png\nmove 480 400\npress\nwait 10\nrelease\nwait 3\nshot held.png\n"
-                                    "click 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
+    Session s = run_script(
+        dir, std::string(START) +
+                 "key Tab\nclick 145 5\nwait 3\nkey c\nwait 3\nkey Tab\n"
+                 "shot a.png\nmove 480 400\npress\nwait 10\nrelease\nwait 3\nshot held.png\n"
+                 "click 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
-    Shot a = read_shot(dir + "/a.png"), held = read_shot(dir + "/held.png"), t = read_shot(dir + "/tail.png");
+    Shot a = read_shot(dir + "/a.png"), held = read_shot(dir + "/held.png"),
+         t = read_shot(dir + "/tail.png");
     ASSERT_TRUE(a.ok() && held.ok() && t.ok());
     // The active pane's strip and the four sides of its rectangle are blue,
     // the other pane's painted over in grey.
-    struct Px { int x, y; };
+    struct Px {
+        int x, y;
+    };
     for (const Px& p : {Px{100, 26}, Px{5, 200}, Px{314, 200}, Px{100, 19}, Px{100, 473}}) {
-        const int x2 = p.x == 314 ? 634 : p.x + 319;   // the same place in pane 2
+        const int x2 = p.x == 314 ? 634 : p.x + 319; // the same place in pane 2
         EXPECT_EQ(a.at(p.x, p.y), BLUE) << p.x << "," << p.y;
         EXPECT_EQ(a.at(x2, p.y), LIGHTGRAY) << x2 << "," << p.y;
         EXPECT_EQ(held.at(p.x, p.y), LIGHTGRAY) << p.x << "," << p.y;
         EXPECT_EQ(held.at(x2, p.y), BLUE) << x2 << "," << p.y;
     }
     EXPECT_GT(held.count(327, 36, 630, 44, BLACK), 20);
-    EXPECT_EQ(held.px, t.px);   // first line 30: what refer.out shows from its start
+    EXPECT_EQ(held.px, t.px); // first line 30: what refer.out shows from its start
 }
 
 // A pane keeps the first 300 lines of a longer file: scrolled to its end it
@@ -123,8 +133,9 @@ TEST(Review3Shell, APaneHoldsThreeHundredLines)
     write_file(dir + "/refer.out", tail);
     std::string downs;
     for (int i = 0; i < 30; i++) downs += "key Down\n";
-    Session s = run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\n" + downs +
-                                    "wait 3\nshot end.png\nclick 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
+    Session s = run_script(
+        dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\n" + downs +
+                 "wait 3\nshot end.png\nclick 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot end = read_shot(dir + "/end.png"), t = read_shot(dir + "/tail.png");
     ASSERT_TRUE(end.ok() && t.ok());
@@ -137,8 +148,9 @@ TEST(Review3Shell, APaneHoldsThreeHundredLines)
 TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)
 {
     std::string dir = make_temp_dir("r3disk");
-    Session s = run_script(dir, "wait 10\nshot about.png\nwait 30\nshot err.png\nclick 300 292\nwait 40\n",
-                           {{"KORVELIN_FREE_DISK", "2499999"}});
+    Session s =
+        run_script(dir, "wait 10\nshot about.png\nwait 30\nshot err.png\nclick 300 292\nwait 40\n",
+                   {{"KORVELIN_FREE_DISK", "2499999"}});
     EXPECT_EQ(s.status, 1) << s.err;
     Shot about = read_shot(dir + "/about.png"), err = read_shot(dir + "/err.png");
     ASSERT_TRUE(about.ok() && err.ok());
@@ -153,10 +165,12 @@ TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)
 TEST(Review3Shell, PaneTextDropsCarriageReturnsAndEndsAtCtrlZ)
 {
     std::string dir = make_temp_dir("r3crlf");
-    write_file(dir + "/cryst.out", "First line\r\nT\\cX and more\r\nlast\r\n\x1a" "hidden line\n");
+    write_file(dir + "/cryst.out", "First line\r\nT\\cX and more\r\nlast\r\n\x1a"
+                                   "hidden line\n");
     write_file(dir + "/refer.out", "First line\nT\\cX and more\nlast\n");
-    Session s = run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot dos.png\n" +
-                                    "click 145 5\nwait 3\nkey r\nwait 3\nshot unix.png\n");
+    Session s =
+        run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot dos.png\n" +
+                            "click 145 5\nwait 3\nkey r\nwait 3\nshot unix.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot dos = read_shot(dir + "/dos.png"), unix_ = read_shot(dir + "/unix.png");
     ASSERT_TRUE(dos.ok() && unix_.ok());
@@ -170,7 +184,8 @@ TEST(Review3Shell, PrintDropsCarriageReturnsAndEndsAtCtrlZ)
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    write_file("dos.out", "one\r\ntwo\r\n\x1a" "not printed\n");
+    write_file("dos.out", "one\r\ntwo\r\n\x1a"
+                          "not printed\n");
     setenv("KORVELIN_PRINTER", (dir + "/lpt1").c_str(), 1);
     unsetenv("KORVELIN_PRINTER_STATUS");
     printer_test_reset();
@@ -181,7 +196,7 @@ TEST(Review3Shell, PrintDropsCarriageReturnsAndEndsAtCtrlZ)
     activ_w = 1;
     w1_gr = 0;
     std::snprintf(w1_name, sizeof w1_name, "dos.out");
-    platform_test_key(13);   // OK to "Print current window?"
+    platform_test_key(13); // OK to "Print current window?"
     print();
     closegraph();
     unsetenv("KORVELIN_PRINTER");
@@ -194,20 +209,27 @@ TEST(Review3Shell, PrintDropsCarriageReturnsAndEndsAtCtrlZ)
 // covered, whether the job was printed or aborted.
 TEST(Review3Shell, PrintDialogsRestoreTheScreen)
 {
-    struct Case { const char* status; const char* answer; bool printed; };
-    for (const Case& c : {Case{"", "key Enter\nwait 20\n", true}, Case{"", "key Esc\nwait 5\n", false},
-                          Case{"0x30", "key Enter\nwait 400\nshot err.png\nkey Esc\nwait 5\n", false}}) {
+    struct Case {
+        const char* status;
+        const char* answer;
+        bool printed;
+    };
+    for (const Case& c :
+         {Case{"", "key Enter\nwait 20\n", true}, Case{"", "key Esc\nwait 5\n", false},
+          Case{"0x30", "key Enter\nwait 400\nshot err.png\nkey Esc\nwait 5\n", false}}) {
         SCOPED_TRACE(std::string(c.status) + " " + c.answer);
         std::string dir = make_temp_dir("r3restore");
         for (const char* f : {"index.dbm", "kelp.dbm"})
             write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
         std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/lpt1"}};
         if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
-        Session s = run_script(dir, std::string(START) +
-                                        "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-                                        "shot before.png\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\n" +
-                                        c.answer + "shot after.png\n",
-                               env);
+        Session s = run_script(
+            dir,
+            std::string(START) +
+                "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                "shot before.png\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\n" +
+                c.answer + "shot after.png\n",
+            env);
         EXPECT_EQ(s.status, 2) << s.err;
         Shot before = read_shot(dir + "/before.png"), ask = read_shot(dir + "/ask.png");
         ASSERT_TRUE(before.ok() && ask.ok());
@@ -230,17 +252,21 @@ TEST(Review3Shell, PrinterWaitsAddUpOverTheJob)
     ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(comp.c_str(), 0755), 0);
     for (const char* f : {"record", "mno.c0", "mno.m1"})
-        write_file(comp + "/" + f, read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/01-mno/" + f));
+        write_file(comp + "/" + f,
+                   read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/01-mno/" + f));
     write_file(comp + "/mno.ref", "one\ntwo\nthree\n");
-    std::string cmd = std::string("'") + KORVELIN_BIN_DIR + "/dbm' build '" + src + "' '" + dir + "' >/dev/null 2>&1";
+    std::string cmd = std::string("'") + KORVELIN_BIN_DIR + "/dbm' build '" + src + "' '" + dir +
+                      "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     // At 33 seconds the third line has waited 17 of its 20 seconds.
-    Session s = run_script(dir, std::string(START) +
-                                    "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-                                    "click 145 5\nwait 3\nkey r\nwait 3\nclick 30 5\nwait 3\nkey p\nwait 3\n"
-                                    "key Enter\nwait 600\nshot s.png\nkey Esc\nwait 10\n",
-                           {{"KORVELIN_PRINTER", dir + "/lpt1"},
-                            {"KORVELIN_PRINTER_STATUS", "0x10*8s,0x90*1,0x10*8s,0x90*1,0x10*20s,0x90"}});
+    Session s =
+        run_script(dir,
+                   std::string(START) +
+                       "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                       "click 145 5\nwait 3\nkey r\nwait 3\nclick 30 5\nwait 3\nkey p\nwait 3\n"
+                       "key Enter\nwait 600\nshot s.png\nkey Esc\nwait 10\n",
+                   {{"KORVELIN_PRINTER", dir + "/lpt1"},
+                    {"KORVELIN_PRINTER_STATUS", "0x10*8s,0x90*1,0x10*8s,0x90*1,0x10*20s,0x90"}});
     EXPECT_EQ(s.status, 2) << s.err;
     Shot shot = read_shot(dir + "/s.png");
     EXPECT_TRUE(text_reads(shot, 250, 183, "Printer Error!", RED));
@@ -257,7 +283,7 @@ struct Review3Icons : ::testing::Test {
         platform_test_reset();
         int driver = VGA, mode = VGAHI;
         initgraph(&driver, &mode, "");
-        setfillstyle(SOLID_FILL, CYAN);   // not the box colour: the corners must be drawn grey
+        setfillstyle(SOLID_FILL, CYAN); // not the box colour: the corners must be drawn grey
         bar(0, 0, 639, 479);
     }
     void TearDown() override { closegraph(); }
@@ -310,11 +336,14 @@ TEST_F(Review3Icons, WarningIsAYellowDiscWithABlackRimAndExclamationMark)
         EXPECT_EQ(px(0, k), rim ? BLACK : LIGHTGRAY) << k;
         EXPECT_EQ(px(31, k), rim ? BLACK : LIGHTGRAY) << k;
     }
-    struct Cell { int i, j, c; };
-    for (const Cell& c : {Cell{13, 3, BLACK}, Cell{18, 20, BLACK}, Cell{12, 3, YELLOW}, Cell{19, 20, YELLOW},
-                          Cell{15, 21, YELLOW}, Cell{15, 22, BLACK}, Cell{14, 22, YELLOW}, Cell{12, 25, BLACK},
-                          Cell{19, 26, BLACK}, Cell{11, 25, YELLOW}, Cell{13, 23, BLACK}, Cell{12, 23, YELLOW},
-                          Cell{16, 29, BLACK}, Cell{17, 29, YELLOW}, Cell{5, 16, YELLOW}, Cell{26, 16, YELLOW}})
+    struct Cell {
+        int i, j, c;
+    };
+    for (const Cell& c :
+         {Cell{13, 3, BLACK}, Cell{18, 20, BLACK}, Cell{12, 3, YELLOW}, Cell{19, 20, YELLOW},
+          Cell{15, 21, YELLOW}, Cell{15, 22, BLACK}, Cell{14, 22, YELLOW}, Cell{12, 25, BLACK},
+          Cell{19, 26, BLACK}, Cell{11, 25, YELLOW}, Cell{13, 23, BLACK}, Cell{12, 23, YELLOW},
+          Cell{16, 29, BLACK}, Cell{17, 29, YELLOW}, Cell{5, 16, YELLOW}, Cell{26, 16, YELLOW}})
         EXPECT_EQ(px(c.i, c.j), c.c) << c.i << "," << c.j;
 }
 
@@ -330,15 +359,15 @@ TEST_F(Review3Icons, PrinterHasItsSheetPrintAndTwoLamps)
         for (int i = 0; i < 32; i++) {
             int c = px(i, j);
             if (c == LIGHTBLUE) {
-                EXPECT_TRUE(j >= 5 && j <= 12) << i << "," << j;   // the print
+                EXPECT_TRUE(j >= 5 && j <= 12) << i << "," << j; // the print
             }
             if (c == WHITE) {
-                EXPECT_TRUE(j >= 2 && j <= 20) << i << "," << j;   // the sheet
+                EXPECT_TRUE(j >= 2 && j <= 20) << i << "," << j; // the sheet
             }
             if (j == 31) {
-                EXPECT_EQ(c, LIGHTGRAY) << i;                      // the body ends at row 30
+                EXPECT_EQ(c, LIGHTGRAY) << i; // the body ends at row 30
             }
-            EXPECT_NE(c, CYAN) << i << "," << j;                                     // every pixel drawn
+            EXPECT_NE(c, CYAN) << i << "," << j; // every pixel drawn
             white += c == WHITE;
             dark += c == DARKGRAY;
             black += c == BLACK;
@@ -351,4 +380,4 @@ TEST_F(Review3Icons, PrinterHasItsSheetPrintAndTwoLamps)
     EXPECT_EQ(px(4, 2), LIGHTGRAY);
 }
 
-}  // namespace
+} // namespace

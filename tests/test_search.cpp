@@ -15,10 +15,11 @@ namespace {
 // Menus are opened with a click on their titles (Search at x 57 to 114,
 // Window at 120 to 177, File at 10 to 51) and options chosen by hot key.
 const std::string START = "wait 40\n";          // the About box has gone
-const std::string EXIT = "click 25 5\nkey x\n";  // File / Exit
+const std::string EXIT = "click 25 5\nkey x\n"; // File / Exit
 const std::string DATA = std::string(KORVELIN_SOURCE_DIR) + "/data";
 
-std::set<std::string> names_in(const std::string& dir) {
+std::set<std::string> names_in(const std::string& dir)
+{
     std::set<std::string> s;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* de = readdir(d))
@@ -29,7 +30,8 @@ std::set<std::string> names_in(const std::string& dir) {
 }
 
 // A run directory with the sample database of the build.
-std::string sample_dir(const char* tag) {
+std::string sample_dir(const char* tag)
+{
     std::string dir = make_temp_dir(tag);
     for (const char* f : {"index.dbm", "kelp.dbm"})
         write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
@@ -37,11 +39,15 @@ std::string sample_dir(const char* tag) {
 }
 
 // The files of the run directory besides the database and the script's own.
-std::set<std::string> left_over(const std::string& dir) {
+std::set<std::string> left_over(const std::string& dir)
+{
     std::set<std::string> s = names_in(dir);
-    for (const char* f : {"index.dbm", "kelp.dbm", "session.script", "session.stdout", "session.stderr"}) s.erase(f);
+    for (const char* f :
+         {"index.dbm", "kelp.dbm", "session.script", "session.stdout", "session.stderr"})
+        s.erase(f);
     for (auto it = s.begin(); it != s.end();)
-        it = (it->size() > 4 && it->compare(it->size() - 4, 4, ".png") == 0) ? s.erase(it) : std::next(it);
+        it = (it->size() > 4 && it->compare(it->size() - 4, 4, ".png") == 0) ? s.erase(it)
+                                                                             : std::next(it);
     return s;
 }
 
@@ -49,29 +55,35 @@ const std::set<std::string> WORKING = {"cryst.out", "magne.out", "refer.out"};
 
 struct Case {
     const char* what;
-    std::string keys;       // after the About box
-    const char* folder;     // compound expected in the panes' files
+    std::string keys;   // after the About box
+    const char* folder; // compound expected in the panes' files
     const char* cif;
     int phase;
 };
 
 // Every search ends with the chosen compound's files in the three working
 // files and no extracted member left behind.
-TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase) {
+TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase)
+{
     const Case cases[] = {
-        {"compound by name, second phase", "click 80 5\nkey c\ntype fe 2 o3\nkey Enter\nkey Down\nkey Enter\n",
-         "05-fe2o3", "fe2o3", 2},
-        {"compound by CIF name", "click 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
-        {"group", "click 80 5\nkey g\ntype p42/mnm\nkey Enter\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
-        {"element, second entry", "click 80 5\nkey e\ntype o\nkey Enter\nkey Down\nkey Enter\nkey Enter\n",
-         "02-nio", "nio", 1},
-        {"element with a count", "click 80 5\nkey e\ntype cr\nkey Enter\nkey Enter\nkey Enter\n", "04-cr2o3",
-         "cr2o3", 1},
+        {"compound by name, second phase",
+         "click 80 5\nkey c\ntype fe 2 o3\nkey Enter\nkey Down\nkey Enter\n", "05-fe2o3", "fe2o3",
+         2},
+        {"compound by CIF name", "click 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\n", "03-mnf2",
+         "mnf2", 1},
+        {"group", "click 80 5\nkey g\ntype p42/mnm\nkey Enter\nkey Enter\nkey Enter\n", "03-mnf2",
+         "mnf2", 1},
+        {"element, second entry",
+         "click 80 5\nkey e\ntype o\nkey Enter\nkey Down\nkey Enter\nkey Enter\n", "02-nio", "nio",
+         1},
+        {"element with a count", "click 80 5\nkey e\ntype cr\nkey Enter\nkey Enter\nkey Enter\n",
+         "04-cr2o3", "cr2o3", 1},
         {"magnetic type antiferro collinear, fifth entry",
          "click 80 5\nkey m\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
          "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n",
          "05-fe2o3", "fe2o3", 2},
-        {"browse, third entry", "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "03-mnf2", "mnf2", 1},
+        {"browse, third entry", "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nkey Enter\n",
+         "03-mnf2", "mnf2", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,16 +99,19 @@ TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase) {
     }
 }
 
-TEST(Search, TheWorkingFilesAreDeletedAtExitOnceACompoundWasExtracted) {
+TEST(Search, TheWorkingFilesAreDeletedAtExitOnceACompoundWasExtracted)
+{
     std::string dir = sample_dir("search");
-    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\n" + EXIT);
+    Session s =
+        run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
 
 // Cancel at any step changes nothing: the files of an earlier run stay as
 // they were, and exit leaves them (nothing was extracted in this run).
-TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas) {
+TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas)
+{
     const char* cases[] = {
         "click 80 5\nkey c\ntype mno\nkey Esc\n",
         "click 80 5\nkey c\ntype mno\nkey Enter\nkey Esc\n",
@@ -107,7 +122,7 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas) {
         "click 80 5\nkey e\ntype mn\nkey Enter\nkey Enter\nkey Esc\n",
         "click 80 5\nkey m\nkey Esc\n",
         "click 80 5\nkey m\nkey Up\nkey Enter\nkey Esc\n",
-        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Esc\n",   // the third dialog
+        "click 80 5\nkey m\nkey Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Esc\n", // the third dialog
         "click 80 5\nkey m\nkey Up\nkey Enter\nkey Enter\nkey Esc\n",
         "click 80 5\nkey m\nkey Up\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n",
         "click 80 5\nkey b\nkey Esc\n",
@@ -119,7 +134,8 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas) {
         for (const std::string& f : WORKING) write_file(dir + "/" + f, "earlier " + f + "\n");
         Session s = run_script(dir, START + c + "wait 10\n" + EXIT);
         EXPECT_EQ(s.status, 0) << s.err;
-        for (const std::string& f : WORKING) EXPECT_EQ(read_file(dir + "/" + f), "earlier " + f + "\n");
+        for (const std::string& f : WORKING)
+            EXPECT_EQ(read_file(dir + "/" + f), "earlier " + f + "\n");
         EXPECT_EQ(left_over(dir), WORKING);
     }
 }
@@ -127,18 +143,24 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas) {
 // The magnetic-type choice makes "antiferro spiral " for spiral / both,
 // which no sample type starts with: the search finds nothing and says so
 // in the message box with the dark grey border.
-TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn) {
-    const char* cases[] = {
-        "click 80 5\nkey c\ntype mn\nkey Enter\n",           // a part of a name is not a compound
-        "click 80 5\nkey c\nkey Enter\n",                    // nor an empty text
-        "click 80 5\nkey g\ntype p 9\nkey Enter\n",       // no group has a 9
-        "click 80 5\nkey e\ntype FE\nkey Enter\n",
-        "click 80 5\nkey m\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Up\nkey Enter\n",   // ferro sinemod: none
-    };
+TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn)
+{
+    const char*
+        cases
+            [] =
+                {
+                    "click 80 5\nkey c\ntype mn\nkey Enter\n", // a part of a name is not a compound
+                    "click 80 5\nkey c\nkey Enter\n",          // nor an empty text
+                    "click 80 5\nkey g\ntype p 9\nkey Enter\n", // no group has a 9
+                    "click 80 5\nkey e\ntype FE\nkey Enter\n",
+                    "click 80 5\nkey m\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Up\nkey "
+                    "Enter\n", // ferro sinemod: none
+                };
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         std::string dir = sample_dir("nomatch");
-        Session s = run_script(dir, START + c + "wait 10\nshot box.png\nkey Enter\nwait 10\nshot after.png\n" + EXIT);
+        Session s = run_script(
+            dir, START + c + "wait 10\nshot box.png\nkey Enter\nwait 10\nshot after.png\n" + EXIT);
         EXPECT_EQ(s.status, 0) << s.err;
         Shot box = read_shot(dir + "/box.png"), after = read_shot(dir + "/after.png");
         ASSERT_TRUE(box.ok() && after.ok());
@@ -153,7 +175,8 @@ TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn) {
 
 // A record written byte by byte, for indexes that dbm would refuse.
 std::string record(const char* cif, const char* name, const char* group,
-                   std::vector<std::tuple<int, int, const char*, const char*>> slots) {
+                   std::vector<std::tuple<int, int, const char*, const char*>> slots)
+{
     std::string r(537, '\0');
     std::memcpy(&r[0], cif, std::strlen(cif));
     std::memcpy(&r[10], name, std::strlen(name));
@@ -169,49 +192,64 @@ std::string record(const char* cif, const char* name, const char* group,
 
 // A made-up database: two compounds of equal name, one whose slots are all
 // marked empty, one with two phases of the same label.
-std::string fixture_dir(const char* tag) {
+std::string fixture_dir(const char* tag)
+{
     std::string top = make_temp_dir(tag);
     SrcDir src(top + "/src");
     src.add("1", "first", "cif = first\nname = Mn O\nphase 1 = antiferro coll | T<118 K\n");
-    src.add("2", "second", "cif = second\nname = Mn O\nphase 1 = antiferro coll | T<118 K\n",
-            {1}, {{"second.c0", sample_c0() + "\n"}});
-    src.add("3", "empty", "cif = empty\nname = X\nphase 1 = antiferro coll | T<5 K | numer 0\n", {});
-    src.add("4", "twins", "cif = twins\nname = Y\nphase 2 = antiferro coll | T<5 K\nphase 5 = antiferro coll | T<5 K\n",
+    src.add("2", "second", "cif = second\nname = Mn O\nphase 1 = antiferro coll | T<118 K\n", {1},
+            {{"second.c0", sample_c0() + "\n"}});
+    src.add("3", "empty", "cif = empty\nname = X\nphase 1 = antiferro coll | T<5 K | numer 0\n",
+            {});
+    src.add("4", "twins",
+            "cif = twins\nname = Y\nphase 2 = antiferro coll | T<5 K\nphase 5 = antiferro coll | "
+            "T<5 K\n",
             {2, 5}, {{"twins.m2", sample_m1() + "2\n"}, {"twins.m5", sample_m1() + "5\n"}});
     ToolRun r = run_tool("dbm", top, {"build", "src", "."});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string dir = top + "/run";
     mkdir(dir.c_str(), 0755);
-    for (const char* f : {"index.dbm", "kelp.dbm"}) write_file(dir + "/" + f, read_file(top + "/" + f));
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(top + "/" + f));
     return dir;
 }
 
-TEST(Search, OfEqualNamesTheFirstRecordIsAlwaysOpened) {
+TEST(Search, OfEqualNamesTheFirstRecordIsAlwaysOpened)
+{
     std::string dir = fixture_dir("equal");
-    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Down\nkey Enter\nkey Enter\nwait 10\n");
+    Session s =
+        run_script(dir, START + "click 80 5\nkey b\nkey Down\nkey Enter\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
-    EXPECT_EQ(read_file(dir + "/cryst.out"), sample_c0());   // first.c0, not second.c0
+    EXPECT_EQ(read_file(dir + "/cryst.out"), sample_c0()); // first.c0, not second.c0
 }
 
-TEST(Search, OfTwoPhasesWithTheSameLabelTheHigherIsTaken) {
+TEST(Search, OfTwoPhasesWithTheSameLabelTheHigherIsTaken)
+{
     std::string dir = fixture_dir("twins");
-    Session s = run_script(dir, START + "click 80 5\nkey c\ntype y\nkey Enter\nkey Enter\nwait 10\n");
+    Session s =
+        run_script(dir, START + "click 80 5\nkey c\ntype y\nkey Enter\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_file(dir + "/magne.out"), sample_m1() + "5\n");
 }
 
-TEST(Search, ACompoundWithoutPhasesInUseExtractsNothing) {
+TEST(Search, ACompoundWithoutPhasesInUseExtractsNothing)
+{
     std::string dir = fixture_dir("nomif");
     // Chosen by browsing: "No MIF information!" is a notice, answered with Enter.
-    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nwait 10\nkey Enter\nwait 10\n" + EXIT);
+    Session s = run_script(
+        dir, START +
+                 "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nwait 10\nkey Enter\nwait 10\n" +
+                 EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
 
-TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound) {
+TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound)
+{
     std::string dir = sample_dir("magn");
     std::string pick_fe2o3 = "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n";
-    Session s = run_script(dir, START + pick_fe2o3 + "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\n");
+    Session s =
+        run_script(dir, START + pick_fe2o3 + "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     std::string src = DATA + "/05-fe2o3/fe2o3";
     EXPECT_EQ(read_file(dir + "/magne.out"), read_file(src + ".m2"));
@@ -224,14 +262,16 @@ TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound) {
     EXPECT_EQ(read_file(dir2 + "/magne.out"), read_file(src + ".m1"));
 }
 
-TEST(MagnText, BeforeAnySearchThereIsNoPhaseToOffer) {
+TEST(MagnText, BeforeAnySearchThereIsNoPhaseToOffer)
+{
     std::string dir = sample_dir("magn");
     Session s = run_script(dir, START + "click 145 5\nkey m\nwait 10\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
 
-TEST(Search, AMissingIndexIsACriticalError) {
+TEST(Search, AMissingIndexIsACriticalError)
+{
     std::string dir = make_temp_dir("noindex");
     Session s = run_script(dir, START + "click 80 5\nkey b\nwait 10\nkey Enter\nwait 20\n");
     EXPECT_EQ(s.status, 1) << s.err;
@@ -239,7 +279,8 @@ TEST(Search, AMissingIndexIsACriticalError) {
 
 // A CIF name from the index that is not a plain short name ends the
 // program with "I/O error!" before anything runs or is written.
-TEST(Search, AnUnsafeCifNameRunsNothingAndWritesNothing) {
+TEST(Search, AnUnsafeCifNameRunsNothingAndWritesNothing)
+{
     const char* bad[] = {"a;touch X", "../x", "-o", "x|y", "ab\x01"};
     for (const char* cif : bad) {
         SCOPED_TRACE(cif);
@@ -248,7 +289,8 @@ TEST(Search, AnUnsafeCifNameRunsNothingAndWritesNothing) {
         mkdir(dir.c_str(), 0755);
         write_file(dir + "/index.dbm", record(cif, "Evil", "P 1", {{1, 1, "ferro coll", "T<5 K"}}));
         write_file(dir + "/kelp.dbm", read_file(std::string(KORVELIN_BIN_DIR) + "/kelp.dbm"));
-        Session s = run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
+        Session s = run_script(
+            dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
         EXPECT_EQ(s.status, 1) << s.err;
         EXPECT_TRUE(left_over(dir).empty());
         EXPECT_EQ(names_in(top), std::set<std::string>{"run"});
@@ -257,12 +299,14 @@ TEST(Search, AnUnsafeCifNameRunsNothingAndWritesNothing) {
 
 // The references member is not tested before it is copied: its absence
 // ends the program after the other two working files were replaced.
-TEST(Search, AnArchiveWithoutReferencesEndsWithTheOtherFilesReplaced) {
+TEST(Search, AnArchiveWithoutReferencesEndsWithTheOtherFilesReplaced)
+{
     std::string dir = make_temp_dir("noref");
     write_file(dir + "/index.dbm", record("zz", "Zz", "P 1", {{1, 1, "ferro coll", "T<5 K"}}));
     write_file(dir + "/kelp.dbm", make_zip({{"zz.c0", "crystal\n"}, {"zz.m1", "magnetic\n"}}));
     for (const std::string& f : WORKING) write_file(dir + "/" + f, "earlier\n");
-    Session s = run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
+    Session s = run_script(
+        dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
     EXPECT_EQ(s.status, 1) << s.err;
     EXPECT_EQ(read_file(dir + "/cryst.out"), "crystal\n");
     EXPECT_EQ(read_file(dir + "/magne.out"), "magnetic\n");

@@ -12,11 +12,18 @@
 namespace {
 
 struct ScriptEnd {};
-[[noreturn]] void script_end() { throw ScriptEnd{}; }
-void script_error(const char* msg) { ADD_FAILURE() << msg; }
+[[noreturn]] void script_end()
+{
+    throw ScriptEnd{};
+}
+void script_error(const char* msg)
+{
+    ADD_FAILURE() << msg;
+}
 
 struct Dialogs : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         platform_test_reset();
         int gd = VGA, gm = VGAHI;
         initgraph(&gd, &gm, "");
@@ -25,7 +32,8 @@ struct Dialogs : ::testing::Test {
         platform_test_mouse(600, 400, 0);
     }
     // Runs `f` on the script's input; false when the script ran out first.
-    template <class F> static bool on(const std::string& script, F f) {
+    template <class F> static bool on(const std::string& script, F f)
+    {
         platform_test_script(script, script_end, script_error);
         try {
             f();
@@ -36,18 +44,26 @@ struct Dialogs : ::testing::Test {
     }
 };
 
-TEST_F(Dialogs, MagneticTypeChoiceBuildsTheSearchText) {
-    struct { const char* keys; int result; const char* text; } cases[] = {
+TEST_F(Dialogs, MagneticTypeChoiceBuildsTheSearchText)
+{
+    struct {
+        const char* keys;
+        int result;
+        const char* text;
+    } cases[] = {
         {"key Enter\nkey Enter\n", 1, "ferro coll"},
         {"key Enter\nkey Down\nkey Enter\n", 1, "ferro noncoll"},
-        {"key Down\nkey Enter\nkey Up\nkey Enter\n", 1, "ferri"},                  // any structure
-        {"key Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Up\nkey Enter\n", 1, "antiferro spiral "},  // both
-        {"key Up\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n", 1, "antiferro sinemod incommens"},
-        {"key Down\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\n", 1,
-         "ferro spiral commens"},                                                  // Down wraps to the first
+        {"key Down\nkey Enter\nkey Up\nkey Enter\n", 1, "ferri"}, // any structure
+        {"key Up\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Up\nkey Enter\n", 1,
+         "antiferro spiral "}, // both
+        {"key Up\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n", 1,
+         "antiferro sinemod incommens"},
+        {"key Down\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Enter\nkey "
+         "Enter\n",
+         1, "ferro spiral commens"}, // Down wraps to the first
         {"key Esc\n", -1, "untouched"},
         {"key Enter\nkey Esc\n", -1, "untouched"},
-        {"key Enter\nkey Up\nkey Up\nkey Enter\nkey Esc\n", -1, "untouched"},      // the third dialog
+        {"key Enter\nkey Up\nkey Up\nkey Enter\nkey Esc\n", -1, "untouched"}, // the third dialog
     };
     for (auto& c : cases) {
         char text[40] = "untouched";
@@ -58,12 +74,18 @@ TEST_F(Dialogs, MagneticTypeChoiceBuildsTheSearchText) {
     }
 }
 
-TEST_F(Dialogs, InputBoxAnswersOkWithTheTextOrCancelWithout) {
-    struct { const char* keys; int result; const char* text; } cases[] = {
+TEST_F(Dialogs, InputBoxAnswersOkWithTheTextOrCancelWithout)
+{
+    struct {
+        const char* keys;
+        int result;
+        const char* text;
+    } cases[] = {
         {"type fe 3\nkey Enter\n", 1, "fe 3"},
         {"key Enter\n", 1, ""},
         {"type abc\nkey Esc\n", 0, "untouched"},
-        {"type ab\nkey Tab\nkey x\nkey Enter\n", 1, "ab"},     // after Tab the field is no longer edited
+        {"type ab\nkey Tab\nkey x\nkey Enter\n", 1,
+         "ab"}, // after Tab the field is no longer edited
         {"type ab\nkey Tab\nkey Esc\n", 0, "untouched"},
         {"type 123456789012345678\nkey Enter\n", 1, "12345678901234"},
     };
@@ -76,11 +98,17 @@ TEST_F(Dialogs, InputBoxAnswersOkWithTheTextOrCancelWithout) {
     }
 }
 
-TEST_F(Dialogs, ListDialogReturnsTheHighlightedEntryOrMinusOne) {
-    struct { const char* keys; int result; const char* selected; } cases[] = {
+TEST_F(Dialogs, ListDialogReturnsTheHighlightedEntryOrMinusOne)
+{
+    struct {
+        const char* keys;
+        int result;
+        const char* selected;
+    } cases[] = {
         {"key Enter\n", 0, "Mn O"},
         {"key Down\nkey Down\nkey Enter\n", 2, "Cr2 O3"},
-        {"key Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", 4, "Fe2 O3"},    // scrolled past three rows
+        {"key Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", 4,
+         "Fe2 O3"}, // scrolled past three rows
         {"key Up\nkey Enter\n", 0, "Mn O"},
         {"key Down\nkey Esc\n", -1, "Ni O"},
         {"key x\nkey Enter\n", 0, "Mn O"},
@@ -102,11 +130,13 @@ TEST_F(Dialogs, ListDialogReturnsTheHighlightedEntryOrMinusOne) {
     }
 }
 
-TEST_F(Dialogs, HidingADialogRestoresTheScreenUnderIt) {
+TEST_F(Dialogs, HidingADialogRestoresTheScreenUnderIt)
+{
     std::vector<uint8_t> before(232 * 180), after(232 * 180);
     auto grab = [](std::vector<uint8_t>& v) {
         for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 232; ++x) v[size_t(y) * 232 + x] = uint8_t(getpixel(180 + x, 162 + y));
+            for (int x = 0; x < 232; ++x)
+                v[size_t(y) * 232 + x] = uint8_t(getpixel(180 + x, 162 + y));
     };
     grab(before);
     char text[40];

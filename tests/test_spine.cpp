@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* ABOUT_GONE = "wait 40\n";   // the About box stands 1.5 s (about 28 ticks)
+const char* ABOUT_GONE = "wait 40\n"; // the About box stands 1.5 s (about 28 ticks)
 
 TEST(Spine, StartsOnCyanWithTwoPanesAndEndsWhenTheScriptRunsOut)
 {
@@ -33,7 +33,8 @@ TEST(Spine, TabSwitchesTheActivePaneAndBack)
     Session s = run_script(dir, std::string(ABOUT_GONE) +
                                     "shot a.png\nkey Tab\nshot b.png\nkey Tab\nshot c.png\n");
     EXPECT_EQ(s.status, 2);
-    Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"), c = read_shot(dir + "/c.png");
+    Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"),
+         c = read_shot(dir + "/c.png");
     ASSERT_TRUE(a.ok() && b.ok() && c.ok());
     // The activity strip: blue on the active pane, grey on the other.
     EXPECT_EQ(a.at(100, 26), 1);
@@ -102,4 +103,4 @@ TEST(Spine, OtherKeysDoNothing)
     EXPECT_EQ(a.px, b.px);
 }
 
-}  // namespace
+} // namespace

@@ -21,18 +21,21 @@
 
 namespace {
 
-std::string fixture(const char* name) {
+std::string fixture(const char* name)
+{
     return read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name);
 }
 
-std::string replace(std::string s, const std::string& from, const std::string& to) {
+std::string replace(std::string s, const std::string& from, const std::string& to)
+{
     size_t at = s.find(from);
     if (at != std::string::npos) s.replace(at, from.size(), to);
     return s;
 }
 
 // Pixels of colour c in a rectangle of the screen.
-int count(int x1, int y1, int x2, int y2, int c) {
+int count(int x1, int y1, int x2, int y2, int c)
+{
     const uint8_t* px = raster_pixels();
     int n = 0;
     for (int y = y1; y <= y2; y++)
@@ -41,18 +44,25 @@ int count(int x1, int y1, int x2, int y2, int c) {
     return n;
 }
 
-void keys(const std::vector<int>& codes) {
+void keys(const std::vector<int>& codes)
+{
     for (int c : codes) platform_test_key(c);
 }
-std::vector<int> times(int code, int n) { return std::vector<int>(n, code); }
+std::vector<int> times(int code, int n)
+{
+    return std::vector<int>(n, code);
+}
 
 enum { ESC = 27, UP = 0x148, DOWN = 0x150, LEFT = 0x14B, RIGHT = 0x14D, HOME = 0x147, F1 = 0x13B };
 
 // Where the viewer puts a point of the cell (cell units) on the screen, for a
 // cell of a x a x c Angstrom (b = a; a and b at 120 degrees when hexagonal),
 // in pane 1.
-struct Pt { int x, y; };
-Pt expected_point(double cx, double cy, double cz, double ca, double cc, bool hex = false) {
+struct Pt {
+    int x, y;
+};
+Pt expected_point(double cx, double cy, double cz, double ca, double cc, bool hex = false)
+{
     const double f = 3.141592 / 180, th = tet * f, ph = fi * f;
     const double u[3] = {-sin(ph), cos(ph), 0};
     const double v[3] = {-sin(th) * cos(ph), -sin(th) * sin(ph), cos(th)};
@@ -75,7 +85,8 @@ struct ViewerTest : ::testing::Test {
     std::string dir;
     char old[4096];
 
-    void SetUp() override {
+    void SetUp() override
+    {
         platform_test_reset();
         int gd = VGA, gm = VGAHI;
         initgraph(&gd, &gm, "");
@@ -94,19 +105,22 @@ struct ViewerTest : ::testing::Test {
         pw = 30;
         rrad = 0.01f;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         closegraph();
         EXPECT_EQ(0, chdir(old));
     }
-    void files(const std::string& c0, const std::string& m1 = "") {
+    void files(const std::string& c0, const std::string& m1 = "")
+    {
         write_file("cryst.out", c0);
         if (!m1.empty()) write_file("magne.out", m1);
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver) {
+TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver)
+{
     files(fixture("mnf2.c0"));
     keys({ESC});
     ASSERT_EQ(0, loadpcc());
@@ -122,7 +136,7 @@ TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver) {
     EXPECT_EQ(0, count(5, 19, 311, 40, 7));
     EXPECT_GT(count(5 + 10 - 5, 462, 5 + 10 + 5, 472, 9), 20);
     EXPECT_GT(count(5 + 50 - 5, 462, 5 + 50 + 5, 472, 12), 20);
-    EXPECT_GT(count(5 + 20, 465, 5 + 44, 472, 7), 5);  // "Mn1"
+    EXPECT_GT(count(5 + 20, 465, 5 + 44, 472, 7), 5); // "Mn1"
 
     keys(times(RIGHT, 10));
     keys(times(UP, 5));
@@ -139,8 +153,10 @@ TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver) {
     EXPECT_GE(count(p.x - 11, p.y - 1, p.x - 1, p.y + 8, 12), 6) << p.x << "," << p.y;
 }
 
-TEST_F(ViewerTest, HexagonalCellHasAAndBAt120Degrees) {
-    std::string c0 = replace(fixture("centre.c0"), "4.2<T<2000 P m -3 m [221]", "4.2<T<2000 hexag P 6/m m m [191]");
+TEST_F(ViewerTest, HexagonalCellHasAAndBAt120Degrees)
+{
+    std::string c0 = replace(fixture("centre.c0"), "4.2<T<2000 P m -3 m [221]",
+                             "4.2<T<2000 hexag P 6/m m m [191]");
     files(c0);
     keys({ESC});
     ASSERT_EQ(0, loadpcc());
@@ -155,11 +171,17 @@ TEST_F(ViewerTest, HexagonalCellHasAAndBAt120Degrees) {
     EXPECT_EQ(0, count(ortho.x + 4, ortho.y - 1, ortho.x + 14, ortho.y + 8, 10));
 }
 
-TEST_F(ViewerTest, AngleLimitsOfBothViewers) {
+TEST_F(ViewerTest, AngleLimitsOfBothViewers)
+{
     files(fixture("centre.c0"), replace(replace(fixture("centre.m1"), "THETA", "0"), "PHI", "0"));
-    struct Case { bool magnetic; float fi0; std::vector<int> k; float tet1, fi1; };
+    struct Case {
+        bool magnetic;
+        float fi0;
+        std::vector<int> k;
+        float tet1, fi1;
+    };
     const Case cases[] = {
-        {false, 42, times('t', 20), 25, 117},   // the first value not below 115
+        {false, 42, times('t', 20), 25, 117}, // the first value not below 115
         {false, 40, times(RIGHT, 90), 25, 120},
         {false, 3, times('s', 3), 25, 3},
         {false, 40, times(LEFT, 45), 25, 0},
@@ -167,7 +189,7 @@ TEST_F(ViewerTest, AngleLimitsOfBothViewers) {
         {false, 40, times(DOWN, 30), 0, 40},
         {true, 42, times('t', 20), 25, 87},
         {true, 40, times(RIGHT, 60), 25, 90},
-        {true, 110, times(RIGHT, 3), 25, 110},  // left there by the crystal viewer
+        {true, 110, times(RIGHT, 3), 25, 110}, // left there by the crystal viewer
         {true, 110, {LEFT}, 25, 109},
         {true, 40, times(F1, 2), 25, 40},
     };
@@ -182,7 +204,8 @@ TEST_F(ViewerTest, AngleLimitsOfBothViewers) {
     }
 }
 
-TEST_F(ViewerTest, CornersEdgesAndBonds) {
+TEST_F(ViewerTest, CornersEdgesAndBonds)
+{
     // Mn at the origin serves as corner: six corners are added, and its row
     // carries three edges next to its bonds (itself and the other Mn).
     files(fixture("mnf2.c0"));
@@ -195,7 +218,7 @@ TEST_F(ViewerTest, CornersEdgesAndBonds) {
     EXPECT_EQ((std::vector<int>{10, 8, 7}), (std::vector<int>{ia[0][12], ia[0][13], ia[0][14]}));
     EXPECT_EQ((std::vector<int>{500, 0, 0}), (std::vector<int>{a[6].x, a[6].y, a[6].z}));
     EXPECT_EQ((std::vector<int>{1, 9, 11}), (std::vector<int>{ia[6][14], ia[6][13], ia[6][12]}));
-    EXPECT_EQ(0, ia[7][0]);   // corners have no bonds
+    EXPECT_EQ(0, ia[7][0]); // corners have no bonds
     // Element radii: Mn 47, F 29.
     EXPECT_EQ(47, cr[0].rad);
     EXPECT_EQ(29, cr[1].rad);
@@ -222,10 +245,12 @@ TEST_F(ViewerTest, CornersEdgesAndBonds) {
 
 // Twelve neighbours at one distance and the atom itself make thirteen
 // partners: the bond slots hold twelve and the edge slots stay free.
-TEST_F(ViewerTest, TwelveBondsAtMost) {
-    const char* pos[13] = {"1/2,1/2,1/2", "1/4,1/4,1/2", "3/4,3/4,1/2", "1/4,3/4,1/2", "3/4,1/4,1/2",
-                           "1/4,1/2,1/4", "3/4,1/2,3/4", "1/4,1/2,3/4", "3/4,1/2,1/4",
-                           "1/2,1/4,1/4", "1/2,3/4,3/4", "1/2,1/4,3/4", "1/2,3/4,1/4"};
+TEST_F(ViewerTest, TwelveBondsAtMost)
+{
+    const char* pos[13] = {"1/2,1/2,1/2", "1/4,1/4,1/2", "3/4,3/4,1/2", "1/4,3/4,1/2",
+                           "3/4,1/4,1/2", "1/4,1/2,1/4", "3/4,1/2,3/4", "1/4,1/2,3/4",
+                           "3/4,1/2,1/4", "1/2,1/4,1/4", "1/2,3/4,3/4", "1/2,1/4,3/4",
+                           "1/2,3/4,1/4"};
     std::string blocks = " 13a\n";
     for (int j = 0; j < 13; j++) blocks += std::to_string(j + 1) + ":(" + pos[j] + ")\n";
     std::string text = fixture("centre.c0");
@@ -238,7 +263,8 @@ TEST_F(ViewerTest, TwelveBondsAtMost) {
     for (int s = 12; s < 15; s++) EXPECT_EQ(0, ia[0][s]) << s;
 }
 
-TEST_F(ViewerTest, LegendShowsEightOfNineTypes) {
+TEST_F(ViewerTest, LegendShowsEightOfNineTypes)
+{
     std::string atoms, blocks;
     const char* el[9] = {"Fe", "O", "Mn", "Cu", "Ni", "Co", "Cr", "Zn", "Ga"};
     for (int t = 0; t < 9; t++) {
@@ -259,8 +285,13 @@ TEST_F(ViewerTest, LegendShowsEightOfNineTypes) {
     EXPECT_EQ(0, count(5 + 330 - 6, 460, 5 + 400, 474, cr[8].col));
 }
 
-TEST_F(ViewerTest, MomentArrows) {
-    struct Case { const char* th; const char* phi; double mx, mz; };
+TEST_F(ViewerTest, MomentArrows)
+{
+    struct Case {
+        const char* th;
+        const char* phi;
+        double mx, mz;
+    };
     const Case cases[] = {{"0", "0", 0, 200}, {"\\p/2", "0", 200, 0}, {"0", "0", 0, 0}};
     for (const Case& c : cases) {
         std::string m = replace(replace(fixture("centre.m1"), "THETA", c.th), "PHI", c.phi);
@@ -284,7 +315,8 @@ TEST_F(ViewerTest, MomentArrows) {
         // 60% of the way to the tip, beyond the ball, the shaft in colour 9.
         const double tip[3] = {250 + 0.006 * c.mx * 500 / 4, 250, 250 + 0.006 * c.mz * 500 / 4};
         const Pt t = expected_point(tip[0], tip[1], tip[2], 4, 4);
-        const int qx = centre.x + (t.x - centre.x) * 6 / 10, qy = centre.y + (t.y - centre.y) * 6 / 10;
+        const int qx = centre.x + (t.x - centre.x) * 6 / 10,
+                  qy = centre.y + (t.y - centre.y) * 6 / 10;
         EXPECT_GE(count(qx - 1, qy - 1, qx + 1, qy + 1, 9), 3) << c.th;
         EXPECT_GE(count(t.x - 1, t.y - 1, t.x + 1, t.y + 1, 9), 1) << c.th;
         // and nothing on the other side of the ball.
@@ -293,7 +325,8 @@ TEST_F(ViewerTest, MomentArrows) {
     }
 }
 
-TEST_F(ViewerTest, MagneticDumpCarriesThePhaseTemperature) {
+TEST_F(ViewerTest, MagneticDumpCarriesThePhaseTemperature)
+{
     files(fixture("centre.c0"), replace(replace(fixture("centre.m1"), "THETA", "0"), "PHI", "0"));
     keys({'d', ESC});
     ASSERT_EQ(0, loadpcm());
@@ -304,14 +337,15 @@ TEST_F(ViewerTest, MagneticDumpCarriesThePhaseTemperature) {
     PCX pic;
     pic.init("magn10", 0, 0);
     pic.show(0, 0);
-    EXPECT_GT(count(0, 10, 40, 18, 7), 15);   // "T<67"
-    EXPECT_GT(count(100, 150, 200, 250, 9), 20);  // the atom and its arrow
+    EXPECT_GT(count(0, 10, 40, 18, 7), 15);      // "T<67"
+    EXPECT_GT(count(100, 150, 200, 250, 9), 20); // the atom and its arrow
 }
 
 // --- The real program on the sample database ---------------------------------
 namespace {
 
-std::string sample_dir(const char* tag) {
+std::string sample_dir(const char* tag)
+{
     std::string dir = make_temp_dir(tag);
     for (const char* f : {"index.dbm", "kelp.dbm"})
         write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
@@ -324,25 +358,30 @@ const std::string PICK_MNF2 = "click 80 5\nkey c\ntype MNF2\nkey Enter\nkey Ente
 const std::string EXIT = "click 25 5\nkey x\n";
 const std::string CRYST = "click 150 5\nkey s\nwait 5\n", MAGN = "click 150 5\nkey g\nwait 5\n";
 
-}  // namespace
+} // namespace
 
-TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane) {
+TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane)
+{
     std::string dir = sample_dir("viewers_script");
-    Session s = run_script(dir, START + PICK_MNF2 +
-                                    CRYST + "shot cryst.png\n"
+    Session s = run_script(dir, START + PICK_MNF2 + CRYST +
+                                    "shot cryst.png\n"
                                     "key d\nwait 5\nkey Esc\nwait 5\nshot kept.png\n"
-                                    "key Tab\n" + MAGN + "shot magn.png\n"
-                                    "key d\nwait 5\nkey Esc\nwait 5\n" + EXIT);
+                                    "key Tab\n" +
+                                    MAGN +
+                                    "shot magn.png\n"
+                                    "key d\nwait 5\nkey Esc\nwait 5\n" +
+                                    EXIT);
     ASSERT_EQ(0, s.status) << s.err;
     EXPECT_TRUE(file_exists(dir + "/crys10.pcx"));
     EXPECT_TRUE(file_exists(dir + "/magn10.pcx"));
 
-    Shot c = read_shot(dir + "/cryst.png"), k = read_shot(dir + "/kept.png"), m = read_shot(dir + "/magn.png");
+    Shot c = read_shot(dir + "/cryst.png"), k = read_shot(dir + "/kept.png"),
+         m = read_shot(dir + "/magn.png");
     ASSERT_TRUE(c.ok() && k.ok() && m.ok());
-    EXPECT_GT(c.count(12, 20, 300, 37, 7), 200);          // the two help lines
-    EXPECT_GT(c.count(10, 462, 20, 472, 9), 20);          // legend: Mn
-    EXPECT_GT(c.count(50, 462, 60, 472, 12), 20);         // legend: F
-    EXPECT_GT(c.count(5, 41, 311, 461, 9), 100);          // Mn balls
+    EXPECT_GT(c.count(12, 20, 300, 37, 7), 200);  // the two help lines
+    EXPECT_GT(c.count(10, 462, 20, 472, 9), 20);  // legend: Mn
+    EXPECT_GT(c.count(50, 462, 60, 472, 12), 20); // legend: F
+    EXPECT_GT(c.count(5, 41, 311, 461, 9), 100);  // Mn balls
     // After Esc the help lines go; the picture stays in the pane.
     EXPECT_EQ(0, k.count(12, 20, 300, 37, 7));
     EXPECT_GT(k.count(5, 41, 311, 461, 9), 100);
@@ -361,18 +400,22 @@ TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane) {
 
 // A press on a menu title is seen after the next key: the viewer ends there
 // and the main loop opens the menu.
-TEST(ViewerScript, OpeningTheMenuBarLeavesTheViewer) {
+TEST(ViewerScript, OpeningTheMenuBarLeavesTheViewer)
+{
     std::string dir = sample_dir("viewers_menu");
-    Session s = run_script(dir, START + PICK_MNF2 + CRYST + "shot before.png\n"
-                                "move 150 5\npress\nkey Right\nwait 3\nrelease\nwait 3\nshot left.png\n"
-                                "key Esc\nwait 3\n" + EXIT);
+    Session s =
+        run_script(dir, START + PICK_MNF2 + CRYST +
+                            "shot before.png\n"
+                            "move 150 5\npress\nkey Right\nwait 3\nrelease\nwait 3\nshot left.png\n"
+                            "key Esc\nwait 3\n" +
+                            EXIT);
     ASSERT_EQ(0, s.status) << s.err;
     Shot b = read_shot(dir + "/before.png"), l = read_shot(dir + "/left.png");
     ASSERT_TRUE(b.ok() && l.ok());
-    EXPECT_GT(b.count(240, 20, 300, 37, 7), 50);     // help lines while viewing
-    EXPECT_EQ(0, l.count(240, 20, 300, 37, 7));      // gone: the viewer has ended
-    EXPECT_GT(l.count(125, 40, 225, 70, 7), 500);    // the Window menu is open
-    EXPECT_GT(l.count(10, 462, 20, 472, 9), 20);     // the legend stays
+    EXPECT_GT(b.count(240, 20, 300, 37, 7), 50);  // help lines while viewing
+    EXPECT_EQ(0, l.count(240, 20, 300, 37, 7));   // gone: the viewer has ended
+    EXPECT_GT(l.count(125, 40, 225, 70, 7), 500); // the Window menu is open
+    EXPECT_GT(l.count(10, 462, 20, 472, 9), 20);  // the legend stays
     // The picture stays too: the cell is drawn again after the last key,
     // so below the open menu the pane is not left black.
     const int lit = 310 * 300 - l.count(5, 150, 314, 449, 0);

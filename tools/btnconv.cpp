@@ -22,14 +22,13 @@ const int SIDE = 20;
 // pixels a byte (left one in the high nibble), padded with zeros to the
 // block size the graphics library reports for 16 colours.
 const int ROW_BYTES = SIDE / 2;
-const int BLOCK_SIZE = 6 + (SIDE + 7) / 8 * 4 * SIDE;   // 246
+const int BLOCK_SIZE = 6 + (SIDE + 7) / 8 * 4 * SIDE; // 246
 const int TAG_16 = 4;
 
 const uint8_t standard[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 int nearest(int r, int g, int b)
@@ -65,7 +64,10 @@ std::vector<uint8_t> read_all(const char* path)
     return v;
 }
 
-unsigned get16(const uint8_t* p) { return p[0] | p[1] << 8; }
+unsigned get16(const uint8_t* p)
+{
+    return p[0] | p[1] << 8;
+}
 
 // Run-length decoding of `count` bytes from data[pos...]; cut at count.
 bool decode(const std::vector<uint8_t>& data, size_t& pos, std::vector<uint8_t>& out, size_t count)
@@ -90,10 +92,12 @@ bool read_pcx(const char* path, std::vector<uint8_t>& colours)
 {
     std::vector<uint8_t> d = read_all(path);
     if (d.size() < 128) return fail(std::string(path) + ": not a PCX file");
-    if (d[0] != 10 || d[2] != 1) return fail(std::string(path) + ": not a run-length encoded PCX file");
+    if (d[0] != 10 || d[2] != 1)
+        return fail(std::string(path) + ": not a run-length encoded PCX file");
     int w = (int)get16(&d[8]) - (int)get16(&d[4]) + 1;
     int h = (int)get16(&d[10]) - (int)get16(&d[6]) + 1;
-    if (w != SIDE || h != SIDE) return fail(std::string(path) + ": the picture must be 20 x 20 pixels");
+    if (w != SIDE || h != SIDE)
+        return fail(std::string(path) + ": the picture must be 20 x 20 pixels");
     int planes = d[65];
     int scan = (int)get16(&d[66]);
     bool is256 = d.size() >= 128 + 769 && d[d.size() - 769] == 12;
@@ -104,7 +108,8 @@ bool read_pcx(const char* path, std::vector<uint8_t>& colours)
         if (scan < SIDE) return fail(std::string(path) + ": scan lines shorter than the picture");
         const uint8_t* pal = &d[d.size() - 768];
         for (int y = 0; y < SIDE; y++) {
-            if (!decode(d, pos, line, (size_t)scan)) return fail(std::string(path) + ": data ends early");
+            if (!decode(d, pos, line, (size_t)scan))
+                return fail(std::string(path) + ": data ends early");
             for (int x = 0; x < SIDE; x++) {
                 const uint8_t* c = pal + 3 * line[x];
                 colours[y * SIDE + x] = (uint8_t)nearest(c[0], c[1], c[2]);
@@ -115,7 +120,8 @@ bool read_pcx(const char* path, std::vector<uint8_t>& colours)
     if (planes < 1 || planes > 4 || scan < (SIDE + 7) / 8)
         return fail(std::string(path) + ": not a 16-colour picture of up to four planes");
     for (int y = 0; y < SIDE; y++) {
-        if (!decode(d, pos, line, (size_t)(planes * scan))) return fail(std::string(path) + ": data ends early");
+        if (!decode(d, pos, line, (size_t)(planes * scan)))
+            return fail(std::string(path) + ": data ends early");
         for (int x = 0; x < SIDE; x++) {
             int v = 0;
             for (int p = 0; p < planes; p++)
@@ -131,7 +137,8 @@ bool read_png(const char* path, std::vector<uint8_t>& colours)
     png_image img;
     memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path)) return fail(std::string(path) + ": " + img.message);
+    if (!png_image_begin_read_from_file(&img, path))
+        return fail(std::string(path) + ": " + img.message);
     if (img.width != SIDE || img.height != SIDE) {
         png_image_free(&img);
         return fail(std::string(path) + ": the picture must be 20 x 20 pixels");
@@ -153,7 +160,8 @@ bool read_png(const char* path, std::vector<uint8_t>& colours)
     std::vector<uint8_t> rgb(3 * SIDE * SIDE);
     if (!png_image_finish_read(&img, nullptr, rgb.data(), 3 * SIDE, nullptr))
         return fail(std::string(path) + ": " + img.message);
-    for (int i = 0; i < SIDE * SIDE; i++) colours[i] = (uint8_t)nearest(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    for (int i = 0; i < SIDE * SIDE; i++)
+        colours[i] = (uint8_t)nearest(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     return true;
 }
 
@@ -166,7 +174,7 @@ bool ends_with(const std::string& s, const char* tail)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -177,9 +185,12 @@ int main(int argc, char** argv)
     std::string in = argv[1];
     std::vector<uint8_t> colours;
     bool ok;
-    if (ends_with(in, ".png")) ok = read_png(argv[1], colours);
-    else if (ends_with(in, ".pcx")) ok = read_pcx(argv[1], colours);
-    else ok = fail(in + ": give a .pcx or .png file");
+    if (ends_with(in, ".png"))
+        ok = read_png(argv[1], colours);
+    else if (ends_with(in, ".pcx"))
+        ok = read_pcx(argv[1], colours);
+    else
+        ok = fail(in + ": give a .pcx or .png file");
     if (!ok) return 1;
 
     std::vector<uint8_t> block(BLOCK_SIZE, 0);

@@ -27,12 +27,14 @@ namespace {
 
 const char* prog = "catalog";
 
-void usage() {
+void usage()
+{
     std::fprintf(stderr, "usage: %s -l ARCHIVE\n       %s -o ARCHIVE MEMBER...\n", prog, prog);
 }
 
 // A name that, written in the current directory, stays there.
-bool plain_name(const char* s) {
+bool plain_name(const char* s)
+{
     if (!*s || *s == '-') return false;
     if (std::strcmp(s, ".") == 0 || std::strstr(s, "..")) return false;
     for (const unsigned char* p = (const unsigned char*)s; *p; ++p)
@@ -42,16 +44,19 @@ bool plain_name(const char* s) {
 
 // The archive of an empty database is the bare end record of 22 bytes, which
 // the reader does not recognise as a ZIP archive.
-bool empty_zip(const char* path) {
+bool empty_zip(const char* path)
+{
     unsigned char b[23];
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     size_t n = std::fread(b, 1, sizeof b, f);
     std::fclose(f);
-    return n == 22 && std::memcmp(b, "PK\x05\x06", 4) == 0 && b[8] == 0 && b[9] == 0 && b[10] == 0 && b[11] == 0;
+    return n == 22 && std::memcmp(b, "PK\x05\x06", 4) == 0 && b[8] == 0 && b[9] == 0 &&
+           b[10] == 0 && b[11] == 0;
 }
 
-archive* open_archive(const char* path) {
+archive* open_archive(const char* path)
+{
     archive* a = archive_read_new();
     // The seekable reader works from the central directory, so an archive
     // cut short is refused instead of read as far as it goes.
@@ -64,7 +69,8 @@ archive* open_archive(const char* path) {
     return a;
 }
 
-int list(const char* path) {
+int list(const char* path)
+{
     if (empty_zip(path)) return 0;
     archive* a = open_archive(path);
     if (!a) return 2;
@@ -86,7 +92,8 @@ int list(const char* path) {
 
 // Writes the current entry's data to the temporary file `tmp`, renamed
 // later. 0 done, 1 could not write here, 2 the archive's data is bad.
-int write_member(archive* a, const char* name, std::string& tmp_name) {
+int write_member(archive* a, const char* name, std::string& tmp_name)
+{
     char tmp[] = ".catalog-XXXXXX";
     int fd = mkstemp(tmp);
     if (fd < 0) {
@@ -117,14 +124,22 @@ int write_member(archive* a, const char* name, std::string& tmp_name) {
         std::fprintf(stderr, "%s: %s: %s\n", prog, name, archive_error_string(a));
         status = 2;
     }
-    fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+    fchmod(
+        fd, 0644 & ~[] {
+            mode_t m = umask(0);
+            umask(m);
+            return m;
+        }());
     if (close(fd) != 0 && !status) status = 1;
-    if (status) unlink(tmp);
-    else tmp_name = tmp;
+    if (status)
+        unlink(tmp);
+    else
+        tmp_name = tmp;
     return status;
 }
 
-int extract(const char* path, const std::vector<const char*>& names) {
+int extract(const char* path, const std::vector<const char*>& names)
+{
     int status = 0;
     std::vector<const char*> wanted;
     for (const char* n : names) {
@@ -158,7 +173,7 @@ int extract(const char* path, const std::vector<const char*>& names) {
         bool used = false;
         for (size_t i = 0; n && i < wanted.size(); ++i) {
             if (done[i] || std::strcmp(n, wanted[i]) != 0) continue;
-            done[i] = 1;    // the first entry of a name decides
+            done[i] = 1; // the first entry of a name decides
             if (used) continue;
             used = true;
             if (archive_entry_filetype(e) != AE_IFREG) {
@@ -196,7 +211,8 @@ int extract(const char* path, const std::vector<const char*>& names) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc >= 3 && std::strcmp(argv[1], "-l") == 0 && argc == 3) return list(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "-o") == 0) {
         std::vector<const char*> names(argv + 3, argv + argc);

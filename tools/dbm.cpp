@@ -22,30 +22,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void Problems::add(const std::string& file, int line, const std::string& text) {
+void Problems::add(const std::string& file, int line, const std::string& text)
+{
     list.push_back(line > 0 ? file + ":" + std::to_string(line) + ": " + text : file + ": " + text);
 }
 
 namespace {
 
-std::string trim(const std::string& s) {
+std::string trim(const std::string& s)
+{
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
     return s.substr(b, e - b);
 }
 
-bool is_dir(const std::string& p) {
+bool is_dir(const std::string& p)
+{
     struct stat st;
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool is_file(const std::string& p) {
+bool is_file(const std::string& p)
+{
     struct stat st;
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool parse_int(const std::string& s, long lo, long hi, int& out) {
+bool parse_int(const std::string& s, long lo, long hi, int& out)
+{
     if (s.empty()) return false;
     char* end;
     errno = 0;
@@ -55,7 +60,8 @@ bool parse_int(const std::string& s, long lo, long hi, int& out) {
     return true;
 }
 
-void read_record(SrcCompound& c, const std::string& file, Problems& pr) {
+void read_record(SrcCompound& c, const std::string& file, Problems& pr)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         pr.add(file, 0, "missing (every compound folder needs a record file)");
@@ -94,7 +100,8 @@ void read_record(SrcCompound& c, const std::string& file, Problems& pr) {
             c.group = val;
         } else if (key == "atoms") {
             c.line_atoms = n;
-            if (!parse_int(val, -32768, 32767, c.atoms)) pr.add(file, n, "atoms: not a 16-bit integer: " + val);
+            if (!parse_int(val, -32768, 32767, c.atoms))
+                pr.add(file, n, "atoms: not a 16-bit integer: " + val);
         } else if (key.compare(0, 5, "phase") == 0) {
             SrcPhase p;
             p.line = n;
@@ -116,7 +123,8 @@ void read_record(SrcCompound& c, const std::string& file, Problems& pr) {
             p.temp = parts[1];
             if (parts.size() == 3) {
                 const std::string& x = parts[2];
-                if (x.compare(0, 5, "numer") != 0 || !parse_int(trim(x.substr(5)), -32768, 32767, p.numer))
+                if (x.compare(0, 5, "numer") != 0 ||
+                    !parse_int(trim(x.substr(5)), -32768, 32767, p.numer))
                     pr.add(file, n, "phase: third field must be 'numer N' with a 16-bit N");
             }
             for (const SrcPhase& q : c.phases)
@@ -129,10 +137,12 @@ void read_record(SrcCompound& c, const std::string& file, Problems& pr) {
 }
 
 void check_text(Problems& pr, const std::string& file, int line, const char* what,
-                const std::string& v, size_t width) {
+                const std::string& v, size_t width)
+{
     if (v.size() > width - 1)
-        pr.add(file, line, std::string(what) + ": " + std::to_string(v.size()) + " characters, at most " +
-                               std::to_string(width - 1) + ": " + v);
+        pr.add(file, line,
+               std::string(what) + ": " + std::to_string(v.size()) + " characters, at most " +
+                   std::to_string(width - 1) + ": " + v);
     for (unsigned char ch : v)
         if (ch < 32 || ch == 127) {
             pr.add(file, line, std::string(what) + ": control character");
@@ -144,34 +154,45 @@ void check_text(Problems& pr, const std::string& file, int line, const char* wha
 // a '&' as the mark of a hot letter and a lone "-" as a divider: such an
 // entry would not read back as stored, and choosing it would open another
 // compound or phase.
-void check_list_entry(Problems& pr, const std::string& file, int line, const char* what, const std::string& v) {
+void check_list_entry(Problems& pr, const std::string& file, int line, const char* what,
+                      const std::string& v)
+{
     if (v.find('&') != std::string::npos)
-        pr.add(file, line, std::string(what) + ": '&' is not allowed (a list shows it as a hot-key mark): " + v);
+        pr.add(file, line,
+               std::string(what) +
+                   ": '&' is not allowed (a list shows it as a hot-key mark): " + v);
     else if (v == "-")
-        pr.add(file, line, std::string(what) + ": a lone '-' is not allowed (a list shows it as a divider)");
+        pr.add(file, line,
+               std::string(what) + ": a lone '-' is not allowed (a list shows it as a divider)");
 }
 
-void copy_field(char* dst, size_t width, const std::string& v) {
+void copy_field(char* dst, size_t width, const std::string& v)
+{
     std::memset(dst, 0, width);
     std::memcpy(dst, v.data(), std::min(v.size(), width - 1));
 }
 
-std::string field(const char* s, size_t width) { return std::string(s, strnlen(s, width)); }
+std::string field(const char* s, size_t width)
+{
+    return std::string(s, strnlen(s, width));
+}
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
-                 "       dbm check SRC        check a source tree\n"
-                 "       dbm list INDEX       print an index file\n");
+int usage()
+{
+    std::fprintf(stderr, "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
+                         "       dbm check SRC        check a source tree\n"
+                         "       dbm list INDEX       print an index file\n");
     return 2;
 }
 
-bool report(const Problems& pr) {
+bool report(const Problems& pr)
+{
     for (const std::string& s : pr.list) std::fprintf(stderr, "%s\n", s.c_str());
     return pr.list.empty();
 }
 
-int load_and_check(const std::string& src, std::vector<SrcCompound>& cs) {
+int load_and_check(const std::string& src, std::vector<SrcCompound>& cs)
+{
     if (!is_dir(src)) {
         std::fprintf(stderr, "dbm: %s: not a directory\n", src.c_str());
         return 2;
@@ -187,7 +208,8 @@ int load_and_check(const std::string& src, std::vector<SrcCompound>& cs) {
     return 0;
 }
 
-bool write_index(const std::string& path, const std::vector<SrcCompound>& cs) {
+bool write_index(const std::string& path, const std::vector<SrcCompound>& cs)
+{
     std::string tmp = path + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
@@ -202,7 +224,8 @@ bool write_index(const std::string& path, const std::vector<SrcCompound>& cs) {
     return ok;
 }
 
-bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs) {
+bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs)
+{
     std::string tmp = path + ".tmp";
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
@@ -211,7 +234,8 @@ bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs) 
         for (const auto& m : members(c)) {
             if (!ok) break;
             std::ifstream in(m.second, std::ios::binary);
-            std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string data((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
             if (!in && !in.eof()) {
                 ok = false;
                 break;
@@ -221,7 +245,7 @@ bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs) 
             archive_entry_set_filetype(e, AE_IFREG);
             archive_entry_set_perm(e, 0644);
             archive_entry_set_size(e, la_int64_t(data.size()));
-            archive_entry_set_mtime(e, 946684800, 0);   // fixed: builds are reproducible
+            archive_entry_set_mtime(e, 946684800, 0); // fixed: builds are reproducible
             ok = archive_write_header(a, e) == ARCHIVE_OK &&
                  archive_write_data(a, data.data(), data.size()) == la_ssize_t(data.size());
             archive_entry_free(e);
@@ -235,7 +259,8 @@ bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs) 
     return ok;
 }
 
-int cmd_build(const std::string& src, const std::string& out) {
+int cmd_build(const std::string& src, const std::string& out)
+{
     std::vector<SrcCompound> cs;
     if (int r = load_and_check(src, cs)) return r;
     if (!is_dir(out)) {
@@ -249,7 +274,8 @@ int cmd_build(const std::string& src, const std::string& out) {
     return 0;
 }
 
-int cmd_list(const std::string& path) {
+int cmd_list(const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         std::fprintf(stderr, "dbm: %s: %s\n", path.c_str(), std::strerror(errno));
@@ -283,7 +309,8 @@ int cmd_list(const std::string& path) {
 
 } // namespace
 
-std::vector<SrcCompound> read_source(const std::string& src, Problems& pr) {
+std::vector<SrcCompound> read_source(const std::string& src, Problems& pr)
+{
     std::vector<std::string> dirs;
     if (DIR* d = opendir(src.c_str())) {
         while (dirent* de = readdir(d)) {
@@ -304,18 +331,22 @@ std::vector<SrcCompound> read_source(const std::string& src, Problems& pr) {
     return cs;
 }
 
-void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr) {
+void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr)
+{
     for (const SrcCompound& c : cs) {
         std::string file = c.dir + "/record";
         if (c.line_cif == 0) {
             pr.add(file, 0, "cif: missing");
         } else if (!cif_name_ok(c.cif.c_str())) {
             pr.add(file, c.line_cif,
-                   "cif: '" + c.cif + "' must be 1 to 9 letters, digits, '_' or '-', not starting with '-'");
+                   "cif: '" + c.cif +
+                       "' must be 1 to 9 letters, digits, '_' or '-', not starting with '-'");
         } else {
             for (char ch : c.cif)
                 if (std::isupper((unsigned char)ch)) {
-                    pr.add(file, c.line_cif, "cif: '" + c.cif + "' must be lower case (the program looks members up in lower case)");
+                    pr.add(file, c.line_cif,
+                           "cif: '" + c.cif +
+                               "' must be lower case (the program looks members up in lower case)");
                     break;
                 }
         }
@@ -323,11 +354,15 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr) {
         // A reader in text mode drops byte 13 and stops at byte 26.
         unsigned u = uint16_t(int16_t(c.atoms));
         if ((u & 0xff) == 13 || (u & 0xff) == 26 || (u >> 8) == 13 || (u >> 8) == 26)
-            pr.add(file, c.line_atoms, "atoms: " + std::to_string(c.atoms) + " contains byte 13 or 26, which a text-mode reader loses");
+            pr.add(file, c.line_atoms,
+                   "atoms: " + std::to_string(c.atoms) +
+                       " contains byte 13 or 26, which a text-mode reader loses");
         for (const SrcPhase& p : c.phases) {
             unsigned v = uint16_t(int16_t(p.numer));
             if ((v & 0xff) == 13 || (v & 0xff) == 26 || (v >> 8) == 13 || (v >> 8) == 26)
-                pr.add(file, p.line, "numer: " + std::to_string(p.numer) + " contains byte 13 or 26, which a text-mode reader loses");
+                pr.add(file, p.line,
+                       "numer: " + std::to_string(p.numer) +
+                           " contains byte 13 or 26, which a text-mode reader loses");
         }
         check_text(pr, file, c.line_name, "name", c.name, sizeof(rek::nazwa));
         check_list_entry(pr, file, c.line_name, "name", c.name);
@@ -339,22 +374,26 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr) {
             check_list_entry(pr, file, p.line, "phase temperature", p.temp);
             // The chosen label is looked for in all nine slots, and unused
             // slots have an empty one: the phase taken would be another.
-            if (p.temp.empty()) pr.add(file, p.line, "phase temperature: empty (unused slots have an empty label)");
+            if (p.temp.empty())
+                pr.add(file, p.line, "phase temperature: empty (unused slots have an empty label)");
         }
         if (!cif_name_ok(c.cif.c_str())) continue;
         for (const char* suffix : {".c0", ".ref"})
             if (!is_file(c.dir + "/" + c.cif + suffix))
                 pr.add(c.dir + "/" + c.cif + suffix, 0, "missing member");
         for (const SrcPhase& p : c.phases) {
-            if (p.numer != p.k) continue;   // an empty slot has no member
+            if (p.numer != p.k) continue; // an empty slot has no member
             std::string m = c.dir + "/" + c.cif + ".m" + std::to_string(p.k);
-            if (!is_file(m)) pr.add(m, 0, "missing member (phase " + std::to_string(p.k) + " at line " +
-                                              std::to_string(p.line) + ")");
+            if (!is_file(m))
+                pr.add(m, 0,
+                       "missing member (phase " + std::to_string(p.k) + " at line " +
+                           std::to_string(p.line) + ")");
         }
     }
 }
 
-rek make_record(const SrcCompound& c) {
+rek make_record(const SrcCompound& c)
+{
     rek r;
     std::memset(&r, 0, sizeof r);
     copy_field(r.nazwa_cif, sizeof r.nazwa_cif, c.cif);
@@ -371,7 +410,8 @@ rek make_record(const SrcCompound& c) {
     return r;
 }
 
-std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c) {
+std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c)
+{
     std::vector<std::pair<std::string, std::string>> v;
     std::vector<std::string> names = {c.cif + ".c0"};
     for (int k = 1; k <= MIF_COUNT; ++k) names.push_back(c.cif + ".m" + std::to_string(k));
@@ -381,7 +421,8 @@ std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c) {
     return v;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) return usage();
     std::string cmd = argv[1];
     if (cmd == "build" && argc == 4) return cmd_build(argv[2], argv[3]);

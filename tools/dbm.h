@@ -8,14 +8,14 @@
 #include <vector>
 
 struct SrcPhase {
-    int k = 0;            // slot, 1 to 9
-    int numer = 0;        // stored phase number (k unless given)
+    int k = 0;     // slot, 1 to 9
+    int numer = 0; // stored phase number (k unless given)
     std::string faza, temp;
     int line = 0;
 };
 
 struct SrcCompound {
-    std::string dir;      // folder of the compound inside the source tree
+    std::string dir; // folder of the compound inside the source tree
     std::string cif, name, typ, group;
     int atoms = 0;
     std::vector<SrcPhase> phases;
@@ -36,7 +36,7 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr);
 // (dbm_readers.cpp); empty where those readers are not built in.
 void check_members(const std::vector<SrcCompound>& cs, Problems& pr);
 
-rek  make_record(const SrcCompound& c);
+rek make_record(const SrcCompound& c);
 // Member files of a compound that go into the archive, as (name, path).
 std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c);
 

@@ -37,7 +37,8 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-std::string norm_tag(const std::string& t) {
+std::string norm_tag(const std::string& t)
+{
     std::string s;
     for (char c : t) s += c == '.' ? '_' : char(std::tolower((unsigned char)c));
     return s;
@@ -49,18 +50,24 @@ struct Tags {
     std::map<std::string, std::string> pairs;
     std::map<std::string, std::pair<const gemmi::cif::Loop*, int>> cols;
 
-    explicit Tags(const gemmi::cif::Block& b) {
+    explicit Tags(const gemmi::cif::Block& b)
+    {
         for (const gemmi::cif::Item& it : b.items) {
-            if (it.type == gemmi::cif::ItemType::Pair) pairs[norm_tag(it.pair[0])] = it.pair[1];
+            if (it.type == gemmi::cif::ItemType::Pair)
+                pairs[norm_tag(it.pair[0])] = it.pair[1];
             else if (it.type == gemmi::cif::ItemType::Loop)
                 for (size_t i = 0; i < it.loop.tags.size(); ++i)
                     cols[norm_tag(it.loop.tags[i])] = {&it.loop, int(i)};
         }
     }
     // A single value: a pair, or the first row of a looped column.
-    bool value(const std::string& tag, std::string& out) const {
+    bool value(const std::string& tag, std::string& out) const
+    {
         auto p = pairs.find(norm_tag(tag));
-        if (p != pairs.end()) { out = p->second; return true; }
+        if (p != pairs.end()) {
+            out = p->second;
+            return true;
+        }
         auto c = cols.find(norm_tag(tag));
         if (c != cols.end() && c->second.first->length() > 0) {
             out = c->second.first->val(0, c->second.second);
@@ -68,15 +75,18 @@ struct Tags {
         }
         return false;
     }
-    std::string str(const std::string& tag) const {
+    std::string str(const std::string& tag) const
+    {
         std::string v;
         return value(tag, v) ? gemmi::cif::as_string(v) : std::string();
     }
-    double num(const std::string& tag) const {
+    double num(const std::string& tag) const
+    {
         std::string v;
         return value(tag, v) ? gemmi::cif::as_number(v) : NAN;
     }
-    std::vector<std::string> column(const std::string& tag) const {
+    std::vector<std::string> column(const std::string& tag) const
+    {
         std::vector<std::string> v;
         auto c = cols.find(norm_tag(tag));
         if (c != cols.end()) {
@@ -90,13 +100,15 @@ struct Tags {
     }
 };
 
-double frac1(double v) {
+double frac1(double v)
+{
     v -= std::floor(v);
     if (v >= 1.0 - 1e-9) v = 0;
     return v;
 }
 
-bool same_pos(const Vec& a, const Vec& b, double tol = 1e-3) {
+bool same_pos(const Vec& a, const Vec& b, double tol = 1e-3)
+{
     for (int i = 0; i < 3; ++i) {
         double d = std::fabs(a[i] - b[i]);
         d = std::min(d, 1.0 - d);
@@ -105,18 +117,28 @@ bool same_pos(const Vec& a, const Vec& b, double tol = 1e-3) {
     return true;
 }
 
-double norm(const Vec& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+double norm(const Vec& v)
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 // One coordinate expression of an operation: "x+1/2", "-y", "x1-x2+1/2".
-bool parse_expr(const std::string& s, bool ssg, double coef[4], double& c) {
+bool parse_expr(const std::string& s, bool ssg, double coef[4], double& c)
+{
     for (int i = 0; i < 4; ++i) coef[i] = 0;
     c = 0;
     size_t p = 0;
     bool any = false;
     while (p < s.size()) {
-        if (s[p] == ' ') { ++p; continue; }
+        if (s[p] == ' ') {
+            ++p;
+            continue;
+        }
         double sign = 1;
-        if (s[p] == '+' || s[p] == '-') { sign = s[p] == '-' ? -1 : 1; ++p; }
+        if (s[p] == '+' || s[p] == '-') {
+            sign = s[p] == '-' ? -1 : 1;
+            ++p;
+        }
         double num = 1;
         bool has_num = false;
         if (p < s.size() && (std::isdigit((unsigned char)s[p]) || s[p] == '.')) {
@@ -138,7 +160,8 @@ bool parse_expr(const std::string& s, bool ssg, double coef[4], double& c) {
         if (p < s.size() && (s[p] == 'x' || s[p] == 'y' || s[p] == 'z')) {
             int v;
             if (ssg) {
-                if (s[p] != 'x' || p + 1 >= s.size() || s[p + 1] < '1' || s[p + 1] > '4') return false;
+                if (s[p] != 'x' || p + 1 >= s.size() || s[p + 1] < '1' || s[p + 1] > '4')
+                    return false;
                 v = s[p + 1] - '1';
                 p += 2;
             } else {
@@ -157,7 +180,8 @@ bool parse_expr(const std::string& s, bool ssg, double coef[4], double& c) {
 }
 
 // "x+1/2,-y,z,+1" or, for a superspace group, "x1,-x2,x3+1/2,-x4,-1".
-bool parse_op(const std::string& text, bool ssg, Op& op) {
+bool parse_op(const std::string& text, bool ssg, Op& op)
+{
     std::vector<std::string> parts;
     std::stringstream ss(text);
     std::string part;
@@ -176,12 +200,15 @@ bool parse_op(const std::string& text, bool ssg, Op& op) {
     return true;
 }
 
-double det3(const double R[3][3]) {
-    return R[0][0] * (R[1][1] * R[2][2] - R[1][2] * R[2][1]) - R[0][1] * (R[1][0] * R[2][2] - R[1][2] * R[2][0]) +
+double det3(const double R[3][3])
+{
+    return R[0][0] * (R[1][1] * R[2][2] - R[1][2] * R[2][1]) -
+           R[0][1] * (R[1][0] * R[2][2] - R[1][2] * R[2][0]) +
            R[0][2] * (R[1][0] * R[2][1] - R[1][1] * R[2][0]);
 }
 
-std::string element_of(const std::string& s) {
+std::string element_of(const std::string& s)
+{
     std::string e;
     if (!s.empty() && std::isupper((unsigned char)s[0])) {
         e += s[0];
@@ -192,7 +219,8 @@ std::string element_of(const std::string& s) {
 
 // A formula written "Mn F2" or "Sr Zn2 Fe16 O27": each token an element
 // symbol with an optional count.
-bool parse_formula(const std::string& f, std::vector<std::pair<std::string, double>>& out) {
+bool parse_formula(const std::string& f, std::vector<std::pair<std::string, double>>& out)
+{
     std::stringstream ss(f);
     std::string tok;
     while (ss >> tok) {
@@ -210,7 +238,8 @@ bool parse_formula(const std::string& f, std::vector<std::pair<std::string, doub
     return !out.empty();
 }
 
-std::string num_text(double v, int prec) {
+std::string num_text(double v, int prec)
+{
     char b[40];
     std::snprintf(b, sizeof b, "%.*f", prec, v);
     std::string s = b;
@@ -223,11 +252,12 @@ std::string num_text(double v, int prec) {
 }
 
 // A fraction n/d with single digits (what a triplet term can carry), or 0.
-bool small_fraction(double t, int& n, int& d) {
+bool small_fraction(double t, int& n, int& d)
+{
     for (d = 1; d <= 9; ++d) {
         n = int(std::lround(t * d));
         if (std::fabs(t - double(n) / d) < 2e-4) {
-            if (n == d) n = 0;   // folded: 1 is 0
+            if (n == d) n = 0; // folded: 1 is 0
             if (n == 0) d = 1;
             return true;
         }
@@ -235,7 +265,8 @@ bool small_fraction(double t, int& n, int& d) {
     return false;
 }
 
-std::string term_text(int n, int d, int s, int k) {
+std::string term_text(int n, int d, int s, int k)
+{
     std::string t;
     if (n) t = std::to_string(n) + "/" + std::to_string(d);
     if (s) {
@@ -248,12 +279,14 @@ std::string term_text(int n, int d, int s, int k) {
 
 // The cell in which the viewers draw: orthogonal axes, but a and b at 120
 // degrees for a hexagonal cell.
-Vec to_view(const Vec& m, bool hex) {
+Vec to_view(const Vec& m, bool hex)
+{
     if (!hex) return m;
     return {m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]};
 }
 
-bool rational_k(const Vec& k) {
+bool rational_k(const Vec& k)
+{
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         for (int d = 1; d <= 12 && !ok; ++d)
@@ -263,7 +296,8 @@ bool rational_k(const Vec& k) {
     return true;
 }
 
-std::string group_text(std::string g) {
+std::string group_text(std::string g)
+{
     std::string s;
     for (char c : g) {
         if (c == '_') continue;
@@ -279,7 +313,8 @@ std::string group_text(std::string g) {
 // ---------------------------------------------------------------------------
 // Reading one file
 // ---------------------------------------------------------------------------
-std::string clean_text(const std::string& raw) {
+std::string clean_text(const std::string& raw)
+{
     std::string s;
     s.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -296,9 +331,13 @@ std::string clean_text(const std::string& raw) {
     return s;
 }
 
-bool read_file(const std::string& path, Structure& st, std::string& why) {
+bool read_file(const std::string& path, Structure& st, std::string& why)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) { why = "cannot be read"; return false; }
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
     std::stringstream buf;
     buf << in.rdbuf();
     std::string text = clean_text(buf.str());
@@ -309,7 +348,10 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
         why = std::string("not a readable CIF: ") + e.what();
         return false;
     }
-    if (doc.blocks.empty()) { why = "no data block"; return false; }
+    if (doc.blocks.empty()) {
+        why = "no data block";
+        return false;
+    }
     Tags tg(doc.blocks[0]);
 
     st.path = path;
@@ -321,8 +363,8 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
     st.al = tg.num("_cell_angle_alpha");
     st.be = tg.num("_cell_angle_beta");
     st.ga = tg.num("_cell_angle_gamma");
-    if (std::isnan(st.a) || std::isnan(st.b) || std::isnan(st.c) || std::isnan(st.al) || std::isnan(st.be) ||
-        std::isnan(st.ga)) {
+    if (std::isnan(st.a) || std::isnan(st.b) || std::isnan(st.c) || std::isnan(st.al) ||
+        std::isnan(st.be) || std::isnan(st.ga)) {
         why = "cell constants missing";
         return false;
     }
@@ -336,18 +378,27 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
         cen = tg.column("_space_group_symop_magn_ssg_centering.algebraic");
         ssg = true;
     }
-    if (ops.empty()) { why = "no magnetic symmetry operations"; return false; }
+    if (ops.empty()) {
+        why = "no magnetic symmetry operations";
+        return false;
+    }
     if (cen.empty()) cen.push_back(ssg ? "x1,x2,x3,x4,+1" : "x,y,z,+1");
     st.modulated = ssg;
     std::vector<Op> op, ce;
     for (auto& s : ops) {
         Op o;
-        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) { why = "unreadable operation " + s; return false; }
+        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) {
+            why = "unreadable operation " + s;
+            return false;
+        }
         op.push_back(o);
     }
     for (auto& s : cen) {
         Op o;
-        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) { why = "unreadable centring " + s; return false; }
+        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) {
+            why = "unreadable centring " + s;
+            return false;
+        }
         ce.push_back(o);
     }
     for (const Op& c : ce)
@@ -368,9 +419,11 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
     // Sites.
     std::vector<std::string> lab = tg.column("_atom_site_label");
     std::vector<std::string> sym = tg.column("_atom_site_type_symbol");
-    std::vector<std::string> fx = tg.column("_atom_site_fract_x"), fy = tg.column("_atom_site_fract_y"),
+    std::vector<std::string> fx = tg.column("_atom_site_fract_x"),
+                             fy = tg.column("_atom_site_fract_y"),
                              fz = tg.column("_atom_site_fract_z");
-    if (lab.empty() || fx.size() != lab.size() || fy.size() != lab.size() || fz.size() != lab.size()) {
+    if (lab.empty() || fx.size() != lab.size() || fy.size() != lab.size() ||
+        fz.size() != lab.size()) {
         why = "no atom sites";
         return false;
     }
@@ -379,7 +432,8 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
         s.label = gemmi::cif::as_string(lab[i]);
         s.elem = element_of(i < sym.size() ? gemmi::cif::as_string(sym[i]) : s.label);
         if (s.elem.empty()) s.elem = element_of(s.label);
-        s.x = {gemmi::cif::as_number(fx[i]), gemmi::cif::as_number(fy[i]), gemmi::cif::as_number(fz[i])};
+        s.x = {gemmi::cif::as_number(fx[i]), gemmi::cif::as_number(fy[i]),
+               gemmi::cif::as_number(fz[i])};
         if (s.elem.empty() || std::isnan(s.x[0]) || std::isnan(s.x[1]) || std::isnan(s.x[2])) {
             why = "site " + s.label + " without element or coordinates";
             return false;
@@ -399,9 +453,16 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
                              mz = tg.column("_atom_site_moment.crystalaxis_z");
     for (size_t i = 0; i < ml.size(); ++i) {
         Site* s = site_of(gemmi::cif::as_string(ml[i]));
-        if (!s) { why = "moment of an unknown site " + ml[i]; return false; }
-        if (i >= mx.size() || i >= my.size() || i >= mz.size()) { why = "moment components missing"; return false; }
-        Vec m = {gemmi::cif::as_number(mx[i]), gemmi::cif::as_number(my[i]), gemmi::cif::as_number(mz[i])};
+        if (!s) {
+            why = "moment of an unknown site " + ml[i];
+            return false;
+        }
+        if (i >= mx.size() || i >= my.size() || i >= mz.size()) {
+            why = "moment components missing";
+            return false;
+        }
+        Vec m = {gemmi::cif::as_number(mx[i]), gemmi::cif::as_number(my[i]),
+                 gemmi::cif::as_number(mz[i])};
         if (std::isnan(m[0]) || std::isnan(m[1]) || std::isnan(m[2])) {
             why = "moment of " + s->label + " unknown";
             return false;
@@ -411,24 +472,33 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
 
     // Modulation: Fourier terms of the moments and the wave vectors.
     if (st.modulated) {
-        std::vector<std::string> kx = tg.column("_cell_wave_vector_x"), ky = tg.column("_cell_wave_vector_y"),
+        std::vector<std::string> kx = tg.column("_cell_wave_vector_x"),
+                                 ky = tg.column("_cell_wave_vector_y"),
                                  kz = tg.column("_cell_wave_vector_z");
         for (size_t i = 0; i < kx.size() && i < ky.size() && i < kz.size(); ++i)
-            st.k.push_back({gemmi::cif::as_number(kx[i]), gemmi::cif::as_number(ky[i]), gemmi::cif::as_number(kz[i])});
+            st.k.push_back({gemmi::cif::as_number(kx[i]), gemmi::cif::as_number(ky[i]),
+                            gemmi::cif::as_number(kz[i])});
         std::vector<std::string> fl = tg.column("_atom_site_moment_Fourier.atom_site_label"),
                                  fa = tg.column("_atom_site_moment_Fourier.axis"),
                                  fc = tg.column("_atom_site_moment_Fourier_param.cos"),
                                  fs = tg.column("_atom_site_moment_Fourier_param.sin");
-        if (st.k.empty() || fl.empty() || fa.size() != fl.size() || fc.size() != fl.size() || fs.size() != fl.size()) {
+        if (st.k.empty() || fl.empty() || fa.size() != fl.size() || fc.size() != fl.size() ||
+            fs.size() != fl.size()) {
             why = "modulated structure without wave vector or Fourier terms";
             return false;
         }
         for (size_t i = 0; i < fl.size(); ++i) {
             Site* s = site_of(gemmi::cif::as_string(fl[i]));
             std::string ax = gemmi::cif::as_string(fa[i]);
-            if (!s || ax.size() != 1 || ax[0] < 'x' || ax[0] > 'z') { why = "unreadable Fourier term"; return false; }
+            if (!s || ax.size() != 1 || ax[0] < 'x' || ax[0] > 'z') {
+                why = "unreadable Fourier term";
+                return false;
+            }
             double c = gemmi::cif::as_number(fc[i]), sn = gemmi::cif::as_number(fs[i]);
-            if (std::isnan(c) || std::isnan(sn)) { why = "Fourier term of " + s->label + " unknown"; return false; }
+            if (std::isnan(c) || std::isnan(sn)) {
+                why = "Fourier term of " + s->label + " unknown";
+                return false;
+            }
             s->fcos[ax[0] - 'x'] += c;
             s->fsin[ax[0] - 'x'] += sn;
             s->fourier = true;
@@ -450,7 +520,8 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
     st.formula_sum = tg.str("_chemical_formula_sum");
 
     // The paper of the structure.
-    for (auto& s : tg.column("_citation_author_name")) st.authors.push_back(gemmi::cif::as_string(s));
+    for (auto& s : tg.column("_citation_author_name"))
+        st.authors.push_back(gemmi::cif::as_string(s));
     st.journal = tg.str("_citation_journal_abbrev");
     st.volume = tg.str("_citation_journal_volume");
     st.page1 = tg.str("_citation_page_first");
@@ -464,8 +535,10 @@ bool read_file(const std::string& path, Structure& st, std::string& why) {
 // ---------------------------------------------------------------------------
 // The atoms of the cell
 // ---------------------------------------------------------------------------
-bool generate(Structure& st, std::string& why) {
-    st.hex = std::fabs(st.ga - 120) < 0.05 && std::fabs(st.al - 90) < 0.05 && std::fabs(st.be - 90) < 0.05;
+bool generate(Structure& st, std::string& why)
+{
+    st.hex = std::fabs(st.ga - 120) < 0.05 && std::fabs(st.al - 90) < 0.05 &&
+             std::fabs(st.be - 90) < 0.05;
     const double len[3] = {st.a, st.b, st.c};
     st.natoms = 0;
     for (Site& s : st.sites) {
@@ -501,7 +574,8 @@ bool generate(Structure& st, std::string& why) {
 
 // Picks for each site a representative position and writes every generated
 // position as a triplet of terms "fraction +- one coordinate" of it.
-bool make_triplets(Site& s, std::string& why) {
+bool make_triplets(Site& s, std::string& why)
+{
     const size_t n = s.pos.size();
     for (size_t r = 0; r < n; ++r) {
         const Vec x = s.pos[r];
@@ -524,9 +598,13 @@ bool make_triplets(Site& s, std::string& why) {
                         err = std::min(err, 1 - err);
                         int rank = k < 0 ? 6 : 2 * ((k - i + 3) % 3) + (sg > 0 ? 0 : 1);
                         double score = (err > 1e-5 ? err : 0) + 1e-7 * rank;
-                        if (score < best) best = score, term = term_text(nn, dd, k < 0 ? 0 : sg, k < 0 ? 0 : k);
+                        if (score < best)
+                            best = score, term = term_text(nn, dd, k < 0 ? 0 : sg, k < 0 ? 0 : k);
                     }
-                if (term.empty()) { ok = false; break; }
+                if (term.empty()) {
+                    ok = false;
+                    break;
+                }
                 if (i) t += ",";
                 t += term;
             }
@@ -549,11 +627,13 @@ bool make_triplets(Site& s, std::string& why) {
         s.rep = s.pos[0];
         return true;
     }
-    why = "a position of " + s.label + " is not a translation plus or minus one coordinate of its site";
+    why = "a position of " + s.label +
+          " is not a translation plus or minus one coordinate of its site";
     return false;
 }
 
-bool classify(Structure& st, std::string& why) {
+bool classify(Structure& st, std::string& why)
+{
     if (st.modulated) {
         // Modulations: cosine terms along one direction are a sine
         // modulation, cosine and sine terms together a spiral.
@@ -564,18 +644,25 @@ bool classify(Structure& st, std::string& why) {
             if (!s.fourier) continue;
             Vec c = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
             auto cross = [](const Vec& a, const Vec& b) {
-                return Vec{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+                return Vec{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                           a[0] * b[1] - a[1] * b[0]};
             };
             // Terms of a tenth of a Bohr magneton and less are within the
             // errors of such refinements (0.05(3) muB, say).
-            if (norm(c) > 0.1 && norm(sn) > 0.1 && norm(cross(c, sn)) > 0.05 * norm(c) * norm(sn)) spiral = true;
+            if (norm(c) > 0.1 && norm(sn) > 0.1 && norm(cross(c, sn)) > 0.05 * norm(c) * norm(sn))
+                spiral = true;
             for (const Vec& v : {c, sn}) {
                 if (norm(v) <= 0.1) continue;
-                if (norm(dir) == 0) dir = v;
-                else if (norm(cross(dir, v)) > 0.02 * norm(dir) * norm(v)) sine = false;
+                if (norm(dir) == 0)
+                    dir = v;
+                else if (norm(cross(dir, v)) > 0.02 * norm(dir) * norm(v))
+                    sine = false;
             }
         }
-        if (norm(dir) == 0) { why = "modulated structure without moments"; return false; }
+        if (norm(dir) == 0) {
+            why = "modulated structure without moments";
+            return false;
+        }
         bool commens = true;
         for (const Vec& k : st.k) commens = commens && rational_k(k);
         // The modulation averages out; a constant part decides the kind.
@@ -588,8 +675,11 @@ bool classify(Structure& st, std::string& why) {
                 if (norm(m) < 0.01) continue;
                 for (int i = 0; i < 3; ++i) net[i] += m[i];
                 ++nm;
-                if (norm(d0) == 0) d0 = m;
-                else if ((d0[0] * m[0] + d0[1] * m[1] + d0[2] * m[2]) / (norm(d0) * norm(m)) < 1 - 1e-6) par = false;
+                if (norm(d0) == 0)
+                    d0 = m;
+                else if ((d0[0] * m[0] + d0[1] * m[1] + d0[2] * m[2]) / (norm(d0) * norm(m)) <
+                         1 - 1e-6)
+                    par = false;
             }
         st.kind = nm == 0 || norm(net) < 0.01 * nm ? "antiferro" : par ? "ferro" : "ferri";
         st.structure = spiral || !sine ? "spiral" : "sinemod";
@@ -608,17 +698,26 @@ bool classify(Structure& st, std::string& why) {
             ++nm;
             for (int i = 0; i < 3; ++i) net[i] += m[i];
             sum += l;
-            if (norm(dir) == 0) { dir = m; continue; }
+            if (norm(dir) == 0) {
+                dir = m;
+                continue;
+            }
             double c = (dir[0] * m[0] + dir[1] * m[1] + dir[2] * m[2]) / (norm(dir) * l);
             // The files give moments to a few decimals: a canting of a
             // fraction of a degree is still a canting.
             if (c < 1 - 1e-6) parallel = false;
             if (std::fabs(c) < 1 - 1e-6) collinear = false;
         }
-    if (nm == 0) { why = "no magnetic moment"; return false; }
-    if (norm(net) < 0.01 * nm) st.kind = "antiferro";
-    else if (parallel) st.kind = "ferro";
-    else st.kind = "ferri";
+    if (nm == 0) {
+        why = "no magnetic moment";
+        return false;
+    }
+    if (norm(net) < 0.01 * nm)
+        st.kind = "antiferro";
+    else if (parallel)
+        st.kind = "ferro";
+    else
+        st.kind = "ferri";
     st.structure = collinear ? "coll" : "noncoll";
     st.faza = st.kind + " " + st.structure;
     return true;
@@ -626,7 +725,8 @@ bool classify(Structure& st, std::string& why) {
 
 // The formula of the index: the file's sum formula when it is one, else the
 // contents of the cell reduced by their common divisor.
-std::string formula_of(const Structure& st, std::vector<std::string>& elems) {
+std::string formula_of(const Structure& st, std::vector<std::string>& elems)
+{
     std::vector<std::pair<std::string, double>> f;
     std::set<std::string> have;
     for (const Site& s : st.sites) have.insert(s.elem);
@@ -638,7 +738,8 @@ std::string formula_of(const Structure& st, std::vector<std::string>& elems) {
     if (!parse_formula(st.formula_sum, f) || !same_elements(f)) {
         // The entry's name, such as "0.286_Mn5Ge3" or "0.65_Fe2O3-alpha".
         f.clear();
-        std::string n = st.entry.substr(st.entry.find('_') == std::string::npos ? 0 : st.entry.find('_') + 1);
+        std::string n =
+            st.entry.substr(st.entry.find('_') == std::string::npos ? 0 : st.entry.find('_') + 1);
         n = n.substr(0, n.find('-'));
         std::string spaced;
         for (size_t i = 0; i < n.size(); ++i) {
@@ -683,7 +784,8 @@ std::string formula_of(const Structure& st, std::vector<std::string>& elems) {
 
 // The element search takes the first occurrence of a symbol and wants a
 // digit or a space after it.
-bool elem_found(const std::string& name, const std::string& e) {
+bool elem_found(const std::string& name, const std::string& e)
+{
     std::string padded = " " + name + " ";
     size_t p = padded.find(e);
     if (p == std::string::npos) return false;
@@ -691,7 +793,8 @@ bool elem_found(const std::string& name, const std::string& e) {
     return std::isspace((unsigned char)c) || std::isdigit((unsigned char)c);
 }
 
-std::string tn_label(double lo, double hi) {
+std::string tn_label(double lo, double hi)
+{
     std::string s = "T<" + num_text(hi, 1) + "K";
     if (lo > 0) s = num_text(lo, 1) + "<" + s;
     return s;
@@ -702,12 +805,15 @@ std::string tn_label(double lo, double hi) {
 // ---------------------------------------------------------------------------
 namespace {
 
-std::string pad(std::string s, size_t n) {
+std::string pad(std::string s, size_t n)
+{
     while (s.size() < n) s += ' ';
     return s;
 }
 
-void wrap(std::vector<std::string>& out, const std::string& text, size_t width = 38, const std::string& indent = "  ") {
+void wrap(std::vector<std::string>& out, const std::string& text, size_t width = 38,
+          const std::string& indent = "  ")
+{
     std::stringstream ss(text);
     std::string w, line;
     bool first = true;
@@ -720,7 +826,7 @@ void wrap(std::vector<std::string>& out, const std::string& text, size_t width =
         } else {
             line = cand;
         }
-        while (line.size() > width) {   // a word longer than a line
+        while (line.size() > width) { // a word longer than a line
             out.push_back(line.substr(0, width));
             first = false;
             line = indent + line.substr(width);
@@ -729,7 +835,8 @@ void wrap(std::vector<std::string>& out, const std::string& text, size_t width =
     if (!line.empty()) out.push_back(line);
 }
 
-std::string system_word(const Structure& st) {
+std::string system_word(const Structure& st)
+{
     auto r = [](double v, double w) { return std::fabs(v - w) < 0.05; };
     auto eq = [](double u, double v) { return std::fabs(u - v) < 1e-4 * std::max(u, v); };
     if (st.hex) return "hexag";
@@ -742,11 +849,15 @@ std::string system_word(const Structure& st) {
     return right == 2 ? "monoc" : "tricl";
 }
 
-std::string site_text(int mul, char letter) { return std::to_string(mul) + letter; }
+std::string site_text(int mul, char letter)
+{
+    return std::to_string(mul) + letter;
+}
 
 } // namespace
 
-std::string citation(const Structure& st) {
+std::string citation(const Structure& st)
+{
     std::string a;
     for (size_t i = 0; i < st.authors.size(); ++i) a += (i ? ", " : "") + st.authors[i];
     std::string s = a.empty() ? "" : a + ", ";
@@ -760,14 +871,19 @@ std::string citation(const Structure& st) {
     return s;
 }
 
-bool write_compound(const Compound& c, const std::string& dir, std::string& why) {
+bool write_compound(const Compound& c, const std::string& dir, std::string& why)
+{
     mkdir(dir.c_str(), 0777);
-    for (int k = 1; k <= 9; ++k) std::remove((dir + "/" + c.cif + ".m" + std::to_string(k)).c_str());
+    for (int k = 1; k <= 9; ++k)
+        std::remove((dir + "/" + c.cif + ".m" + std::to_string(k)).c_str());
     const Structure& s0 = *c.phases[0].st;
     std::vector<std::string> out;
     auto flush = [&](const std::string& path) {
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) { why = "cannot write " + path; return false; }
+        if (!f) {
+            why = "cannot write " + path;
+            return false;
+        }
         for (auto& l : out) std::fprintf(f, "%s\n", l.c_str());
         std::fclose(f);
         out.clear();
@@ -780,24 +896,29 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     out.push_back("PHASES:");
     std::vector<std::string> groups;
     for (const Phase& p : c.phases)
-        if (std::find(groups.begin(), groups.end(), p.st->parent) == groups.end()) groups.push_back(p.st->parent);
+        if (std::find(groups.begin(), groups.end(), p.st->parent) == groups.end())
+            groups.push_back(p.st->parent);
     for (size_t g = 0; g < groups.size(); ++g) {
         double lo = 2000, hi = 0;
         int no = 0;
         for (const Phase& p : c.phases)
-            if (p.st->parent == groups[g]) lo = std::min(lo, p.t1), hi = std::max(hi, p.t2), no = p.st->parent_no;
-        std::string range = hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 1) : "T<2000") : tn_label(lo, hi);
+            if (p.st->parent == groups[g])
+                lo = std::min(lo, p.t1), hi = std::max(hi, p.t2), no = p.st->parent_no;
+        std::string range =
+            hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 1) : "T<2000") : tn_label(lo, hi);
         char br[8];
         // The reader drops the last five characters of the line.
-        std::snprintf(br, sizeof br, "%5s", no > 0 && no <= 230 ? ("[" + std::to_string(no) + "]").c_str() : "[?]");
+        std::snprintf(br, sizeof br, "%5s",
+                      no > 0 && no <= 230 ? ("[" + std::to_string(no) + "]").c_str() : "[?]");
         out.push_back(range + " " + system_word(s0) + " " + groups[g] + " " + br);
         out.push_back(g + 1 < groups.size() ? "----" : "");
     }
     for (size_t i = 0; i < c.phases.size(); ++i) {
         const Structure& st = *c.phases[i].st;
-        out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) + " b=" + num_text(st.b, 4) +
-                      " c=" + num_text(st.c, 4));
-        out.push_back(std::isnan(c.phases[i].trec) ? "T not given" : "T=" + num_text(c.phases[i].trec, 1) + " K");
+        out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) +
+                      " b=" + num_text(st.b, 4) + " c=" + num_text(st.c, 4));
+        out.push_back(std::isnan(c.phases[i].trec) ? "T not given"
+                                                   : "T=" + num_text(c.phases[i].trec, 1) + " K");
     }
     out.push_back("");
     out.push_back("PARM:");
@@ -808,7 +929,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         for (const Site& s : p.st->sites) {
             out.push_back(pad(s.name, 4) + site_text(int(s.pos.size()), s.letter) +
                           (std::isnan(p.trec) ? "" : " " + num_text(p.trec, 2)));
-            out.push_back(num_text(s.rep[0], 5) + " " + num_text(s.rep[1], 5) + " " + num_text(s.rep[2], 5));
+            out.push_back(num_text(s.rep[0], 5) + " " + num_text(s.rep[1], 5) + " " +
+                          num_text(s.rep[2], 5));
         }
     out.push_back("");
     for (const Phase& p : c.phases)
@@ -818,14 +940,16 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
             for (size_t j = 0; j < s.triplets.size(); ++j) {
                 std::string t = std::to_string(j + 1) + ":(" + s.triplets[j] + ")";
                 // A text pane shows 38 characters of a line.
-                if (!line.empty() && line.size() + 1 + t.size() > 38) out.push_back(line), line.clear();
+                if (!line.empty() && line.size() + 1 + t.size() > 38)
+                    out.push_back(line), line.clear();
                 line += (line.empty() ? "" : " ") + t;
             }
             out.push_back(line);
         }
     out.push_back("");
     out.push_back("Cell angles \\a, \\b, \\g:");
-    out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " + num_text(s0.ga, 3));
+    out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " +
+                  num_text(s0.ga, 3));
     out.push_back("Site letters number the sites of the");
     out.push_back("magnetic cell; they are not Wyckoff");
     out.push_back("letters of the group.");
@@ -838,8 +962,10 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         const Phase& p = c.phases[i];
         const Structure& st = *p.st;
         out.push_back("Formula: " + c.name + "  magnetic phase");
-        if (p.label.size() + 1 + st.faza.size() <= 38) out.push_back(p.label + " " + st.faza);
-        else out.push_back(p.label), out.push_back(st.faza);
+        if (p.label.size() + 1 + st.faza.size() <= 38)
+            out.push_back(p.label + " " + st.faza);
+        else
+            out.push_back(p.label), out.push_back(st.faza);
         out.push_back("");
         out.push_back("MAG PARM:");
         out.push_back("atom moment (\\mB)");
@@ -865,13 +991,16 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
                 out.push_back(norm(s.m) > 0.01 ? "moments M0+Mc cos2\\pkt+Ms sin2\\pkt"
                                                : "moments Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
                 out.push_back("");
-                out.push_back("   kt k=(" + num_text(k[0], 4) + " " + num_text(k[1], 4) + " " + num_text(k[2], 4) + ")");
-                out.push_back("m1= Mc=(" + num_text(c[0], 2) + " " + num_text(c[1], 2) + " " + num_text(c[2], 2) + ")");
-                out.push_back("   Ms=(" + num_text(sn[0], 2) + " " + num_text(sn[1], 2) + " " + num_text(sn[2], 2) + ")");
+                out.push_back("   kt k=(" + num_text(k[0], 4) + " " + num_text(k[1], 4) + " " +
+                              num_text(k[2], 4) + ")");
+                out.push_back("m1= Mc=(" + num_text(c[0], 2) + " " + num_text(c[1], 2) + " " +
+                              num_text(c[2], 2) + ")");
+                out.push_back("   Ms=(" + num_text(sn[0], 2) + " " + num_text(sn[1], 2) + " " +
+                              num_text(sn[2], 2) + ")");
                 if (norm(s.m) > 0.01) {
                     Vec m0 = to_view(s.m, st.hex);
-                    out.push_back("   M0=(" + num_text(m0[0], 2) + " " + num_text(m0[1], 2) + " " + num_text(m0[2], 2) +
-                                  ") constant");
+                    out.push_back("   M0=(" + num_text(m0[0], 2) + " " + num_text(m0[1], 2) + " " +
+                                  num_text(m0[2], 2) + ") constant");
                 }
                 out.push_back("");
                 if (s.pos.size() > 1) {
@@ -906,8 +1035,9 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     for (size_t i = 0; i < c.phases.size(); ++i) {
         const Phase& p = c.phases[i];
         const Structure& st = *p.st;
-        std::string head = "Phase " + std::to_string(i + 1) + ": " + p.label + ", " + st.faza + ", magnetic group " +
-                           st.magn_group + (st.bns_no.empty() ? "" : " (BNS " + st.bns_no + ")");
+        std::string head = "Phase " + std::to_string(i + 1) + ": " + p.label + ", " + st.faza +
+                           ", magnetic group " + st.magn_group +
+                           (st.bns_no.empty() ? "" : " (BNS " + st.bns_no + ")");
         if (st.modulated) {
             head += ", k=(";
             for (int d = 0; d < 3; ++d) head += (d ? " " : "") + num_text(st.k[0][d], 4);
@@ -915,7 +1045,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         }
         std::string mags;
         for (const Site& s : st.sites)
-            if (s.mag > 0) mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + "\\mB";
+            if (s.mag > 0)
+                mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + "\\mB";
         if (!mags.empty()) head += ", moments " + mags;
         head += ". MAGNDATA entry " + st.entry + ".";
         wrap(out, head);
@@ -929,7 +1060,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         wrap(out, ci);
         out.push_back("");
     }
-    wrap(out, "Structures from the MAGNDATA database: S. V. Gallego et al., J. Appl. Cryst. 49, 1750-1776 "
+    wrap(out, "Structures from the MAGNDATA database: S. V. Gallego et al., J. Appl. Cryst. 49, "
+              "1750-1776 "
               "(2016) and 1941-1956 (2016).");
     if (!flush(dir + "/" + c.cif + ".ref")) return false;
 
@@ -941,7 +1073,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     out.push_back("atoms = " + std::to_string(c.nelem));
     out.push_back("group = " + s0.parent.substr(0, 11));
     for (size_t i = 0; i < c.phases.size(); ++i)
-        out.push_back("phase " + std::to_string(i + 1) + " = " + c.phases[i].st->faza + " | " + c.phases[i].label);
+        out.push_back("phase " + std::to_string(i + 1) + " = " + c.phases[i].st->faza + " | " +
+                      c.phases[i].label);
     return flush(dir + "/record");
 }
 
@@ -949,10 +1082,14 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
 // every atom with the structure it came from.
 namespace {
 std::string notice_text;
-void keep(const char* m) { notice_text = m; }
+void keep(const char* m)
+{
+    notice_text = m;
+}
 } // namespace
 
-bool verify(const Compound& c, const std::string& dir, std::string& why) {
+bool verify(const Compound& c, const std::string& dir, std::string& why)
+{
     reader_notice = keep;
     std::string c0 = dir + "/" + c.cif + ".c0";
     for (size_t i = 0; i < c.phases.size(); ++i) {
@@ -964,21 +1101,22 @@ bool verify(const Compound& c, const std::string& dir, std::string& why) {
         int r = read_magn(c0.c_str(), mk.c_str(), p.label.c_str());
         if (st.modulated) {
             if (r != 3 || notice_text != "No modulation yet !") {
-                why = "the readers take the modulated phase " + std::to_string(i + 1) + " as " + std::to_string(r) +
-                      " (" + notice_text + ")";
+                why = "the readers take the modulated phase " + std::to_string(i + 1) + " as " +
+                      std::to_string(r) + " (" + notice_text + ")";
                 return false;
             }
             np = ntyp = 0;
             r = read_cryst(c0.c_str(), p.label.c_str());
         }
         if (r) {
-            why = "the readers refuse phase " + std::to_string(i + 1) + ": " + notice_text + " (line " +
-                  std::to_string(reader_line) + ")";
+            why = "the readers refuse phase " + std::to_string(i + 1) + ": " + notice_text +
+                  " (line " + std::to_string(reader_line) + ")";
             return false;
         }
         if (ntyp != int(st.sites.size()) || np != st.natoms) {
-            why = "the readers find " + std::to_string(ntyp) + " types and " + std::to_string(np) + " atoms, not " +
-                  std::to_string(st.sites.size()) + " and " + std::to_string(st.natoms);
+            why = "the readers find " + std::to_string(ntyp) + " types and " + std::to_string(np) +
+                  " atoms, not " + std::to_string(st.sites.size()) + " and " +
+                  std::to_string(st.natoms);
             return false;
         }
         int k = 0;
@@ -992,7 +1130,8 @@ bool verify(const Compound& c, const std::string& dir, std::string& why) {
                     int diff = std::abs(got[d] - want) % 500;
                     diff = std::min(diff, 500 - diff);
                     if (diff > 1) {
-                        why = "the readers put atom " + std::to_string(j + 1) + " of " + s.name + " elsewhere";
+                        why = "the readers put atom " + std::to_string(j + 1) + " of " + s.name +
+                              " elsewhere";
                         return false;
                     }
                 }
@@ -1005,7 +1144,8 @@ bool verify(const Compound& c, const std::string& dir, std::string& why) {
                 int16_t gm[3] = {at.mx, at.my, at.mz};
                 for (int d = 0; d < 3; ++d)
                     if (std::fabs(gm[d] - 100 * m[d]) > 2.0) {
-                        why = "the readers give atom " + std::to_string(j + 1) + " of " + s.name + " another moment";
+                        why = "the readers give atom " + std::to_string(j + 1) + " of " + s.name +
+                              " another moment";
                         return false;
                     }
             }
@@ -1023,17 +1163,19 @@ using namespace mcif;
 
 namespace {
 
-bool cells_agree(const Structure& a, const Structure& b) {
+bool cells_agree(const Structure& a, const Structure& b)
+{
     auto rel = [](double u, double v) { return std::fabs(u - v) <= 0.005 * std::max(u, v); };
     return rel(a.a, b.a) && rel(a.b, b.b) && rel(a.c, b.c) && std::fabs(a.al - b.al) < 0.2 &&
            std::fabs(a.be - b.be) < 0.2 && std::fabs(a.ga - b.ga) < 0.2;
 }
 
-std::string cif_name_for(const std::string& name, std::set<std::string>& used) {
+std::string cif_name_for(const std::string& name, std::set<std::string>& used)
+{
     std::string s;
     for (char ch : name)
         if (std::isalnum((unsigned char)ch)) s += char(std::tolower((unsigned char)ch));
-    if (s.size() > 9) {   // drop the counts, then cut
+    if (s.size() > 9) { // drop the counts, then cut
         std::string t;
         for (char ch : s)
             if (!std::isdigit((unsigned char)ch)) t += ch;
@@ -1051,10 +1193,12 @@ std::string cif_name_for(const std::string& name, std::set<std::string>& used) {
 
 // Temperature range of each phase of a compound: from the transition
 // temperatures, each phase reaching down to the next lower one.
-void label_phases(Compound& c) {
+void label_phases(Compound& c)
+{
     std::vector<Phase>& ph = c.phases;
     std::stable_sort(ph.begin(), ph.end(), [](const Phase& x, const Phase& y) {
-        double tx = std::isnan(x.st->tn) ? 1e9 : x.st->tn, ty = std::isnan(y.st->tn) ? 1e9 : y.st->tn;
+        double tx = std::isnan(x.st->tn) ? 1e9 : x.st->tn,
+               ty = std::isnan(y.st->tn) ? 1e9 : y.st->tn;
         return tx < ty;
     });
     double below = 0;
@@ -1085,7 +1229,8 @@ void label_phases(Compound& c) {
 // The atom records of each phase must be the ones the crystal reader keeps
 // for that phase: the first temperature whose truncated distance to the
 // middle of the phase's range is the smallest.
-bool temps_select(Compound& c) {
+bool temps_select(Compound& c)
+{
     if (c.phases.size() == 1) {
         // One phase keeps every record: the temperature is the measured one,
         // or none at all.
@@ -1099,7 +1244,8 @@ bool temps_select(Compound& c) {
             size_t best = 0;
             for (size_t j = 0; j < c.phases.size(); ++j) {
                 double T = c.phases[j].trec;
-                if (std::fabs(std::trunc(T - ts)) < std::fabs(std::trunc(tb - ts))) tb = T, best = j;
+                if (std::fabs(std::trunc(T - ts)) < std::fabs(std::trunc(tb - ts)))
+                    tb = T, best = j;
             }
             for (size_t j = 0; j < best; ++j)
                 if (c.phases[j].trec == tb) best = j;
@@ -1108,24 +1254,26 @@ bool temps_select(Compound& c) {
                 if (j != i && c.phases[j].trec == c.phases[i].trec) ok = false;
         }
         if (ok) return true;
-        for (Phase& p : c.phases) p.trec = p.mid;   // the middles of the ranges
+        for (Phase& p : c.phases) p.trec = p.mid; // the middles of the ranges
     }
     return false;
 }
 
 // Atom labels of at most three characters, distinct within a phase, and
 // Wyckoff site names distinct within the compound.
-void name_sites(Compound& c) {
+void name_sites(Compound& c)
+{
     std::map<int, int> letters;
     for (Phase& p : c.phases) {
         std::set<std::string> used;
         std::map<std::string, int> count;
         for (Site& s : p.st->sites) {
             std::string l = s.label.substr(0, 3);
-            bool ok = s.label.size() <= 3 && l.compare(0, s.elem.size(), s.elem) == 0 && l.size() > s.elem.size() &&
-                      std::isdigit((unsigned char)l[s.elem.size()]) && !used.count(l);
-            if (!ok)
-                do l = s.elem + std::to_string(++count[s.elem]);
+            bool ok = s.label.size() <= 3 && l.compare(0, s.elem.size(), s.elem) == 0 &&
+                      l.size() > s.elem.size() && std::isdigit((unsigned char)l[s.elem.size()]) &&
+                      !used.count(l);
+            if (!ok) do
+                    l = s.elem + std::to_string(++count[s.elem]);
                 while (used.count(l) || l.size() > 3);
             used.insert(l);
             s.name = l;
@@ -1135,14 +1283,17 @@ void name_sites(Compound& c) {
     }
 }
 
-bool prepare(Structure& st, std::string& why) {
+bool prepare(Structure& st, std::string& why)
+{
     if (!generate(st, why)) return false;
     if (st.sites.size() > MAX_DATA_TYPES) {
-        why = std::to_string(st.sites.size()) + " atom types, more than " + std::to_string(MAX_DATA_TYPES);
+        why = std::to_string(st.sites.size()) + " atom types, more than " +
+              std::to_string(MAX_DATA_TYPES);
         return false;
     }
     if (st.natoms > MAX_CELL_ATOMS) {
-        why = std::to_string(st.natoms) + " atoms in the cell, more than " + std::to_string(MAX_CELL_ATOMS);
+        why = std::to_string(st.natoms) + " atoms in the cell, more than " +
+              std::to_string(MAX_CELL_ATOMS);
         return false;
     }
     for (Site& s : st.sites) {
@@ -1154,7 +1305,8 @@ bool prepare(Structure& st, std::string& why) {
                 for (int i = 0; i < 720; ++i) {
                     double t = i * PI / 360;
                     Vec v;
-                    for (int d = 0; d < 3; ++d) v[d] = s.m[d] + s.fcos[d] * std::cos(t) + s.fsin[d] * std::sin(t);
+                    for (int d = 0; d < 3; ++d)
+                        v[d] = s.m[d] + s.fcos[d] * std::cos(t) + s.fsin[d] * std::sin(t);
                     s.mag = std::max(s.mag, norm(to_view(v, st.hex)));
                 }
         } else {
@@ -1168,7 +1320,8 @@ bool prepare(Structure& st, std::string& why) {
         if (s.mag < 0.005) s.mag = 0;
         int most = s.mag > 0 ? MAX_MAG_POS : MAX_WYCKOFF;
         if (int(s.pos.size()) > most) {
-            why = std::to_string(s.pos.size()) + " positions of " + s.label + ", more than " + std::to_string(most);
+            why = std::to_string(s.pos.size()) + " positions of " + s.label + ", more than " +
+                  std::to_string(most);
             return false;
         }
         if (!make_triplets(s, why)) return false;
@@ -1176,30 +1329,53 @@ bool prepare(Structure& st, std::string& why) {
     if (!classify(st, why)) return false;
     st.tn = gemmi::cif::as_number(st.tn_text);
     if (std::isnan(st.tn) && !st.tn_text.empty() && (st.tn_text[0] == '>' || st.tn_text[0] == '<'))
-        st.tn = NAN;   // only a bound: the experiment temperature names the phase
-    if (st.parent.empty()) { why = "no parent space group"; return false; }
+        st.tn = NAN; // only a bound: the experiment temperature names the phase
+    if (st.parent.empty()) {
+        why = "no parent space group";
+        return false;
+    }
     if (st.parent.size() > 11) {
         std::string t;
         for (char ch : st.parent)
             if (ch != ' ') t += ch;
         st.parent = t;
     }
-    if (st.parent.size() > 11) { why = "parent group name longer than 11 characters"; return false; }
-    return true;
-}
-
-bool fits(const Compound& c, std::string& why) {
-    for (const Phase& p : c.phases) {
-        if (p.label.size() > 19) { why = "phase label longer than 19 characters"; return false; }
-        if (p.st->faza.size() > 29) { why = "type longer than 29 characters"; return false; }
+    if (st.parent.size() > 11) {
+        why = "parent group name longer than 11 characters";
+        return false;
     }
-    if (c.name.size() > 14) { why = "formula longer than 14 characters"; return false; }
-    if (c.phases.size() > 9) { why = "more than 9 phases"; return false; }
-    if (c.phases.size() > MAX_PHASES) { why = "too many phases"; return false; }
     return true;
 }
 
-void finish(Compound& c, std::set<std::string>& used) {
+bool fits(const Compound& c, std::string& why)
+{
+    for (const Phase& p : c.phases) {
+        if (p.label.size() > 19) {
+            why = "phase label longer than 19 characters";
+            return false;
+        }
+        if (p.st->faza.size() > 29) {
+            why = "type longer than 29 characters";
+            return false;
+        }
+    }
+    if (c.name.size() > 14) {
+        why = "formula longer than 14 characters";
+        return false;
+    }
+    if (c.phases.size() > 9) {
+        why = "more than 9 phases";
+        return false;
+    }
+    if (c.phases.size() > MAX_PHASES) {
+        why = "too many phases";
+        return false;
+    }
+    return true;
+}
+
+void finish(Compound& c, std::set<std::string>& used)
+{
     const Structure& s0 = *c.phases[0].st;
     std::vector<std::string> elems;
     c.name = formula_of(s0, elems);
@@ -1224,13 +1400,15 @@ void finish(Compound& c, std::set<std::string>& used) {
     c.typ = t;
 }
 
-Phase make_phase(Structure* st) {
+Phase make_phase(Structure* st)
+{
     Phase p;
     p.st = st;
     return p;
 }
 
-void clear_dir(const std::string& dir, const std::string& cif) {
+void clear_dir(const std::string& dir, const std::string& cif)
+{
     for (std::string suf : {".c0", ".ref"}) std::remove((dir + "/" + cif + suf).c_str());
     for (int k = 1; k <= 9; ++k) std::remove((dir + "/" + cif + ".m" + std::to_string(k)).c_str());
     std::remove((dir + "/record").c_str());
@@ -1242,13 +1420,16 @@ struct Refusal {
 
 } // namespace
 
-int dbm_import(int argc, char** argv) {
+int dbm_import(int argc, char** argv)
+{
     std::vector<std::string> files;
     std::string refused_path;
     for (int i = 1; i < argc; ++i) {
         std::string s = argv[i];
-        if (s == "--refused" && i + 1 < argc) refused_path = argv[++i];
-        else files.push_back(s);
+        if (s == "--refused" && i + 1 < argc)
+            refused_path = argv[++i];
+        else
+            files.push_back(s);
     }
     if (files.size() < 2) {
         std::fprintf(stderr, "usage: dbm import [--refused LIST.md] FILE.mcif... SRC\n");
@@ -1288,7 +1469,8 @@ int dbm_import(int argc, char** argv) {
             std::set<std::string> scratch;
             finish(c, scratch);
             name_sites(c);
-            good = temps_select(c) && fits(c, why) && write_compound(c, tmp, why) && verify(c, tmp, why);
+            good = temps_select(c) && fits(c, why) && write_compound(c, tmp, why) &&
+                   verify(c, tmp, why);
             clear_dir(tmp, c.cif);
             if (why.empty() && !good) why = "atom temperatures cannot select the phase";
         }
@@ -1330,11 +1512,12 @@ int dbm_import(int argc, char** argv) {
         name_sites(test);
         std::string why;
         if (c.phases.size() > 1 &&
-            !(temps_select(test) && fits(test, why) && write_compound(test, tmp, why) && verify(test, tmp, why) &&
-              (clear_dir(tmp, test.cif), true))) {
+            !(temps_select(test) && fits(test, why) && write_compound(test, tmp, why) &&
+              verify(test, tmp, why) && (clear_dir(tmp, test.cif), true))) {
             clear_dir(tmp, test.cif);
             // The phases cannot share one crystal file: separate compounds.
-            std::fprintf(stderr, "kept apart: %s (%s)\n", c.phases[0].st->entry.c_str(), why.c_str());
+            std::fprintf(stderr, "kept apart: %s (%s)\n", c.phases[0].st->entry.c_str(),
+                         why.c_str());
             for (Phase& p : c.phases) {
                 Compound one;
                 one.phases.push_back(p);
@@ -1350,14 +1533,15 @@ int dbm_import(int argc, char** argv) {
         name_sites(c);
         std::string why;
         std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
-        if (!(temps_select(c) && fits(c, why) && write_compound(c, dir, why) && verify(c, dir, why))) {
+        if (!(temps_select(c) && fits(c, why) && write_compound(c, dir, why) &&
+              verify(c, dir, why))) {
             for (Phase& p : c.phases) refused.push_back({p.st->path, why});
             continue;
         }
         ++written;
         for (Phase& p : c.phases)
-            std::printf("%s -> %s phase %s (%s, %s)\n", p.st->path.c_str(), dir.c_str(), p.label.c_str(),
-                        p.st->faza.c_str(), c.name.c_str());
+            std::printf("%s -> %s phase %s (%s, %s)\n", p.st->path.c_str(), dir.c_str(),
+                        p.label.c_str(), p.st->faza.c_str(), c.name.c_str());
     }
     rmdir(tmp.c_str());
 
@@ -1365,12 +1549,14 @@ int dbm_import(int argc, char** argv) {
         FILE* f = std::fopen(refused_path.c_str(), "w");
         if (f) {
             std::fprintf(f, "# Refused mCIF files\n\n");
-            std::fprintf(f, "Files that `dbm import` did not import, and why: the data grammar or the\n"
-                            "readers' tables cannot hold them, so they are left out rather than imported\n"
-                            "wrong.\n\n");
+            std::fprintf(
+                f, "Files that `dbm import` did not import, and why: the data grammar or the\n"
+                   "readers' tables cannot hold them, so they are left out rather than imported\n"
+                   "wrong.\n\n");
             std::fprintf(f, "| file | reason |\n|---|---|\n");
             for (auto& r : refused)
-                std::fprintf(f, "| %s | %s |\n", r.file.substr(r.file.find_last_of('/') + 1).c_str(), r.why.c_str());
+                std::fprintf(f, "| %s | %s |\n",
+                             r.file.substr(r.file.find_last_of('/') + 1).c_str(), r.why.c_str());
             if (refused.empty()) std::fprintf(f, "| (none) | |\n");
             std::fclose(f);
         }

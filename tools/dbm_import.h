@@ -21,27 +21,27 @@ struct Op {
 
 struct Site {
     std::string label, elem;
-    Vec x{0, 0, 0};                 // fractional coordinates as given
-    Vec m{0, 0, 0};                 // moment along the crystal axes, Bohr magnetons
-    Vec fcos{0, 0, 0}, fsin{0, 0, 0};   // Fourier terms of a modulated moment
+    Vec x{0, 0, 0};                   // fractional coordinates as given
+    Vec m{0, 0, 0};                   // moment along the crystal axes, Bohr magnetons
+    Vec fcos{0, 0, 0}, fsin{0, 0, 0}; // Fourier terms of a modulated moment
     bool fourier = false;
     // Generated:
-    std::vector<Vec> pos;           // every position of the cell, folded into [0, 1)
-    std::vector<Vec> mom;           // the moment at each, crystal-axis components
-    std::vector<std::string> triplets;  // each position as terms of rep
-    Vec rep{0, 0, 0};               // the coordinates written for the site
-    double mag = 0;                 // moment magnitude in the viewers' frame
-    std::string name;               // label written (at most 3 characters)
-    char letter = 'a';              // Wyckoff letter written
+    std::vector<Vec> pos;              // every position of the cell, folded into [0, 1)
+    std::vector<Vec> mom;              // the moment at each, crystal-axis components
+    std::vector<std::string> triplets; // each position as terms of rep
+    Vec rep{0, 0, 0};                  // the coordinates written for the site
+    double mag = 0;                    // moment magnitude in the viewers' frame
+    std::string name;                  // label written (at most 3 characters)
+    char letter = 'a';                 // Wyckoff letter written
 };
 
 struct Structure {
-    std::string path, entry;        // file and its base name without ".mcif"
+    std::string path, entry; // file and its base name without ".mcif"
     double a = 0, b = 0, c = 0, al = 90, be = 90, ga = 90;
-    bool hex = false;               // a and b at 120 degrees
+    bool hex = false; // a and b at 120 degrees
     bool modulated = false;
-    std::vector<Op> ops;            // operations times centrings
-    std::vector<Vec> k;             // wave vectors of a modulated structure
+    std::vector<Op> ops; // operations times centrings
+    std::vector<Vec> k;  // wave vectors of a modulated structure
     std::vector<Site> sites;
     int natoms = 0;
     std::string parent, magn_group, bns_no, tn_text, formula_sum;
@@ -54,8 +54,8 @@ struct Structure {
 
 struct Phase {
     Structure* st = nullptr;
-    std::string label;              // temperature range shown in phase lists
-    double t1 = 0, t2 = 2000, mid = 1000, trec = 300;   // range, its middle, atom record temperature
+    std::string label;                                // temperature range shown in phase lists
+    double t1 = 0, t2 = 2000, mid = 1000, trec = 300; // range, its middle, atom record temperature
 };
 
 struct Compound {

@@ -8,11 +8,15 @@
 namespace {
 
 std::string notice;
-void keep_notice(const char* msg) { notice = msg; }
+void keep_notice(const char* msg)
+{
+    notice = msg;
+}
 
 // The data readers take a file in pieces of at most 44 characters, newline
 // included, so a longer line is split and misread.
-void check_lines(const std::string& path, size_t most, Problems& pr) {
+void check_lines(const std::string& path, size_t most, Problems& pr)
+{
     std::ifstream in(path, std::ios::binary);
     std::string line;
     int n = 0;
@@ -20,23 +24,26 @@ void check_lines(const std::string& path, size_t most, Problems& pr) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > most)
-            pr.add(path, n, "line of " + std::to_string(line.size()) + " characters, at most " + std::to_string(most));
+            pr.add(path, n,
+                   "line of " + std::to_string(line.size()) + " characters, at most " +
+                       std::to_string(most));
     }
 }
 
 } // namespace
 
-void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
+void check_members(const std::vector<SrcCompound>& cs, Problems& pr)
+{
     reader_notice = keep_notice;
     for (const SrcCompound& c : cs) {
-        if (!cif_name_ok(c.cif.c_str())) continue;   // reported already
+        if (!cif_name_ok(c.cif.c_str())) continue; // reported already
         // A text pane shows 38 characters of a line.
         for (const auto& m : members(c)) {
             bool ref = m.first.size() >= 4 && m.first.compare(m.first.size() - 4, 4, ".ref") == 0;
             check_lines(m.second, ref ? 38 : 43, pr);
         }
         std::string c0 = c.dir + "/" + c.cif + ".c0";
-        if (!std::ifstream(c0)) continue;            // reported as missing
+        if (!std::ifstream(c0)) continue; // reported as missing
         bool any = false;
         for (const SrcPhase& p : c.phases) {
             if (p.numer != p.k) continue;
@@ -47,8 +54,11 @@ void check_members(const std::vector<SrcCompound>& cs, Problems& pr) {
             notice.clear();
             int r = read_magn(c0.c_str(), mk.c_str(), p.temp.c_str());
             if (r == 1 || r == 2)
-                pr.add(c0, reader_line, "crystal data for phase " + std::to_string(p.k) + " (" + p.temp + "): " + notice);
-            else if (r && notice != "No modulation yet !")   // the viewer's own refusal of a modulation
+                pr.add(c0, reader_line,
+                       "crystal data for phase " + std::to_string(p.k) + " (" + p.temp +
+                           "): " + notice);
+            else if (r &&
+                     notice != "No modulation yet !") // the viewer's own refusal of a modulation
                 pr.add(mk, reader_line, "magnetic data: " + notice);
         }
         if (!any) {

@@ -39,7 +39,7 @@ namespace {
 struct Font {
     int width = 0, height = 0, count = 0, bytes_per_row = 0, bytes_per_glyph = 0;
     std::vector<unsigned char> glyphs;
-    std::map<unsigned, int> by_code;   // code point -> glyph number (first one wins)
+    std::map<unsigned, int> by_code; // code point -> glyph number (first one wins)
 };
 
 bool read_all(const char* path, std::vector<unsigned char>& out)
@@ -54,7 +54,10 @@ bool read_all(const char* path, std::vector<unsigned char>& out)
     return ok;
 }
 
-unsigned le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | (unsigned)p[3] << 24; }
+unsigned le32(const unsigned char* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | (unsigned)p[3] << 24;
+}
 
 void map_code(Font& font, unsigned code, int glyph)
 {
@@ -72,18 +75,30 @@ bool parse_psf1(const std::vector<unsigned char>& d, Font& font, std::string& er
     font.bytes_per_row = 1;
     font.bytes_per_glyph = font.height;
     size_t glyph_end = 4 + (size_t)font.count * font.bytes_per_glyph;
-    if (font.height == 0 || d.size() < glyph_end) { err = "truncated PSF1 font"; return false; }
+    if (font.height == 0 || d.size() < glyph_end) {
+        err = "truncated PSF1 font";
+        return false;
+    }
     font.glyphs.assign(d.begin() + 4, d.begin() + glyph_end);
-    if (!(mode & 2)) { err = "the font has no Unicode table"; return false; }
+    if (!(mode & 2)) {
+        err = "the font has no Unicode table";
+        return false;
+    }
     size_t p = glyph_end;
     for (int g = 0; g < font.count; g++) {
         bool in_sequence = false;
         for (;;) {
-            if (p + 2 > d.size()) { err = "truncated Unicode table"; return false; }
+            if (p + 2 > d.size()) {
+                err = "truncated Unicode table";
+                return false;
+            }
             unsigned u = d[p] | d[p + 1] << 8;
             p += 2;
             if (u == 0xFFFF) break;
-            if (u == 0xFFFE) { in_sequence = true; continue; }
+            if (u == 0xFFFE) {
+                in_sequence = true;
+                continue;
+            }
             if (!in_sequence) map_code(font, u, g);
         }
     }
@@ -94,7 +109,10 @@ bool parse_psf1(const std::vector<unsigned char>& d, Font& font, std::string& er
 // FF, with FE opening combining sequences.
 bool parse_psf2(const std::vector<unsigned char>& d, Font& font, std::string& err)
 {
-    if (d.size() < 32) { err = "truncated PSF2 header"; return false; }
+    if (d.size() < 32) {
+        err = "truncated PSF2 header";
+        return false;
+    }
     unsigned header = le32(&d[8]), flags = le32(&d[12]);
     font.count = (int)le32(&d[16]);
     font.bytes_per_glyph = (int)le32(&d[20]);
@@ -107,19 +125,42 @@ bool parse_psf2(const std::vector<unsigned char>& d, Font& font, std::string& er
         return false;
     }
     size_t glyph_end = header + (size_t)font.count * font.bytes_per_glyph;
-    if (d.size() < glyph_end) { err = "truncated PSF2 font"; return false; }
+    if (d.size() < glyph_end) {
+        err = "truncated PSF2 font";
+        return false;
+    }
     font.glyphs.assign(d.begin() + header, d.begin() + glyph_end);
-    if (!(flags & 1)) { err = "the font has no Unicode table"; return false; }
+    if (!(flags & 1)) {
+        err = "the font has no Unicode table";
+        return false;
+    }
     size_t p = glyph_end;
     for (int g = 0; g < font.count; g++) {
         bool in_sequence = false;
         for (;;) {
-            if (p >= d.size()) { err = "truncated Unicode table"; return false; }
+            if (p >= d.size()) {
+                err = "truncated Unicode table";
+                return false;
+            }
             unsigned char c = d[p];
-            if (c == 0xFF) { p++; break; }
-            if (c == 0xFE) { p++; in_sequence = true; continue; }
-            int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-            if (len == 0 || p + len > d.size()) { err = "bad UTF-8 in the Unicode table"; return false; }
+            if (c == 0xFF) {
+                p++;
+                break;
+            }
+            if (c == 0xFE) {
+                p++;
+                in_sequence = true;
+                continue;
+            }
+            int len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
+            if (len == 0 || p + len > d.size()) {
+                err = "bad UTF-8 in the Unicode table";
+                return false;
+            }
             unsigned u = len == 1 ? c : c & (0x7F >> len);
             for (int i = 1; i < len; i++) u = u << 6 | (d[p + i] & 0x3F);
             p += len;
@@ -132,7 +173,10 @@ bool parse_psf2(const std::vector<unsigned char>& d, Font& font, std::string& er
 bool load_font(const char* path, Font& font, std::string& err)
 {
     std::vector<unsigned char> d;
-    if (!read_all(path, d)) { err = "cannot read the font"; return false; }
+    if (!read_all(path, d)) {
+        err = "cannot read the font";
+        return false;
+    }
     if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) return parse_psf1(d, font, err);
     if (d.size() >= 4 && d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86)
         return parse_psf2(d, font, err);
@@ -149,46 +193,278 @@ unsigned char glyph_row(const Font& font, int g, int r)
 
 // Code page 437 as Unicode code points, code by code.
 const unsigned short cp437[256] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0000,
+    0x263A,
+    0x263B,
+    0x2665,
+    0x2666,
+    0x2663,
+    0x2660,
+    0x2022,
+    0x25D8,
+    0x25CB,
+    0x25D9,
+    0x2642,
+    0x2640,
+    0x266A,
+    0x266B,
+    0x263C,
+    0x25BA,
+    0x25C4,
+    0x2195,
+    0x203C,
+    0x00B6,
+    0x00A7,
+    0x25AC,
+    0x21A8,
+    0x2191,
+    0x2193,
+    0x2192,
+    0x2190,
+    0x221F,
+    0x2194,
+    0x25B2,
+    0x25BC,
     // 0x20 .. 0x7E are ASCII; 0x7F is the house.
-    0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F,
-    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
-    0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,
-    0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E, 0x5F,
-    0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F,
-    0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    0x20,
+    0x21,
+    0x22,
+    0x23,
+    0x24,
+    0x25,
+    0x26,
+    0x27,
+    0x28,
+    0x29,
+    0x2A,
+    0x2B,
+    0x2C,
+    0x2D,
+    0x2E,
+    0x2F,
+    0x30,
+    0x31,
+    0x32,
+    0x33,
+    0x34,
+    0x35,
+    0x36,
+    0x37,
+    0x38,
+    0x39,
+    0x3A,
+    0x3B,
+    0x3C,
+    0x3D,
+    0x3E,
+    0x3F,
+    0x40,
+    0x41,
+    0x42,
+    0x43,
+    0x44,
+    0x45,
+    0x46,
+    0x47,
+    0x48,
+    0x49,
+    0x4A,
+    0x4B,
+    0x4C,
+    0x4D,
+    0x4E,
+    0x4F,
+    0x50,
+    0x51,
+    0x52,
+    0x53,
+    0x54,
+    0x55,
+    0x56,
+    0x57,
+    0x58,
+    0x59,
+    0x5A,
+    0x5B,
+    0x5C,
+    0x5D,
+    0x5E,
+    0x5F,
+    0x60,
+    0x61,
+    0x62,
+    0x63,
+    0x64,
+    0x65,
+    0x66,
+    0x67,
+    0x68,
+    0x69,
+    0x6A,
+    0x6B,
+    0x6C,
+    0x6D,
+    0x6E,
+    0x6F,
+    0x70,
+    0x71,
+    0x72,
+    0x73,
+    0x74,
+    0x75,
+    0x76,
+    0x77,
+    0x78,
+    0x79,
+    0x7A,
+    0x7B,
+    0x7C,
+    0x7D,
+    0x7E,
+    0x2302,
+    0x00C7,
+    0x00FC,
+    0x00E9,
+    0x00E2,
+    0x00E4,
+    0x00E0,
+    0x00E5,
+    0x00E7,
+    0x00EA,
+    0x00EB,
+    0x00E8,
+    0x00EF,
+    0x00EE,
+    0x00EC,
+    0x00C4,
+    0x00C5,
+    0x00C9,
+    0x00E6,
+    0x00C6,
+    0x00F4,
+    0x00F6,
+    0x00F2,
+    0x00FB,
+    0x00F9,
+    0x00FF,
+    0x00D6,
+    0x00DC,
+    0x00A2,
+    0x00A3,
+    0x00A5,
+    0x20A7,
+    0x0192,
+    0x00E1,
+    0x00ED,
+    0x00F3,
+    0x00FA,
+    0x00F1,
+    0x00D1,
+    0x00AA,
+    0x00BA,
+    0x00BF,
+    0x2310,
+    0x00AC,
+    0x00BD,
+    0x00BC,
+    0x00A1,
+    0x00AB,
+    0x00BB,
+    0x2591,
+    0x2592,
+    0x2593,
+    0x2502,
+    0x2524,
+    0x2561,
+    0x2562,
+    0x2556,
+    0x2555,
+    0x2563,
+    0x2551,
+    0x2557,
+    0x255D,
+    0x255C,
+    0x255B,
+    0x2510,
+    0x2514,
+    0x2534,
+    0x252C,
+    0x251C,
+    0x2500,
+    0x253C,
+    0x255E,
+    0x255F,
+    0x255A,
+    0x2554,
+    0x2569,
+    0x2566,
+    0x2560,
+    0x2550,
+    0x256C,
+    0x2567,
+    0x2568,
+    0x2564,
+    0x2565,
+    0x2559,
+    0x2558,
+    0x2552,
+    0x2553,
+    0x256B,
+    0x256A,
+    0x2518,
+    0x250C,
+    0x2588,
+    0x2584,
+    0x258C,
+    0x2590,
+    0x2580,
+    0x03B1,
+    0x00DF,
+    0x0393,
+    0x03C0,
+    0x03A3,
+    0x03C3,
+    0x00B5,
+    0x03C4,
+    0x03A6,
+    0x0398,
+    0x03A9,
+    0x03B4,
+    0x221E,
+    0x03C6,
+    0x03B5,
+    0x2229,
+    0x2261,
+    0x00B1,
+    0x2265,
+    0x2264,
+    0x2320,
+    0x2321,
+    0x00F7,
+    0x2248,
+    0x00B0,
+    0x2219,
+    0x00B7,
+    0x221A,
+    0x207F,
+    0x00B2,
+    0x25A0,
+    0x00A0,
 };
 
 // Look-alikes some console fonts carry instead of the code page's own point.
-const struct { unsigned from, to; } look_alikes[] = {
-    {0x25BA, 0x25B6}, {0x25BA, 0x25B8},   // right-pointing pointer / triangle
-    {0x25C4, 0x25C0}, {0x25C4, 0x25C2},   // left-pointing pointer / triangle
-    {0x00DF, 0x03B2},                     // sharp s / beta
-    {0x00B5, 0x03BC},                     // micro / mu
-    {0x03B5, 0x2208},                     // epsilon / element of
-    {0x2219, 0x00B7}, {0x00B7, 0x2219},   // bullet operator / middle dot
-    {0x00A0, 0x0020},                     // no-break space / space
-    {0x03A9, 0x2126},                     // omega / ohm
-    {0x2022, 0x25CF},                     // bullet / black circle
+const struct {
+    unsigned from, to;
+} look_alikes[] = {
+    {0x25BA, 0x25B6}, {0x25BA, 0x25B8}, // right-pointing pointer / triangle
+    {0x25C4, 0x25C0}, {0x25C4, 0x25C2}, // left-pointing pointer / triangle
+    {0x00DF, 0x03B2},                   // sharp s / beta
+    {0x00B5, 0x03BC},                   // micro / mu
+    {0x03B5, 0x2208},                   // epsilon / element of
+    {0x2219, 0x00B7}, {0x00B7, 0x2219}, // bullet operator / middle dot
+    {0x00A0, 0x0020},                   // no-break space / space
+    {0x03A9, 0x2126},                   // omega / ohm
+    {0x2022, 0x25CF},                   // bullet / black circle
 };
 
 int find_glyph(const Font& font, unsigned u)
@@ -226,9 +502,8 @@ bool write_table(const char* out_path, const char* symbol, int height,
 
 int usage()
 {
-    fprintf(stderr,
-            "usage: fontgen --cp437 FONT SYMBOL OUT.cpp\n"
-            "       fontgen --unicode FONT SYMBOL OUT.cpp HEIGHT [CODE=]U+XXXX...\n");
+    fprintf(stderr, "usage: fontgen --cp437 FONT SYMBOL OUT.cpp\n"
+                    "       fontgen --unicode FONT SYMBOL OUT.cpp HEIGHT [CODE=]U+XXXX...\n");
     return 2;
 }
 
@@ -236,12 +511,13 @@ bool valid_symbol(const char* s)
 {
     if (!*s || (*s >= '0' && *s <= '9')) return false;
     for (; *s; s++)
-        if (!(*s == '_' || (*s >= '0' && *s <= '9') || (*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z')))
+        if (!(*s == '_' || (*s >= '0' && *s <= '9') || (*s >= 'a' && *s <= 'z') ||
+              (*s >= 'A' && *s <= 'Z')))
             return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -260,7 +536,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (font.width > 8) {
-        fprintf(stderr, "fontgen: %s: glyphs are %d pixels wide, at most 8 are supported\n", font_path, font.width);
+        fprintf(stderr, "fontgen: %s: glyphs are %d pixels wide, at most 8 are supported\n",
+                font_path, font.width);
         return 1;
     }
 

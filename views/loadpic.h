@@ -19,44 +19,44 @@
 // Tables shared by the readers and the viewers
 // ---------------------------------------------------------------------------
 enum {
-    MAX_PHASES   = 10,   // crystal phases of one file
-    MAX_TYPES    = 12,   // entries of pz and of the colour table cr
+    MAX_PHASES = 10,     // crystal phases of one file
+    MAX_TYPES = 12,      // entries of pz and of the colour table cr
     MAX_DATA_TYPES = 11, // atom types a file may give: cr needs one more for the cell corners
-    MAX_GEN      = 80,   // generated positions
-    MAX_ATOMS    = 80,   // entries of a, corners included
+    MAX_GEN = 80,        // generated positions
+    MAX_ATOMS = 80,      // entries of a, corners included
     MAX_CELL_ATOMS = 73, // atoms a file may put in the cell: the viewers add up to 7 corners
-    MAX_WYCKOFF  = 19,   // highest position number of a Wyckoff block
-    MAX_MAG_POS  = 16,   // positions of one magnetic atom block
-    LINK_SLOTS   = 15,   // ia row: slots 0..11 bonds, 12..14 cell edges
-    BOND_SLOTS   = 12,
+    MAX_WYCKOFF = 19,    // highest position number of a Wyckoff block
+    MAX_MAG_POS = 16,    // positions of one magnetic atom block
+    LINK_SLOTS = 15,     // ia row: slots 0..11 bonds, 12..14 cell edges
+    BOND_SLOTS = 12,
 };
 
 // One atom position as read (a type of the cell).
 struct pozy {
-    char    lab[4];      // label, at most 3 characters
-    int16_t mul;         // multiplicity of its Wyckoff position
-    char    schon;       // Wyckoff letter
-    float   ss;          // moment magnitude in Bohr magnetons (magnetic reader)
-    float   x, y, z;     // fractional coordinates
+    char lab[4];   // label, at most 3 characters
+    int16_t mul;   // multiplicity of its Wyckoff position
+    char schon;    // Wyckoff letter
+    float ss;      // moment magnitude in Bohr magnetons (magnetic reader)
+    float x, y, z; // fractional coordinates
 };
 
 // One atom of the drawn cell.
 struct atom {
-    char    lab[4];
-    int16_t typ;         // 1-based index into pz (or the corners' pseudo-type)
-    int16_t x, y, z;     // cell units: 500 is one lattice constant
-    int16_t mx, my, mz;  // moment in hundredths of a Bohr magneton
-    int16_t ia, ib;      // screen point, computed by the viewers
+    char lab[4];
+    int16_t typ;        // 1-based index into pz (or the corners' pseudo-type)
+    int16_t x, y, z;    // cell units: 500 is one lattice constant
+    int16_t mx, my, mz; // moment in hundredths of a Bohr magneton
+    int16_t ia, ib;     // screen point, computed by the viewers
 };
 
-extern pozy  pz[MAX_TYPES];
-extern int   ntyp;              // entries of pz in use (viewers: corners' type included)
-extern atom  a[MAX_ATOMS];
-extern int   np;                // entries of a in use
-extern int   npp;               // real atoms of a (viewers)
-extern float dx, dy, dz;        // lattice constants in Angstrom (divided by 500 by dopcm / loadpcc)
-extern char  sys[6];            // crystal system word of the last phase read: "CUBIC", "HEXAG", ...
-extern float t1, t2;            // result of tmpcnv
+extern pozy pz[MAX_TYPES];
+extern int ntyp; // entries of pz in use (viewers: corners' type included)
+extern atom a[MAX_ATOMS];
+extern int np;           // entries of a in use
+extern int npp;          // real atoms of a (viewers)
+extern float dx, dy, dz; // lattice constants in Angstrom (divided by 500 by dopcm / loadpcc)
+extern char sys[6];      // crystal system word of the last phase read: "CUBIC", "HEXAG", ...
+extern float t1, t2;     // result of tmpcnv
 
 // ---------------------------------------------------------------------------
 // Readers (korv_readers)
@@ -83,7 +83,7 @@ int read_cryst(const char* path, const char* phase_temp);
 int read_magn(const char* cpath, const char* mpath, const char* phase_temp);
 
 // Temperature range text ("4.2<T<300", "T<85K", ...) into t1 and t2.
-void  tmpcnv(const char* text);
+void tmpcnv(const char* text);
 // Angle expression ("\p/2", "1/4-\f", ...) in radians.
 float corcnv(const char* text);
 
@@ -97,17 +97,24 @@ int dopcc();
 int dopcm();
 
 // Look of one atom type: colour and radius number.
-struct ball { int16_t col, rad; };
+struct ball {
+    int16_t col, rad;
+};
 // One entry of the element radius table.
-struct elem { char lab[3]; int16_t rad; };
+struct elem {
+    char lab[3];
+    int16_t rad;
+};
 // A point of an arrow head polygon.
-struct PTS { int16_t x, y; };
+struct PTS {
+    int16_t x, y;
+};
 
-extern ball          cr[MAX_TYPES];
-extern unsigned char ia[MAX_ATOMS][LINK_SLOTS];   // links, 1-based atom numbers, 0 = empty
-extern float tet, fi, pw, rrad;   // elevation, azimuth (degrees), pixels per Angstrom, size factor
-extern int   pic_t;               // 1 crystal, 2 magnetic: names the dump file
-extern int   bkcol;               // background colour saved by a viewer on entry
+extern ball cr[MAX_TYPES];
+extern unsigned char ia[MAX_ATOMS][LINK_SLOTS]; // links, 1-based atom numbers, 0 = empty
+extern float tet, fi, pw, rrad; // elevation, azimuth (degrees), pixels per Angstrom, size factor
+extern int pic_t;               // 1 crystal, 2 magnetic: names the dump file
+extern int bkcol;               // background colour saved by a viewer on entry
 
 void resetcol();
 void connect(int il, int ih);
@@ -120,9 +127,9 @@ int loadpcm();
 // ---------------------------------------------------------------------------
 // Dump (korv_views)
 // ---------------------------------------------------------------------------
-extern FILE*         rys;         // the dump file while written
-extern char          lin[320];    // colour numbers of one row
-extern unsigned int  dp, dq;      // dumped area: 306 x 433 pixels
+extern FILE* rys;           // the dump file while written
+extern char lin[320];       // colour numbers of one row
+extern unsigned int dp, dq; // dumped area: 306 x 433 pixels
 
 // Writes the current viewport's area to "crysNN.pcx" or "magnNN.pcx" in the
 // current directory (numbered by ncmp and npc/npm of shell/global.h). When the

@@ -12,42 +12,44 @@
 #include "search/search.h"
 #include "shell/global.h"
 
-ball          cr[MAX_TYPES];
+ball cr[MAX_TYPES];
 unsigned char ia[MAX_ATOMS][LINK_SLOTS];
 float tet = 25, fi = 40, pw = 30, rrad = 0.01f;
-int   pic_t;
-int   bkcol;
+int pic_t;
+int bkcol;
 
 namespace {
 
-const ball CR0[MAX_TYPES] = {{9, 5},  {12, 5}, {2, 5},  {14, 5}, {5, 5},  {11, 5},
-                             {4, 5},  {10, 5}, {3, 5},  {13, 5}, {6, 5},  {1, 5}};
+const ball CR0[MAX_TYPES] = {{9, 5}, {12, 5}, {2, 5}, {14, 5}, {5, 5}, {11, 5},
+                             {4, 5}, {10, 5}, {3, 5}, {13, 5}, {6, 5}, {1, 5}};
 
 // Element symbols by rising radius number; Ru, Rh and Pd appear twice, and
 // the last ten entries match no label.
 const elem ELEM[100] = {
-    {"H", 13},  {"Ne", 28}, {"F", 29},  {"O", 29},  {"N", 30},  {"C", 31},  {"B", 33},
-    {"Be", 36}, {"He", 37}, {"Ar", 39}, {"Cl", 40}, {"S", 41},  {"P", 42},  {"Si", 44},
-    {"Kr", 45}, {"Br", 46}, {"Ni", 46}, {"Co", 46}, {"Se", 46}, {"Mn", 47}, {"Fe", 47},
-    {"Cu", 47}, {"Al", 47}, {"Cr", 47}, {"As", 48}, {"V", 49},  {"Ge", 49}, {"Li", 49},
-    {"Zn", 50}, {"Ru", 50}, {"Rh", 50}, {"Ga", 50}, {"Os", 50}, {"Ru", 50}, {"Rh", 50},
-    {"Ir", 51}, {"Tc", 51}, {"Pd", 51}, {"Re", 51}, {"Pd", 51}, {"W", 52},  {"Pt", 52},
-    {"Mo", 52}, {"Xe", 52}, {"Ti", 53}, {"I", 53},  {"Ta", 54}, {"Au", 54}, {"Nb", 54},
-    {"Ag", 54}, {"Mg", 54}, {"Te", 54}, {"Sb", 56}, {"Sn", 56}, {"U", 57},  {"In", 58},
-    {"Sc", 58}, {"Hf", 58}, {"Zr", 58}, {"At", 58}, {"Bi", 58}, {"Po", 58}, {"Pb", 59},
-    {"Cd", 59}, {"Tl", 59}, {"Hg", 60}, {"Na", 62}, {"Tm", 62}, {"Lu", 62}, {"Er", 63},
-    {"Ho", 63}, {"Tb", 64}, {"Dy", 64}, {"Gd", 64}, {"Sm", 65}, {"Y", 65},  {"Pm", 65},
-    {"Nd", 66}, {"Ce", 66}, {"Pr", 66}, {"Th", 66}, {"La", 68}, {"Ca", 70}, {"Yb", 70},
-    {"Eu", 74}, {"Sr", 76}, {"Ba", 79}, {"K", 81},  {"Rb", 86}, {"Cs", 94},
-    {"  ", 66}, {"  ", 68}, {"  ", 70}, {"  ", 70}, {"  ", 74}, {"  ", 76}, {"  ", 79},
-    {"  ", 81}, {"  ", 86}, {"  ", 94}};
+    {"H", 13},  {"Ne", 28}, {"F", 29},  {"O", 29},  {"N", 30},  {"C", 31},  {"B", 33},  {"Be", 36},
+    {"He", 37}, {"Ar", 39}, {"Cl", 40}, {"S", 41},  {"P", 42},  {"Si", 44}, {"Kr", 45}, {"Br", 46},
+    {"Ni", 46}, {"Co", 46}, {"Se", 46}, {"Mn", 47}, {"Fe", 47}, {"Cu", 47}, {"Al", 47}, {"Cr", 47},
+    {"As", 48}, {"V", 49},  {"Ge", 49}, {"Li", 49}, {"Zn", 50}, {"Ru", 50}, {"Rh", 50}, {"Ga", 50},
+    {"Os", 50}, {"Ru", 50}, {"Rh", 50}, {"Ir", 51}, {"Tc", 51}, {"Pd", 51}, {"Re", 51}, {"Pd", 51},
+    {"W", 52},  {"Pt", 52}, {"Mo", 52}, {"Xe", 52}, {"Ti", 53}, {"I", 53},  {"Ta", 54}, {"Au", 54},
+    {"Nb", 54}, {"Ag", 54}, {"Mg", 54}, {"Te", 54}, {"Sb", 56}, {"Sn", 56}, {"U", 57},  {"In", 58},
+    {"Sc", 58}, {"Hf", 58}, {"Zr", 58}, {"At", 58}, {"Bi", 58}, {"Po", 58}, {"Pb", 59}, {"Cd", 59},
+    {"Tl", 59}, {"Hg", 60}, {"Na", 62}, {"Tm", 62}, {"Lu", 62}, {"Er", 63}, {"Ho", 63}, {"Tb", 64},
+    {"Dy", 64}, {"Gd", 64}, {"Sm", 65}, {"Y", 65},  {"Pm", 65}, {"Nd", 66}, {"Ce", 66}, {"Pr", 66},
+    {"Th", 66}, {"La", 68}, {"Ca", 70}, {"Yb", 70}, {"Eu", 74}, {"Sr", 76}, {"Ba", 79}, {"K", 81},
+    {"Rb", 86}, {"Cs", 94}, {"  ", 66}, {"  ", 68}, {"  ", 70}, {"  ", 70}, {"  ", 74}, {"  ", 76},
+    {"  ", 79}, {"  ", 81}, {"  ", 86}, {"  ", 94}};
 
-void show_notice(const char* msg) { error(0, msg); }
+void show_notice(const char* msg)
+{
+    error(0, msg);
+}
 
-}  // namespace
+} // namespace
 
 // --- The readers on the working files -----------------------------------------
-const char* phase_temp() {
+const char* phase_temp()
+{
     static char temp[sizeof rektmp.mifs[0].temp + 1];
     temp[0] = 0;
     if (nr_mif >= 1 && nr_mif <= MIF_COUNT) {
@@ -57,22 +59,31 @@ const char* phase_temp() {
     return temp;
 }
 
-int dopcc() {
+int dopcc()
+{
     reader_notice = show_notice;
     return read_cryst("cryst.out", phase_temp());
 }
 
-int dopcm() {
+int dopcm()
+{
     reader_notice = show_notice;
     return read_magn("cryst.out", "magne.out", phase_temp());
 }
 
 // --- Shared by both viewers ---------------------------------------------------
-void resetcol() { memcpy(cr, CR0, sizeof cr); }
+void resetcol()
+{
+    memcpy(cr, CR0, sizeof cr);
+}
 
-void clear_links() { memset(ia, 0, sizeof ia); }
+void clear_links()
+{
+    memset(ia, 0, sizeof ia);
+}
 
-void element_radii() {
+void element_radii()
+{
     bool seen[MAX_TYPES + 1] = {};
     for (int i = 0; i < npp; i++) {
         const int t = a[i].typ;
@@ -83,11 +94,13 @@ void element_radii() {
         memcpy(sym, a[i].lab, n);
         sym[n] = 0;
         for (const elem& e : ELEM)
-            if (!strncmp(e.lab, sym, sizeof e.lab) && strlen(sym) < sizeof e.lab) cr[t - 1].rad = e.rad;
+            if (!strncmp(e.lab, sym, sizeof e.lab) && strlen(sym) < sizeof e.lab)
+                cr[t - 1].rad = e.rad;
     }
 }
 
-void add_corners() {
+void add_corners()
+{
     cr[ntyp].rad = 0;
     ntyp++;
     const int16_t pt = (int16_t)ntyp;
@@ -123,13 +136,15 @@ void add_corners() {
             if (r[s + 1] >= 0) ia[r[0]][14 - s] = (unsigned char)(r[s + 1] + 1);
 }
 
-int corner_index(int x, int y, int z) {
+int corner_index(int x, int y, int z)
+{
     for (int i = npp; i < np; i++)
         if (a[i].x == x && a[i].y == y && a[i].z == z) return i;
     return -1;
 }
 
-void connect(int il, int ih) {
+void connect(int il, int ih)
+{
     for (int i = 0; i < npp; i++) memset(ia[i], 0, BOND_SLOTS);
     auto d2 = [](int i, int k) {
         const float ex = (a[k].x - a[i].x) * dx, ey = (a[k].y - a[i].y) * dy,
@@ -146,16 +161,21 @@ void connect(int il, int ih) {
             int s = 0;
             // More than twelve partners at the shortest distance are not drawn.
             for (int k = 0; k < npp && s < BOND_SLOTS; k++)
-                if (a[k].typ == to && 0.02f * d0 > d2(i, k) - d0) ia[i][s++] = (unsigned char)(k + 1);
+                if (a[k].typ == to && 0.02f * d0 > d2(i, k) - d0)
+                    ia[i][s++] = (unsigned char)(k + 1);
         }
     };
     link(il, ih);
     link(ih, il);
 }
 
-int pane_left() { return activ_w == 1 ? 5 : getmaxx() / 2 + 5; }
+int pane_left()
+{
+    return activ_w == 1 ? 5 : getmaxx() / 2 + 5;
+}
 
-void draw_legend(int L, int k) {
+void draw_legend(int L, int k)
+{
     setcolor(7);
     int prev = 0;
     for (int i = 0; i < npp; i++) {
@@ -170,7 +190,8 @@ void draw_legend(int L, int k) {
     }
 }
 
-Projection project(int* dc, int* da) {
+Projection project(int* dc, int* da)
+{
     const float f = 3.141592f / 180;
     const float th = tet * f, ph = fi * f;
     Projection p;
@@ -204,8 +225,10 @@ Projection project(int* dc, int* da) {
         const float w = P[0] * p.r[0] + P[1] * p.r[1] + P[2] * p.r[2];
         float q[3];
         for (int j = 0; j < 3; j++) q[j] = (P[j] - p.c[j] - w * p.r[j]) * pw;
-        a[i].ia = (int16_t)(pixel_trunc(q[0] * p.u[0] + q[1] * p.u[1] + q[2] * p.u[2] + 0.5f) + 150);
-        a[i].ib = (int16_t)(pixel_trunc(q[0] * p.v[0] + q[1] * p.v[1] + q[2] * p.v[2] + 0.5f) + 270);
+        a[i].ia =
+            (int16_t)(pixel_trunc(q[0] * p.u[0] + q[1] * p.u[1] + q[2] * p.u[2] + 0.5f) + 150);
+        a[i].ib =
+            (int16_t)(pixel_trunc(q[0] * p.v[0] + q[1] * p.v[1] + q[2] * p.v[2] + 0.5f) + 270);
         // Insertion: move toward the front while strictly nearer the back.
         ds[i] = w;
         int pos = i;
@@ -221,7 +244,8 @@ Projection project(int* dc, int* da) {
     return p;
 }
 
-void position(int i, float* P, bool hex) {
+void position(int i, float* P, bool hex)
+{
     if (hex) {
         P[0] = a[i].x * dx - 0.5f * a[i].y * dy;
         P[1] = sqrtf(3.0f) * 0.5f * a[i].y * dy;
@@ -232,7 +256,8 @@ void position(int i, float* P, bool hex) {
     P[2] = a[i].z * dz;
 }
 
-void draw_links(int e, int p, const int* da) {
+void draw_links(int e, int p, const int* da)
+{
     for (int s = 0; s < LINK_SLOTS; s++) {
         const int f = ia[e][s];
         if (f && da[f - 1] > p) {
@@ -242,14 +267,16 @@ void draw_links(int e, int p, const int* da) {
     }
 }
 
-int wait_key() {
+int wait_key()
+{
     while (!kbhit()) {}
     int c = getch();
     if (c == 0) c = getch();
     return c;
 }
 
-void end_view(int L, int k) {
+void end_view(int L, int k)
+{
     setviewport(0, 0, 639, 479, 1);
     setfillstyle(SOLID_FILL, 0);
     bar(L, 19, L + k - 13, 40);
@@ -258,7 +285,8 @@ void end_view(int L, int k) {
 }
 
 // --- The crystal viewer --------------------------------------------------------
-int loadpcc() {
+int loadpcc()
+{
     ntyp = 0;
     np = 0;
     const int res = dopcc();
@@ -289,7 +317,8 @@ int loadpcc() {
     setviewport(L, 41, L + k - 13, 461, 1);
     outtextxy(230, 420, "ESC quits");
 
-    const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0), cz = corner_index(0, 0, 500);
+    const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0),
+              cz = corner_index(0, 0, 500);
     int dc[MAX_ATOMS], da[MAX_ATOMS];
     // Opening the menu bar ends the viewer like Esc, but only once the frame
     // for the last key is drawn again: the pane keeps its picture.
@@ -320,12 +349,24 @@ int loadpcc() {
         case 0x3D: connect(1, 2); break;
         case 0x47: pw = (float)(pw * 1.05); break;
         case 0x4F: pw = (float)(pw / 1.05); break;
-        case 0x48: if (tet < 90) tet += 1; break;
-        case 0x50: if (tet > 0) tet -= 1; break;
-        case 0x4B: if (fi > 0) fi -= 1; break;
-        case 0x4D: if (fi < 120) fi += 1; break;
-        case 0x73: if (fi > 5) fi -= 5; break;
-        case 0x74: if (fi < 115) fi += 5; break;
+        case 0x48:
+            if (tet < 90) tet += 1;
+            break;
+        case 0x50:
+            if (tet > 0) tet -= 1;
+            break;
+        case 0x4B:
+            if (fi > 0) fi -= 1;
+            break;
+        case 0x4D:
+            if (fi < 120) fi += 1;
+            break;
+        case 0x73:
+            if (fi > 5) fi -= 5;
+            break;
+        case 0x74:
+            if (fi < 115) fi += 5;
+            break;
         case 0x52: rrad = (float)(rrad * 1.05); break;
         case 0x53: rrad = (float)(rrad / 1.05); break;
         case 0x64: pcxdmp(); break;

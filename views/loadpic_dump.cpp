@@ -7,8 +7,8 @@
 #include "platform/graphics.h"
 #include "shell/global.h"
 
-FILE*        rys;
-char         lin[320];
+FILE* rys;
+char lin[320];
 unsigned int dp = 306, dq = 433;
 
 namespace {
@@ -26,12 +26,14 @@ const uint8_t PAL6[16][3] = {
     {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
     {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F}};
 
-void put16(uint8_t* b, unsigned v) {
+void put16(uint8_t* b, unsigned v)
+{
     b[0] = (uint8_t)(v & 0xFF);
     b[1] = (uint8_t)(v >> 8);
 }
 
-void write_header() {
+void write_header()
+{
     uint8_t h[128];
     memset(h, 0, sizeof h);
     h[0] = 0x0A;
@@ -53,9 +55,10 @@ void write_header() {
     fwrite(h, 1, sizeof h, rys);
 }
 
-}  // namespace
+} // namespace
 
-void convert() {
+void convert()
+{
     const unsigned nbytes = (dp + 7) / 8;
     // The four planes in one pass over the row, eight pixels a byte.
     uint8_t planes[4][40];
@@ -89,7 +92,8 @@ void convert() {
     }
 }
 
-void pcxdmp() {
+void pcxdmp()
+{
     if (ncmp > 9) ncmp = 1;
     const char* stem = pic_t == 1 ? "crys" : "magn";
     unsigned int& counter = pic_t == 1 ? npc : npm;

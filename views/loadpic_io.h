@@ -10,9 +10,9 @@ enum { READ_LEN = 44 };
 
 struct DataReader {
     FILE* f = nullptr;
-    bool  ended = false;
-    int   line = 1;             // line the next read starts on
-    char  buf[READ_LEN + 1];    // the current read; empty at end of file
+    bool ended = false;
+    int line = 1;           // line the next read starts on
+    char buf[READ_LEN + 1]; // the current read; empty at end of file
 
     bool open(const char* path);
     void close();

@@ -11,11 +11,20 @@
 
 namespace {
 
-struct Vec { float x, y, z; };
-Vec operator+(Vec a1, Vec b) { return {a1.x + b.x, a1.y + b.y, a1.z + b.z}; }
-Vec operator*(float s, Vec a1) { return {s * a1.x, s * a1.y, s * a1.z}; }
+struct Vec {
+    float x, y, z;
+};
+Vec operator+(Vec a1, Vec b)
+{
+    return {a1.x + b.x, a1.y + b.y, a1.z + b.z};
+}
+Vec operator*(float s, Vec a1)
+{
+    return {s * a1.x, s * a1.y, s * a1.z};
+}
 
-PTS screen_point(const Projection& p, Vec d) {
+PTS screen_point(const Projection& p, Vec d)
+{
     const float du = d.x * p.u[0] + d.y * p.u[1] + d.z * p.u[2];
     const float dv = d.x * p.v[0] + d.y * p.v[1] + d.z * p.v[2];
     PTS s;
@@ -24,7 +33,8 @@ PTS screen_point(const Projection& p, Vec d) {
     return s;
 }
 
-void head(const Projection& p, Vec b, PTS tip, Vec q, int col) {
+void head(const Projection& p, Vec b, PTS tip, Vec q, int col)
+{
     const PTS s1 = screen_point(p, b + 0.1f * q), s2 = screen_point(p, b + -0.1f * q);
     const int poly[8] = {s1.x, s1.y, tip.x, tip.y, s2.x, s2.y, s1.x, s1.y};
     setfillstyle(SOLID_FILL, col);
@@ -32,7 +42,8 @@ void head(const Projection& p, Vec b, PTS tip, Vec q, int col) {
     fillpoly(4, poly);
 }
 
-void arrow(const Projection& p, int i) {
+void arrow(const Projection& p, int i)
+{
     const bool hex = !strcmp(sys, "HEXAG");
     float P[3];
     position(i, P, hex);
@@ -64,9 +75,10 @@ void arrow(const Projection& p, int i) {
     head(p, b, tip, q, col);
 }
 
-}  // namespace
+} // namespace
 
-int loadpcm() {
+int loadpcm()
+{
     resetcol();
     np = 0;
     ntyp = 0;
@@ -77,7 +89,7 @@ int loadpcm() {
     clear_links();
     npp = np;
     clear_links();
-    add_corners();   // the appended corners start zero-filled: no moment
+    add_corners(); // the appended corners start zero-filled: no moment
 
     const int k = getmaxx() / 2;
     const int L = pane_left();
@@ -92,7 +104,8 @@ int loadpcm() {
     setbkcolor(0);
     clearviewport();
 
-    const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0), cz = corner_index(0, 0, 500);
+    const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0),
+              cz = corner_index(0, 0, 500);
     int dc[MAX_ATOMS], da[MAX_ATOMS];
     // Opening the menu bar ends the viewer like Esc, but only once the frame
     // for the last key is drawn again: the pane keeps its picture.
@@ -107,9 +120,18 @@ int loadpcm() {
             const int rad = pixel_trunc((e < npp ? 15 : 1) * pw * 0.01f + 0.5f);
             const int sx = a[e].ia, sy = 479 - a[e].ib;
             fillellipse(sx, sy, rad, rad);
-            if (e == cx) { setcolor(12); outtextxy(sx - 10, sy, "x"); }
-            if (e == cy) { setcolor(10); outtextxy(sx + 5, sy, "y"); }
-            if (e == cz) { setcolor(9); outtextxy(sx - 5, sy - 10, "z"); }
+            if (e == cx) {
+                setcolor(12);
+                outtextxy(sx - 10, sy, "x");
+            }
+            if (e == cy) {
+                setcolor(10);
+                outtextxy(sx + 5, sy, "y");
+            }
+            if (e == cz) {
+                setcolor(9);
+                outtextxy(sx - 5, sy - 10, "z");
+            }
             if (e < npp) arrow(p, e);
         }
 
@@ -119,12 +141,24 @@ int loadpcm() {
         switch (c) {
         case 0x47: pw = (float)(pw * 1.05); break;
         case 0x4F: pw = (float)(pw / 1.05); break;
-        case 0x48: if (tet < 90) tet += 1; break;
-        case 0x50: if (tet > 0) tet -= 1; break;
-        case 0x4B: if (fi > 0) fi -= 1; break;
-        case 0x4D: if (fi < 90) fi += 1; break;
-        case 0x73: if (fi > 5) fi -= 5; break;
-        case 0x74: if (fi < 85) fi += 5; break;
+        case 0x48:
+            if (tet < 90) tet += 1;
+            break;
+        case 0x50:
+            if (tet > 0) tet -= 1;
+            break;
+        case 0x4B:
+            if (fi > 0) fi -= 1;
+            break;
+        case 0x4D:
+            if (fi < 90) fi += 1;
+            break;
+        case 0x73:
+            if (fi > 5) fi -= 5;
+            break;
+        case 0x74:
+            if (fi < 85) fi += 5;
+            break;
         case 0x52: rrad = (float)(rrad * 1.05); break;
         case 0x53: rrad = (float)(rrad / 1.05); break;
         case 0x64:
@@ -132,7 +166,7 @@ int loadpcm() {
             outtextxy(0, 10, phase_temp());
             pcxdmp();
             break;
-        default: break;   // F1, F2, F3 and the rest only redraw
+        default: break; // F1, F2, F3 and the rest only redraw
         }
         clearviewport();
         if (mb.triggered()) leaving = true;

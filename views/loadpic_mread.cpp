@@ -16,31 +16,35 @@ struct mlab {
     char mi[EXPR_LEN], th[EXPR_LEN], fi[EXPR_LEN];
 };
 
-const char* const MSG_OPEN    = "No magnetic data !";
-const char* const MSG_TYPE    = "Strange atom type !";
-const char* const MSG_KT      = "No modulation yet !";
-const char* const MSG_MTHPHI  = "Error in MThPhi !";
-const char* const MSG_POS     = "Too many positions !";
+const char* const MSG_OPEN = "No magnetic data !";
+const char* const MSG_TYPE = "Strange atom type !";
+const char* const MSG_KT = "No modulation yet !";
+const char* const MSG_MTHPHI = "Error in MThPhi !";
+const char* const MSG_POS = "Too many positions !";
 
-void strip_newline(char* s) {
+void strip_newline(char* s)
+{
     if (char* nl = strchr(s, '\n')) *nl = 0;
 }
 
 // The next read with its newline removed; false at end of file.
-bool data_read(DataReader& r, char* out) {
+bool data_read(DataReader& r, char* out)
+{
     bool ok = r.get();
     strcpy(out, r.buf);
     strip_newline(out);
     return ok;
 }
 
-bool only_of(const char* s, const char* allowed) {
+bool only_of(const char* s, const char* allowed)
+{
     return strspn(s, allowed) == strlen(s);
 }
 
-}  // namespace
+} // namespace
 
-int read_magn(const char* cpath, const char* mpath, const char* phase_temp) {
+int read_magn(const char* cpath, const char* mpath, const char* phase_temp)
+{
     static mlab mlb[MAX_MAG_POS];
     np = 0;
     ntyp = 0;
@@ -160,7 +164,8 @@ int read_magn(const char* cpath, const char* mpath, const char* phase_temp) {
             }
             const float th = corcnv(mlb[j].th), ph = corcnv(mlb[j].fi);
             const float m = pz[type].ss;
-            const float v[3] = {100 * m * sinf(th) * cosf(ph), 100 * m * sinf(th) * sinf(ph), 100 * m * cosf(th)};
+            const float v[3] = {100 * m * sinf(th) * cosf(ph), 100 * m * sinf(th) * sinf(ph),
+                                100 * m * cosf(th)};
             // Hundredths of a Bohr magneton must fit the table's 16 bits; a
             // moment beyond that (or not a number) is bad data, not a wrap.
             for (float q : v)

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
-pozy  pz[MAX_TYPES];
-int   ntyp;
-atom  a[MAX_ATOMS];
-int   np;
-int   npp;
+pozy pz[MAX_TYPES];
+int ntyp;
+atom a[MAX_ATOMS];
+int np;
+int npp;
 float dx, dy, dz;
-char  sys[6];
+char sys[6];
 float t1, t2;
 
 void (*reader_notice)(const char* msg);
@@ -24,7 +24,8 @@ int reader_line;
 // ---------------------------------------------------------------------------
 // Reads of at most 44 characters
 // ---------------------------------------------------------------------------
-bool DataReader::open(const char* path) {
+bool DataReader::open(const char* path)
+{
     f = fopen(path, "r");
     ended = false;
     line = 1;
@@ -33,23 +34,29 @@ bool DataReader::open(const char* path) {
     return f != nullptr;
 }
 
-void DataReader::close() {
+void DataReader::close()
+{
     if (f) fclose(f);
     f = nullptr;
 }
 
 // Text mode of the old runtime: carriage returns vanish and ^Z ends the file.
-int DataReader::getc_text() {
+int DataReader::getc_text()
+{
     if (ended) return EOF;
     for (;;) {
         int c = fgetc(f);
         if (c == '\r') continue;
-        if (c == EOF || c == 26) { ended = true; return EOF; }
+        if (c == EOF || c == 26) {
+            ended = true;
+            return EOF;
+        }
         return c;
     }
 }
 
-bool DataReader::get() {
+bool DataReader::get()
+{
     int n = 0;
     buf[0] = 0;
     reader_line = line;
@@ -57,13 +64,17 @@ bool DataReader::get() {
         int c = getc_text();
         if (c == EOF) break;
         buf[n++] = (char)c;
-        if (c == '\n') { line++; break; }
+        if (c == '\n') {
+            line++;
+            break;
+        }
     }
     buf[n] = 0;
     return n > 0;
 }
 
-bool DataReader::skip_to_char(char want) {
+bool DataReader::skip_to_char(char want)
+{
     for (;;) {
         int c = getc_text();
         if (c == EOF) return false;
@@ -72,7 +83,8 @@ bool DataReader::skip_to_char(char want) {
     }
 }
 
-int reader_fail(DataReader* r, const char* msg, int result) {
+int reader_fail(DataReader* r, const char* msg, int result)
+{
     if (r) r->close();
     if (reader_notice) reader_notice(msg);
     return result;
@@ -80,7 +92,8 @@ int reader_fail(DataReader* r, const char* msg, int result) {
 
 // The n-th (1-based) token of `s` split at any character of `seps`, copied
 // into out (at most outsz - 1 characters). False when there is no such token.
-bool token(const char* s, const char* seps, int n, char* out, size_t outsz) {
+bool token(const char* s, const char* seps, int n, char* out, size_t outsz)
+{
     const char* p = s;
     for (int k = 1;; k++) {
         p += strspn(p, seps);
@@ -98,7 +111,8 @@ bool token(const char* s, const char* seps, int n, char* out, size_t outsz) {
 
 // The run of characters from `set` at the start of `s` (at most maxlen), as a
 // decimal number; an empty run is 0.
-static float number_run(const char* s, const char* set, size_t maxlen) {
+static float number_run(const char* s, const char* set, size_t maxlen)
+{
     char tmp[48];
     size_t n = strspn(s, set);
     if (n > maxlen) n = maxlen;
@@ -108,7 +122,8 @@ static float number_run(const char* s, const char* set, size_t maxlen) {
     return (float)atof(tmp);
 }
 
-static void strip_newline(char* s) {
+static void strip_newline(char* s)
+{
     char* nl = strchr(s, '\n');
     if (nl) *nl = 0;
 }
@@ -116,7 +131,8 @@ static void strip_newline(char* s) {
 // ---------------------------------------------------------------------------
 // tmpcnv and corcnv
 // ---------------------------------------------------------------------------
-void tmpcnv(const char* text) {
+void tmpcnv(const char* text)
+{
     t1 = 0.0f;
     t2 = 2000.0f;
     char c[64];
@@ -128,8 +144,13 @@ void tmpcnv(const char* text) {
     char* tp = strchr(c, 'T');
     if (!tp || (tp[1] != '<' && tp[1] != '>')) return;
     float v = number_run(tp + 2, "0.123456789", 7);
-    if (tp[1] == '>') { t1 = v; t2 = 2000.0f; }
-    else              { t2 = v; t1 = 0.0f; }
+    if (tp[1] == '>') {
+        t1 = v;
+        t2 = 2000.0f;
+    } else {
+        t2 = v;
+        t1 = 0.0f;
+    }
 
     size_t at = (size_t)(tp - c);
     if (at < 2) return;
@@ -140,10 +161,14 @@ void tmpcnv(const char* text) {
     memcpy(head, c, hn);
     head[hn] = 0;
     float w = (float)atof(head);
-    if (before == '<') t1 = w; else t2 = w;
+    if (before == '<')
+        t1 = w;
+    else
+        t2 = w;
 }
 
-float corcnv(const char* text) {
+float corcnv(const char* text)
+{
     const float pi = 4.0f * atanf(1.0f);
     char c[64];
     size_t n = 0;
@@ -189,29 +214,34 @@ float corcnv(const char* text) {
 namespace {
 
 struct faza {
-    char  lab[13];
-    char  sys[6];
+    char lab[13];
+    char sys[6];
     float t1, t2;
     float tt, a, b, c;
 };
 
-const char* const MSG_OPEN     = "No crystal data !";
+const char* const MSG_OPEN = "No crystal data !";
 const char* const MSG_CELLTYPE = "No cell type !";
-const char* const MSG_LATT     = "No latt. const. !";
-const char* const MSG_XYZ      = "No (x,y,z) data !";
-const char* const MSG_PHASES   = "Too many phases !";
-const char* const MSG_ATOMS    = "Too many atoms !";
-const char* const MSG_WYCKOFF  = "No Wyckoff data !";
+const char* const MSG_LATT = "No latt. const. !";
+const char* const MSG_XYZ = "No (x,y,z) data !";
+const char* const MSG_PHASES = "Too many phases !";
+const char* const MSG_ATOMS = "Too many atoms !";
+const char* const MSG_WYCKOFF = "No Wyckoff data !";
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
 
 // The constant after the first "a=" (etc.): the number run right after '='.
-void read_constant(const char* s, const char* key, float* out) {
+void read_constant(const char* s, const char* key, float* out)
+{
     const char* p = strstr(s, key);
     if (p) *out = number_run(p + 2, "0123456789.", 40);
 }
 
-float cell_temperature(const char* s) {
+float cell_temperature(const char* s)
+{
     float t = 300.0f;
     if (const char* eq = strchr(s, '=')) t = number_run(eq + 1, "0123456789.", 40);
     if (strstr(s, "LHT")) t = 4.2f;
@@ -220,14 +250,17 @@ float cell_temperature(const char* s) {
 }
 
 // Parses a phase read into `f`; false when it names no centring.
-bool parse_phase(const char* s, faza* f) {
+bool parse_phase(const char* s, faza* f)
+{
     f->t1 = 0.0f;
     f->t2 = 2000.0f;
     f->tt = 300.0f;
     strcpy(f->sys, "CUBIC");
-    static const char* const words[][2] = {
-        {"hexag", "HEXAG"}, {"ortho", "ORTHO"}, {"tetra", "TETRA"},
-        {"monoc", "MONOC"}, {"tricl", "TRICL"}};
+    static const char* const words[][2] = {{"hexag", "HEXAG"},
+                                           {"ortho", "ORTHO"},
+                                           {"tetra", "TETRA"},
+                                           {"monoc", "MONOC"},
+                                           {"tricl", "TRICL"}};
     for (auto& w : words)
         if (strstr(s, w[0])) strcpy(f->sys, w[1]);
     strcpy(sys, f->sys);
@@ -259,7 +292,8 @@ bool parse_phase(const char* s, faza* f) {
 }
 
 // Term of a triplet: translation in cell units and axis code (+-1..3, 0 none).
-bool parse_term(const char* term, float* t, int* c) {
+bool parse_term(const char* term, float* t, int* c)
+{
     *t = 0.0f;
     if (term[0] == '1' && !strchr(term, '/')) *t = 500.0f;
     if (strchr(term, '/')) {
@@ -279,7 +313,8 @@ bool parse_term(const char* term, float* t, int* c) {
 }
 
 // Multiplicity and letter of a Wyckoff block header read.
-bool parse_block_header(const char* s, int* mul, char* letter) {
+bool parse_block_header(const char* s, int* mul, char* letter)
+{
     size_t len = strlen(s);
     if (len < 3 || !is_digit(s[1])) return false;
     if (is_digit(s[2])) {
@@ -293,12 +328,13 @@ bool parse_block_header(const char* s, int* mul, char* letter) {
     return *mul <= MAX_WYCKOFF;
 }
 
-}  // namespace
+} // namespace
 
-int read_cryst(const char* path, const char* phase_temp) {
+int read_cryst(const char* path, const char* phase_temp)
+{
     static faza fz[MAX_PHASES];
     static pozy gen[MAX_GEN];
-    static int entry_line[MAX_TYPES];   // where each retained record was read
+    static int entry_line[MAX_TYPES]; // where each retained record was read
     int nfz = 0, ngen = 0, nret = 0;
     char labb[13];
 
@@ -470,7 +506,8 @@ int read_cryst(const char* path, const char* phase_temp) {
             int c[3];
             for (int k = 0; k < 3; k++) {
                 char term[6];
-                if (!token(triplet, ", ", k + 1, term, sizeof term) || !parse_term(term, &t[k], &c[k]))
+                if (!token(triplet, ", ", k + 1, term, sizeof term) ||
+                    !parse_term(term, &t[k], &c[k]))
                     return reader_fail(&r, MSG_WYCKOFF, 2);
             }
             for (int i = 0; i < nret; i++) {

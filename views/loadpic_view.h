@@ -12,23 +12,24 @@ struct Projection {
 // A projected distance in whole pixels, truncated as a cast would, but held
 // to a range the drawing takes: a cell of absurd size (or no number at all)
 // must not overflow the conversion.
-inline int pixel_trunc(float v) {
+inline int pixel_trunc(float v)
+{
     if (!(v > -30000.0f)) return -30000;
     if (v > 30000.0f) return 30000;
     return (int)v;
 }
 
-const char* phase_temp();            // temperature text of the chosen phase
+const char* phase_temp(); // temperature text of the chosen phase
 void clear_links();
 void element_radii();
-void add_corners();                  // corners, their pseudo-type and the edges
-int  corner_index(int x, int y, int z);
-int  pane_left();
+void add_corners(); // corners, their pseudo-type and the edges
+int corner_index(int x, int y, int z);
+int pane_left();
 void draw_legend(int L, int k);
 // Screen points of every entry and the order back to front (dc: position ->
 // entry, da: entry -> position).
 Projection project(int* dc, int* da);
 void position(int i, float* P, bool hex);
 void draw_links(int e, int p, const int* da);
-int  wait_key();
+int wait_key();
 void end_view(int L, int k);

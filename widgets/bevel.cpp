@@ -102,10 +102,22 @@ void Bevel::resize(int nw, int nh, int save)
     kit_resize_end(*this, save, x + w + 2, y + h + 2);
 }
 
-int Bevel::hit() { return kit_mouse_in(x, y, x + w, y + h); }
+int Bevel::hit()
+{
+    return kit_mouse_in(x, y, x + w, y + h);
+}
 
-int Bevel::sizerhit() { return kit_corner_in(x + w, y + h); }
+int Bevel::sizerhit()
+{
+    return kit_corner_in(x + w, y + h);
+}
 
-int Bevel::clicked() { return kit_clicked(*this); }
+int Bevel::clicked()
+{
+    return kit_clicked(*this);
+}
 
-int Bevel::LBDCLK() { return kit_double_click(*this); }
+int Bevel::LBDCLK()
+{
+    return kit_double_click(*this);
+}

@@ -20,23 +20,23 @@ public:
     void outline(int color, int d);
     void move(int nx, int ny);
     void resize(int nw, int nh, int save);
-    int  hit();
-    int  sizerhit();
-    int  clicked();
-    int  LBDCLK();
-    int  Getw() { return w; }
-    int  Geth() { return h; }
-    int  Getthick() { return thick_or_thin; }
-    int  isshown() { return shown; }
+    int hit();
+    int sizerhit();
+    int clicked();
+    int LBDCLK();
+    int Getw() { return w; }
+    int Geth() { return h; }
+    int Getthick() { return thick_or_thin; }
+    int isshown() { return shown; }
     void setbevelcolor(int c) { bevelcolor = c; }
 
-    int     w = 0, h = 0;
-    int     thick_or_thin = 0;
-    Panel*  outerbevel = nullptr;  // raised, owned
-    Panel*  innerbevel = nullptr;  // sunken, owned
-    int     outlined = 0, wasoutlined = 0;
-    int     shown = 0, wasshown = 0;
+    int w = 0, h = 0;
+    int thick_or_thin = 0;
+    Panel* outerbevel = nullptr; // raised, owned
+    Panel* innerbevel = nullptr; // sunken, owned
+    int outlined = 0, wasoutlined = 0;
+    int shown = 0, wasshown = 0;
     int32_t last_tick = 0;
-    int     clickcount = 0;
-    int     bevelcolor = 7;
+    int clickcount = 0;
+    int bevelcolor = 7;
 };

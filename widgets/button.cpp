@@ -13,7 +13,10 @@ enum { BLOCK_16 = 4, BLOCK_256 = 8 };
 
 Button::Button() {}
 
-Button::~Button() { freepicture(); }
+Button::~Button()
+{
+    freepicture();
+}
 
 void Button::freepicture()
 {
@@ -90,7 +93,7 @@ void Button::getpic(const char* name)
     }
     FILE* f = fopen(fname, "rb");
     if (!f) {
-        freepicture();   // a missing file leaves no picture, not an old one
+        freepicture(); // a missing file leaves no picture, not an old one
         return;
     }
     unsigned size = imagesize(0, 0, 19, 19);
@@ -106,8 +109,9 @@ void Button::getpic(const char* name)
     // can hold, may reach putimage: it draws as many pixels as the header says.
     const unsigned char* p = picture;
     int tag = p[4] | (p[5] << 8);
-    bool ok = got == size && (p[0] | (p[1] << 8)) == 19 && (p[2] | (p[3] << 8)) == 19 &&
-              ((tag == BLOCK_16 && size >= 6 + 10 * 20) || (tag == BLOCK_256 && size >= 6 + 20 * 20));
+    bool ok =
+        got == size && (p[0] | (p[1] << 8)) == 19 && (p[2] | (p[3] << 8)) == 19 &&
+        ((tag == BLOCK_16 && size >= 6 + 10 * 20) || (tag == BLOCK_256 && size >= 6 + 20 * 20));
     if (!ok) freepicture();
 }
 
@@ -192,17 +196,25 @@ void Button::resize(int sx, int sy, int save)
     if (save) alloc_background(x, y, x + sizex, y + sizey);
 }
 
-int Button::hit() { return kit_mouse_in(x, y, x + sizex - 1, y + sizey - 1); }
+int Button::hit()
+{
+    return kit_mouse_in(x, y, x + sizex - 1, y + sizey - 1);
+}
 
 int Button::pressed()
 {
     if (the_mouse.LBP() == 0) return 0;
     int on = (x <= _MX && _MX <= x + sizex - 2 && y <= _MY && _MY <= y + sizey - 2) ? 1 : 0;
-    while (the_mouse.LBP()) {
-    }
+    while (the_mouse.LBP()) {}
     return on;
 }
 
-int Button::clicked() { return kit_clicked(*this); }
+int Button::clicked()
+{
+    return kit_clicked(*this);
+}
 
-int Button::LBDCLK() { return kit_double_click(*this); }
+int Button::LBDCLK()
+{
+    return kit_double_click(*this);
+}

@@ -28,8 +28,7 @@ void Gcheckbox::init(int nx, int ny, const char* label, int save)
 {
     store(nx, ny, label);
     elim();
-    if (save)
-        alloc_background(x, y, x + length, y + 10);
+    if (save) alloc_background(x, y, x + length, y + 10);
 }
 
 void Gcheckbox::reinit(int nx, int ny, const char* label)
@@ -44,8 +43,7 @@ void Gcheckbox::reinit(int nx, int ny, const char* label)
 
 void Gcheckbox::capture_and_clear()
 {
-    if (image_is_on_disk)
-        read_background();
+    if (image_is_on_disk) read_background();
     the_mouse.hide();
     capture_background(x, y, x + length, y + 10);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
@@ -79,8 +77,7 @@ void Gcheckbox::show()
     setfillstyle(SOLID_FILL, 7);
     bar(x + 1, y + 1, x + 9, y + 9);
     the_mouse.show();
-    if (checked)
-        check();
+    if (checked) check();
     print_label();
     shown = 1;
 }
@@ -118,9 +115,15 @@ int Gcheckbox::hit()
     return _MX >= x && _MX <= x + length && _MY >= y && _MY <= y + 10;
 }
 
-int Gcheckbox::clicked() { return kit_clicked(*this); }
+int Gcheckbox::clicked()
+{
+    return kit_clicked(*this);
+}
 
-int Gcheckbox::LBDCLK() { return kit_double_click(*this); }
+int Gcheckbox::LBDCLK()
+{
+    return kit_double_click(*this);
+}
 
 void Gcheckbox::outline(int color, int d)
 {

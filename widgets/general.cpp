@@ -12,7 +12,10 @@
 // The tick count wraps to 0 at midnight; a day has this many ticks.
 static const int32_t TICKS_PER_DAY = 1573040;
 
-int32_t getticks() { return bios_ticks(); }
+int32_t getticks()
+{
+    return bios_ticks();
+}
 
 void dlay(int32_t t)
 {
@@ -29,18 +32,36 @@ void dlay(int32_t t)
     }
 }
 
-int altkey() { return (bios_keyboard_flags() & KBF_ALT) ? 1 : 0; }
-int ctrlkey() { return (bios_keyboard_flags() & KBF_CTRL) ? 1 : 0; }
-int lshiftkey() { return (bios_keyboard_flags() & KBF_LSHIFT) ? 1 : 0; }
-int rshiftkey() { return (bios_keyboard_flags() & KBF_RSHIFT) ? 1 : 0; }
-int shiftkey() { return (lshiftkey() || rshiftkey()) ? 1 : 0; }
+int altkey()
+{
+    return (bios_keyboard_flags() & KBF_ALT) ? 1 : 0;
+}
+int ctrlkey()
+{
+    return (bios_keyboard_flags() & KBF_CTRL) ? 1 : 0;
+}
+int lshiftkey()
+{
+    return (bios_keyboard_flags() & KBF_LSHIFT) ? 1 : 0;
+}
+int rshiftkey()
+{
+    return (bios_keyboard_flags() & KBF_RSHIFT) ? 1 : 0;
+}
+int shiftkey()
+{
+    return (lshiftkey() || rshiftkey()) ? 1 : 0;
+}
 
 void flushkeys()
 {
     while (kbhit()) getch();
 }
 
-char getvidmode() { return (char)bios_video_mode(); }
+char getvidmode()
+{
+    return (char)bios_video_mode();
+}
 
 char* strdel(char* s, int pos)
 {
@@ -67,9 +88,9 @@ char* strins(char* s, int pos, char c)
 
 char alt_to_asc(int scan)
 {
-    static const char row1[] = "QWERTYUIOP";   // scan codes 16..25
-    static const char row2[] = "ASDFGHJKL";    // 30..38
-    static const char row3[] = "ZXCVBNM";      // 44..50
+    static const char row1[] = "QWERTYUIOP"; // scan codes 16..25
+    static const char row2[] = "ASDFGHJKL";  // 30..38
+    static const char row3[] = "ZXCVBNM";    // 44..50
     if (scan >= 16 && scan <= 25) return row1[scan - 16];
     if (scan >= 30 && scan <= 38) return row2[scan - 30];
     if (scan >= 44 && scan <= 50) return row3[scan - 44];
@@ -92,7 +113,10 @@ void OUT_OF_MEMORY()
     exit(1);
 }
 
-void setup() { std::set_new_handler(OUT_OF_MEMORY); }
+void setup()
+{
+    std::set_new_handler(OUT_OF_MEMORY);
+}
 
 namespace {
 // The allocation handler is in place before main runs. (the_mouse, a global
@@ -101,4 +125,4 @@ namespace {
 struct KitStartup {
     KitStartup() { setup(); }
 } kit_startup;
-}
+} // namespace

@@ -10,15 +10,15 @@
 #include "widgets/panel.h"
 
 namespace {
-const int CW = 8;     // textwidth("x") in the built-in font at size 1
-const int TH = 8;     // textheight("H")
+const int CW = 8; // textwidth("x") in the built-in font at size 1
+const int TH = 8; // textheight("H")
 const int KEY_HOME = 71, KEY_END = 79, KEY_LEFT = 75, KEY_RIGHT = 77, KEY_DEL = 83;
 const int KEY_UP = 72, KEY_DOWN = 80;
 
 // One blink clock for every field of the program.
 int32_t blink_stamp = 0;
-int     blink_started = 0;
-}
+int blink_started = 0;
+} // namespace
 
 Gstring::Gstring() {}
 
@@ -53,8 +53,7 @@ void Gstring::init(int nx, int ny, int maxchars, int uc, int save)
     last_tick = getticks();
     clickcount = 0;
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    if (save)
-        alloc_block();
+    if (save) alloc_block();
 }
 
 void Gstring::reinit(int nx, int ny, int maxchars, int uc)
@@ -64,8 +63,7 @@ void Gstring::reinit(int nx, int ny, int maxchars, int uc)
     init(nx, ny, maxchars, uc, 0);
     xpos = keep_xpos;
     tab = keep_tab;
-    if (had_block)
-        alloc_block();
+    if (had_block) alloc_block();
 }
 
 void Gstring::clear_text_bg()
@@ -88,8 +86,7 @@ void Gstring::redraw_text()
 
 void Gstring::show()
 {
-    if (image_is_on_disk)
-        read_background();
+    if (image_is_on_disk) read_background();
     if (background) {
         the_mouse.hide();
         capture_background(x - 4, y - TH - 1, x + length + 6, y + TH + 2);
@@ -107,8 +104,7 @@ void Gstring::show()
     setcolor(infgd);
     outtextxy(x, y, laststring);
     int index = (int)strlen(laststring);
-    if (index > strlength)
-        index = strlength > 0 ? strlength - 1 : 0;
+    if (index > strlength) index = strlength > 0 ? strlength - 1 : 0;
     xpos = x + index;
     curpos = x + index * CW - 1;
     shown = 1;
@@ -117,8 +113,7 @@ void Gstring::show()
 
 void Gstring::hide()
 {
-    if (image_is_on_disk)
-        read_background();
+    if (image_is_on_disk) read_background();
     if (background && background_filled()) {
         the_mouse.hide();
         putimage(x - 4, y - TH - 1, background, COPY_PUT);
@@ -136,16 +131,13 @@ void Gstring::draw_cursor(int erase)
     getviewsettings(&vp);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    if (erase)
-        setwritemode(COPY_PUT);
+    if (erase) setwritemode(COPY_PUT);
     setcolor(erase ? inbgd : infgd);
-    if (_MX > x - 20 && _MX < x + length + 20 && _MY > y - 20 && _MY < y + 40)
-        the_mouse.hide();
+    if (_MX > x - 20 && _MX < x + length + 20 && _MY > y - 20 && _MY < y + 40) the_mouse.hide();
     line(curpos, y - TH + 2, curpos, y + TH - 2);
     the_mouse.show();
     setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
-    if (erase)
-        setcolor(infgd);
+    if (erase) setcolor(infgd);
 }
 
 void Gstring::move_cursor(int newindex, int newcurpos)
@@ -153,8 +145,7 @@ void Gstring::move_cursor(int newindex, int newcurpos)
     draw_cursor(1);
     xpos = x + newindex;
     curpos = newcurpos;
-    if (curson)
-        draw_cursor(0);
+    if (curson) draw_cursor(0);
 }
 
 void Gstring::blink()
@@ -180,27 +171,32 @@ void Gstring::blink()
 
 void Gstring::input()
 {
-    if (!shown)
-        show();
+    if (!shown) show();
     setcolor(infgd);
     blink();
-    if (!kbhit() || altkey() || ctrlkey())
-        return;
+    if (!kbhit() || altkey() || ctrlkey()) return;
     int c = getch();
     firstchar = 0;
     int index = xpos - x;
     int len = (int)strlen(laststring);
 
-    if (c == 13) { retrn = 1; return; }
-    if (c == 27) { escape = 1; return; }
-    if (c == 9)  { tab = 1; return; }
+    if (c == 13) {
+        retrn = 1;
+        return;
+    }
+    if (c == 27) {
+        escape = 1;
+        return;
+    }
+    if (c == 9) {
+        tab = 1;
+        return;
+    }
 
     if (c == 0) {
         int sc = getch();
         switch (sc) {
-        case KEY_HOME:
-            move_cursor(0, x - 1);
-            break;
+        case KEY_HOME: move_cursor(0, x - 1); break;
         case KEY_END: {
             int n = len < strlength ? len : strlength;
             move_cursor(n, x + len * CW - 1);
@@ -209,8 +205,7 @@ void Gstring::input()
         case KEY_LEFT: {
             int n = index > 0 ? index - 1 : 0;
             int cp = curpos - CW;
-            if (cp <= x)
-                cp = x - 1;
+            if (cp <= x) cp = x - 1;
             move_cursor(n, cp);
             break;
         }
@@ -219,8 +214,7 @@ void Gstring::input()
                 int n = index + 1;
                 if (n > strlength) n = strlength;
                 int cp = curpos + CW;
-                if (n == strlength)
-                    cp = x + len * CW - 1;
+                if (n == strlength) cp = x + len * CW - 1;
                 move_cursor(n, cp);
             }
             break;
@@ -230,18 +224,12 @@ void Gstring::input()
             } else {
                 strdel(laststring, index + 1);
                 clear_text_bg();
-                if (curson)
-                    draw_cursor(0);
+                if (curson) draw_cursor(0);
             }
             break;
-        case KEY_UP:
-            uparrow = 1;
-            break;
-        case KEY_DOWN:
-            dnarrow = 1;
-            break;
-        default:
-            break;
+        case KEY_UP: uparrow = 1; break;
+        case KEY_DOWN: dnarrow = 1; break;
+        default: break;
         }
     } else if (c == 8) {
         if (index == len && len > 0) {
@@ -258,8 +246,7 @@ void Gstring::input()
     } else {
         if (len < strlength && index < strlength) {
             char ch = (char)c;
-            if (ucase == 1)
-                ch = (char)toupper((unsigned char)ch);
+            if (ucase == 1) ch = (char)toupper((unsigned char)ch);
             if (index >= len) {
                 laststring[len] = ch;
                 laststring[len + 1] = 0;
@@ -280,33 +267,26 @@ void Gstring::get_input()
     // Tab ends this loop too, so a Tab left from an earlier loop must not
     // end it before the first key.
     escape = retrn = tab = 0;
-    if (curson)
-        draw_cursor(0);
-    while (!retrn && !escape && !tab)
-        input();
-    if (curson)
-        draw_cursor(1);
+    if (curson) draw_cursor(0);
+    while (!retrn && !escape && !tab) input();
+    if (curson) draw_cursor(1);
 }
 
 void Gstring::get_form_input()
 {
     escape = retrn = tab = uparrow = dnarrow = 0;
-    while (!retrn && !escape && !tab && !uparrow && !dnarrow)
-        input();
-    if (curson)
-        draw_cursor(1);
+    while (!retrn && !escape && !tab && !uparrow && !dnarrow) input();
+    if (curson) draw_cursor(1);
 }
 
 void Gstring::get_form_mouse_input()
 {
     escape = retrn = tab = uparrow = dnarrow = 0;
     while (!retrn && !escape && !tab && !uparrow && !dnarrow) {
-        if (the_mouse.LBP())
-            break;
+        if (the_mouse.LBP()) break;
         input();
     }
-    if (curson)
-        draw_cursor(1);
+    if (curson) draw_cursor(1);
 }
 
 void Gstring::preset(const char* text)
@@ -334,9 +314,15 @@ int Gstring::hit()
     return _MX > x - 4 && _MX < x + length + 4 && _MY > y - TH - 1 && _MY < y + TH + 2;
 }
 
-int Gstring::clicked() { return kit_clicked(*this); }
+int Gstring::clicked()
+{
+    return kit_clicked(*this);
+}
 
-int Gstring::LBDCLK() { return kit_double_click(*this); }
+int Gstring::LBDCLK()
+{
+    return kit_double_click(*this);
+}
 
 void Gstring::outline(int color, int d)
 {

@@ -79,8 +79,17 @@ void Gtext::move(int nx, int ny)
     kit_put_up(*this);
 }
 
-int Gtext::hit() { return kit_mouse_in(x, y, x + length, y + height); }
+int Gtext::hit()
+{
+    return kit_mouse_in(x, y, x + length, y + height);
+}
 
-int Gtext::clicked() { return kit_clicked(*this); }
+int Gtext::clicked()
+{
+    return kit_clicked(*this);
+}
 
-int Gtext::LBDCLK() { return kit_double_click(*this); }
+int Gtext::LBDCLK()
+{
+    return kit_double_click(*this);
+}

@@ -12,9 +12,9 @@
 #include "widgets/panel.h"
 
 namespace {
-const int ROW = 13;            // rows stand 13 pixels apart
+const int ROW = 13; // rows stand 13 pixels apart
 const int KEY_UP = 72, KEY_DOWN = 80, KEY_PGUP = 73, KEY_PGDN = 81;
-}
+} // namespace
 
 listbox::listbox() {}
 
@@ -41,7 +41,10 @@ void listbox::init(int nx, int ny, int rows, int save)
     x = nx;
     y = ny;
     options_displayed = rows;
-    nfg = 0; nbg = 15; hfg = 14; hbg = 1;
+    nfg = 0;
+    nbg = 15;
+    hfg = 14;
+    hbg = 1;
     shown = active = changed = size_forced = part_of_structure = should_show_controls = 0;
     options_in_list = 0;
     delete box;
@@ -76,43 +79,37 @@ void listbox::append_item(const char* text)
     if (shown) {
         r->entry->set_width(option_width);
         int len = (int)strlen(r->entry->get_text());
-        if (len > option_string_length)
-            option_string_length = len;
+        if (len > option_string_length) option_string_length = len;
     }
 }
 
 optionrec* listbox::current()
 {
     for (optionrec* r = listroot; r; r = r->next)
-        if (r->entry->is_highlighted())
-            return r;
+        if (r->entry->is_highlighted()) return r;
     return nullptr;
 }
 
 optionrec* listbox::node_at(int index)
 {
     for (optionrec* r = listroot; r; r = r->next)
-        if (r->index == index)
-            return r;
+        if (r->index == index) return r;
     return nullptr;
 }
 
 void listbox::draw_normal(optionrec* r)
 {
-    if (r)
-        r->entry->display(nfg, nbg, 0);
+    if (r) r->entry->display(nfg, nbg, 0);
 }
 
 void listbox::draw_highlighted(optionrec* r)
 {
-    if (r)
-        r->entry->display(hfg, hbg, 1);
+    if (r) r->entry->display(hfg, hbg, 1);
 }
 
 void listbox::show()
 {
-    if (shown)
-        return;
+    if (shown) return;
     // A list shown again after it was scrolled starts over at the top: its
     // options go back to their unscrolled rows, and no mark from the last
     // showing outside the window may pass for the current option.
@@ -127,11 +124,9 @@ void listbox::show()
     int widest = 0;
     for (optionrec* r = listroot; r; r = r->next) {
         int len = (int)strlen(r->entry->get_text());
-        if (len > option_string_length)
-            option_string_length = len;
+        if (len > option_string_length) option_string_length = len;
         int w = textwidth(r->entry->get_text());
-        if (w > widest)
-            widest = w;
+        if (w > widest) widest = w;
     }
     if (size_forced)
         option_width = forced_width + 10;
@@ -139,8 +134,7 @@ void listbox::show()
         option_width = 100;
     else
         option_width = widest + 10;
-    for (optionrec* r = listroot; r; r = r->next)
-        r->entry->set_width(option_width);
+    for (optionrec* r = listroot; r; r = r->next) r->entry->set_width(option_width);
 
     if (!selected_string) {
         selected_capacity = option_string_length + 1;
@@ -165,15 +159,18 @@ void listbox::show()
     // the one under the list and hide() can put it back.
     int fw = option_width + 20;
     if (should_show_controls) {
-        delete controlpanel; delete pup; delete up; delete down; delete pdown;
+        delete controlpanel;
+        delete pup;
+        delete up;
+        delete down;
+        delete pdown;
         controlpanel = new Panel;
         pup = new Button;
         up = new Button;
         down = new Button;
         pdown = new Button;
         pup->init(10, 10, "\xAE", 0, 0);
-        if (fw < 4 * pup->Getw() + 20)
-            fw = 4 * pup->Getw() + 20;
+        if (fw < 4 * pup->Getw() + 20) fw = 4 * pup->Getw() + 20;
     }
     box->resize(fw, h, should_save_bgd);
     box->show();
@@ -209,8 +206,7 @@ void listbox::show()
 
 int listbox::rows_bottom_fill() const
 {
-    if (size_forced)
-        return y + forced_height - 11;
+    if (size_forced) return y + forced_height - 11;
     // A list shorter than its window fills only its own rows: the window's
     // full height would paint past the bottom of the frame.
     int rows = options_in_list < options_displayed ? options_in_list : options_displayed;
@@ -232,8 +228,7 @@ void listbox::show_options(int top)
 
 void listbox::scroll_list_up()
 {
-    if (index_at_top == 0)
-        return;
+    if (index_at_top == 0) return;
     index_at_top--;
     for (optionrec* r = listroot; r; r = r->next)
         r->entry->adjust_pos_to_pulldown(r->entry->Getx(), r->entry->Gety() + ROW);
@@ -241,8 +236,7 @@ void listbox::scroll_list_up()
 
 void listbox::scroll_list_down()
 {
-    if (index_at_bottom + 1 >= options_in_list)
-        return;
+    if (index_at_bottom + 1 >= options_in_list) return;
     index_at_top++;
     index_at_bottom++;
     for (optionrec* r = listroot; r; r = r->next)
@@ -284,16 +278,14 @@ int listbox::selection_changed()
 
 void listbox::reactivate()
 {
-    if (active)
-        return;
+    if (active) return;
     active = 1;
     draw_highlighted(current());
 }
 
 void listbox::deactivate()
 {
-    if (!active)
-        return;
+    if (!active) return;
     active = 0;
     optionrec* r = current();
     if (r) {
@@ -310,21 +302,17 @@ void listbox::set_highlight_position(int index)
         else
             r->entry->set_highlight_attrib(0);
     }
-    if (index < 0 || index >= options_in_list)
-        return;
+    if (index < 0 || index >= options_in_list) return;
     // Scrolling stops where the last option fills the last row, as with PgDn.
-    while (index_at_top > index && index_at_top > 0)
-        scroll_list_up();
-    while (index_at_top < index && index_at_bottom + 1 < options_in_list)
-        scroll_list_down();
+    while (index_at_top > index && index_at_top > 0) scroll_list_up();
+    while (index_at_top < index && index_at_bottom + 1 < options_in_list) scroll_list_down();
     show_options(index_at_top);
     draw_highlighted(node_at(index));
 }
 
 void listbox::confirm(optionrec* r)
 {
-    if (!r)
-        return;
+    if (!r) return;
     const char* text = r->entry->get_text();
     int need = (int)strlen(text) + 1;
     if (need > selected_capacity) {
@@ -369,8 +357,7 @@ void listbox::key_down()
 void listbox::key_pgup()
 {
     draw_normal(current());
-    for (int i = 0; i < options_displayed; i++)
-        scroll_list_up();
+    for (int i = 0; i < options_displayed; i++) scroll_list_up();
     show_options(index_at_top);
     draw_highlighted(node_at(index_at_top));
 }
@@ -378,8 +365,7 @@ void listbox::key_pgup()
 void listbox::key_pgdn()
 {
     draw_normal(current());
-    for (int i = 0; i < options_displayed; i++)
-        scroll_list_down();
+    for (int i = 0; i < options_displayed; i++) scroll_list_down();
     show_options(index_at_top);
     draw_highlighted(node_at(index_at_bottom));
 }
@@ -407,10 +393,8 @@ int listbox::track_button(Button* b, void (listbox::*action)())
         }
     }
     over = b->hit();
-    if (pressed_look)
-        b->show();
-    if (over)
-        (this->*action)();
+    if (pressed_look) b->show();
+    if (over) (this->*action)();
     return 1;
 }
 
@@ -419,16 +403,27 @@ int listbox::tracklist()
     show();
     for (;;) {
         if (kbhit()) {
-            if (!active)
-                return 0;
+            if (!active) return 0;
             int c = getch();
             if (c == 0) {
                 int sc = getch();
                 switch (sc) {
-                case KEY_UP:   key_up();   flushkeys(); return 1;
-                case KEY_DOWN: key_down(); flushkeys(); return 1;
-                case KEY_PGUP: key_pgup(); flushkeys(); return 1;
-                case KEY_PGDN: key_pgdn(); flushkeys(); return 1;
+                case KEY_UP:
+                    key_up();
+                    flushkeys();
+                    return 1;
+                case KEY_DOWN:
+                    key_down();
+                    flushkeys();
+                    return 1;
+                case KEY_PGUP:
+                    key_pgup();
+                    flushkeys();
+                    return 1;
+                case KEY_PGDN:
+                    key_pgdn();
+                    flushkeys();
+                    return 1;
                 default: break;
                 }
             } else if (c == 13) {
@@ -442,11 +437,11 @@ int listbox::tracklist()
             }
         } else if (hit() && the_mouse.LBDCLK()) {
             optionrec* under = nullptr;
-            for (optionrec* r = node_at(index_at_top); r && r->index <= index_at_bottom; r = r->next)
+            for (optionrec* r = node_at(index_at_top); r && r->index <= index_at_bottom;
+                 r = r->next)
                 if (r->entry->hit()) {
                     confirm(r);
-                    if (!under)
-                        under = r;
+                    if (!under) under = r;
                 }
             reactivate();
             optionrec* c = current();
@@ -457,46 +452,43 @@ int listbox::tracklist()
             return 1;
         }
 
-        if (!the_mouse.LBP())
-            return 0;
+        if (!the_mouse.LBP()) return 0;
 
         for (optionrec* r = node_at(index_at_top); r && r->index <= index_at_bottom; r = r->next) {
             if (r->entry->hit()) {
                 reactivate();
                 optionrec* c = current();
-                if (c == r)
-                    return 1;
+                if (c == r) return 1;
                 draw_normal(c);
                 draw_highlighted(r);
                 return 1;
             }
         }
 
-        int buttons = over_button(up) || over_button(down) || over_button(pup) || over_button(pdown);
+        int buttons =
+            over_button(up) || over_button(down) || over_button(pup) || over_button(pdown);
         if (box->hit() && _MX > x + 9 && _MX < x + option_width + 11 && !buttons) {
             reactivate();
             if (_MY < y + 9) {
                 optionrec* c = current();
-                if (c && c->index != index_at_top)
-                    draw_normal(c);
+                if (c && c->index != index_at_top) draw_normal(c);
                 scroll_list_up();
                 show_options(index_at_top);
                 draw_highlighted(node_at(index_at_top));
             } else if (_MY > y + ROW * options_displayed + 11) {
                 optionrec* c = current();
-                if (c && c->index != index_at_bottom)
-                    draw_normal(c);
+                if (c && c->index != index_at_bottom) draw_normal(c);
                 scroll_list_down();
                 show_options(index_at_top);
                 draw_highlighted(node_at(index_at_bottom));
             }
-            continue;   // holding the button keeps scrolling, one row a pass
+            continue; // holding the button keeps scrolling, one row a pass
         }
 
-        if (over_button(up))    return track_button(up, &listbox::key_up);
-        if (over_button(pup))   return track_button(pup, &listbox::key_pgup);
+        if (over_button(up)) return track_button(up, &listbox::key_up);
+        if (over_button(pup)) return track_button(pup, &listbox::key_pgup);
         if (over_button(pdown)) return track_button(pdown, &listbox::key_pgdn);
-        if (over_button(down))  return track_button(down, &listbox::key_down);
+        if (over_button(down)) return track_button(down, &listbox::key_down);
         return 0;
     }
 }

@@ -84,9 +84,8 @@ void menubar::display()
 int menubar::kb_triggered()
 {
     if (!altkey()) return 0;
-    while (altkey() && !kbhit()) {
-    }
-    if (!kbhit()) return 0;  // Alt was released alone
+    while (altkey() && !kbhit()) {}
+    if (!kbhit()) return 0; // Alt was released alone
     int c = getch();
     if (c != 0) {
         flushkeys();
@@ -125,7 +124,10 @@ int menubar::title_under_mouse()
     return -1;
 }
 
-int menubar::hit() { return title_under_mouse() >= 0; }
+int menubar::hit()
+{
+    return title_under_mouse() >= 0;
+}
 
 // Highlights title i and opens its pulldown.
 int menubar::open_title(int i)
@@ -152,8 +154,7 @@ int menubar::trackbar()
     if (altkey()) {
         for (int i = 0; i < num_titles; i++)
             if (pd[i] && pd[i]->is_shown()) pd[i]->hide();
-        while (altkey()) {
-        }
+        while (altkey()) {}
     }
 
     for (int i = 0; i < num_titles; i++)
@@ -172,8 +173,7 @@ int menubar::trackbar()
 
     for (;;) {
         // The keyboard loop.
-        while (c == 255 && !the_mouse.LBP()) {
-        }
+        while (c == 255 && !the_mouse.LBP()) {}
         if (c == 77 || c == 75) {
             if (pd[cur]) pd[cur]->hide();
             titles[cur]->display(nfg, nbg, 0);

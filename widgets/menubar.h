@@ -14,12 +14,12 @@ public:
     // trackbar's codes when nothing was chosen.
     enum { AWAY = 0, MOUSE_NOTHING = 127, KEY_NOTHING = 255 };
 
-    option* titles[MAX_TITLES];   // owned
-    pulldown* pd[MAX_TITLES];     // the callers' menus; null until set_title
+    option* titles[MAX_TITLES]; // owned
+    pulldown* pd[MAX_TITLES];   // the callers' menus; null until set_title
     int nfg, nbg;
     int hfg, hbg;
     int num_titles;
-    char hotkeys[MAX_TITLES];     // upper case; 0 marks a free slot
+    char hotkeys[MAX_TITLES]; // upper case; 0 marks a free slot
     int kbtrigger_index;
     int _3d;
 

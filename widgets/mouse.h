@@ -10,20 +10,20 @@
 // zero-filled global.
 class Mcursor {
 public:
-    int shown;              // this object has the driver's cursor shown
-    int current;            // shape last set by changeto
-    int xpos, ypos;         // position of the last poll (x halved in 320-column modes)
-    int m1, m2, m3, m4;     // AX, BX, CX, DX to and from the driver
-    int button;             // buttons of the last poll: bit 0 left, 1 right, 2 middle
-    int disabled;           // unarmed: show does nothing
+    int shown;          // this object has the driver's cursor shown
+    int current;        // shape last set by changeto
+    int xpos, ypos;     // position of the last poll (x halved in 320-column modes)
+    int m1, m2, m3, m4; // AX, BX, CX, DX to and from the driver
+    int button;         // buttons of the last poll: bit 0 left, 1 right, 2 middle
+    int disabled;       // unarmed: show does nothing
     int pos_changed;
-    int lastx, lasty;       // reference position of set and moved
+    int lastx, lasty; // reference position of set and moved
     int y_changed, x_changed;
     int eventMask;
     int handler_installed;
-    int32_t thistick;       // tick of the latest left press (event routine)
-    int32_t previoustick;   // tick of the press before it
-    int doubleclicked;      // the latest press came less than 10 ticks after the previous
+    int32_t thistick;     // tick of the latest left press (event routine)
+    int32_t previoustick; // tick of the press before it
+    int doubleclicked;    // the latest press came less than 10 ticks after the previous
 
     void mouse_interrupt();
     int init();

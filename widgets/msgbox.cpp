@@ -35,7 +35,10 @@ int messagebox::half_width(const char* message)
 
 void messagebox::make_buttons(int mx, int my)
 {
-    delete OK; delete CANCEL; delete YES; delete NO;
+    delete OK;
+    delete CANCEL;
+    delete YES;
+    delete NO;
     OK = CANCEL = YES = NO = nullptr;
     OKbutton = CANCELbutton = YESbutton = NObutton = 0;
     int top = my / 2 + 10;
@@ -91,8 +94,7 @@ int messagebox::track(Button* b)
         }
     }
     int over = b->hit();
-    if (pressed_look)
-        b->show();
+    if (pressed_look) b->show();
     return over;
 }
 
@@ -104,8 +106,7 @@ int messagebox::show(const char* message, char flags)
     the_mouse.hide();
     elim();
     int l = mx / 2 - hw - 21, t = my / 2 - 51, r = mx / 2 + hw + 21, b = my / 2 + 51;
-    if (alloc_background(l, t, r, b))
-        capture_background(l, t, r, b);
+    if (alloc_background(l, t, r, b)) capture_background(l, t, r, b);
 
     setwritemode(COPY_PUT);
     setfillstyle(SOLID_FILL, fill_color);
@@ -132,13 +133,21 @@ int messagebox::show(const char* message, char flags)
         if (the_mouse.LBP()) {
             Button* hitb = nullptr;
             int value = 0;
-            if (OKbutton && OK->hit()) { hitb = OK; value = 1; }
-            else if (CANCELbutton && CANCEL->hit()) { hitb = CANCEL; value = 2; }
-            else if (YESbutton && YES->hit()) { hitb = YES; value = 1; }
-            else if (NObutton && NO->hit()) { hitb = NO; value = 2; }
+            if (OKbutton && OK->hit()) {
+                hitb = OK;
+                value = 1;
+            } else if (CANCELbutton && CANCEL->hit()) {
+                hitb = CANCEL;
+                value = 2;
+            } else if (YESbutton && YES->hit()) {
+                hitb = YES;
+                value = 1;
+            } else if (NObutton && NO->hit()) {
+                hitb = NO;
+                value = 2;
+            }
             if (hitb) {
-                if (track(hitb))
-                    answer = value;
+                if (track(hitb)) answer = value;
                 continue;
             }
         }
@@ -158,8 +167,7 @@ int messagebox::show(const char* message, char flags)
 
 void messagebox::hide()
 {
-    if (image_is_on_disk)
-        read_background();
+    if (image_is_on_disk) read_background();
     if (background && background_filled()) {
         // Measured when the box was drawn: the text style may have changed
         // since (the buttons set their own), and the block must go back

@@ -18,7 +18,7 @@ public:
 
     void colors(int border, int fill, int text);
     // 1 for OK, YES or Enter; 2 for CANCEL, NO or Esc.
-    int  show(const char* message, char flags);
+    int show(const char* message, char flags);
     void hide();
 
     // Half the box's inner width for a message, in the current text style.
@@ -29,14 +29,14 @@ public:
     Button* YES = nullptr;
     Button* NO = nullptr;
     char bit = 0;
-    int  border_color = 4, fill_color = 15, text_color = 0;
-    int  OKbutton = 0, CANCELbutton = 0, YESbutton = 0, NObutton = 0;
+    int border_color = 4, fill_color = 15, text_color = 0;
+    int OKbutton = 0, CANCELbutton = 0, YESbutton = 0, NObutton = 0;
     char* str = nullptr;
 
 private:
     void make_buttons(int mx, int my);
-    int  track(Button* b);
-    int  shown_hw = 70;
+    int track(Button* b);
+    int shown_hw = 70;
 };
 
 int Messagebox(const char* message, char flags);

@@ -8,23 +8,23 @@
 
 class option : public Point {
 public:
-    int r_value;            // code yielded when the option is chosen
-    int selectable;         // 0 for a divider
-    int selected;           // cleared by init; kept for the list box
-    char text[30];          // label as shown, '&' removed
-    int width;              // bar width in pixels
-    int hl;                 // last drawn highlighted
-    int self_colored;       // draw with the own colours below
-    int sfgd, sbgd;         // own colours, normal
-    int shfgd, shbgd;       // own colours, highlighted
-    int disabled;           // shown but cannot be chosen
+    int r_value;      // code yielded when the option is chosen
+    int selectable;   // 0 for a divider
+    int selected;     // cleared by init; kept for the list box
+    char text[30];    // label as shown, '&' removed
+    int width;        // bar width in pixels
+    int hl;           // last drawn highlighted
+    int self_colored; // draw with the own colours below
+    int sfgd, sbgd;   // own colours, normal
+    int shfgd, shbgd; // own colours, highlighted
+    int disabled;     // shown but cannot be chosen
     int disabled_fgd, disabled_bgd;
     int divider;            // 1 for a divider
     int underline;          // the label had an '&'
     int underline_position; // index in text of the hot-key letter
     int32_t last_tick;      // click bookkeeping
     int clickcount;
-    int _3d;                // 3-D look
+    int _3d; // 3-D look
 
     // Rows of a selectable option and of a divider, first to last included.
     enum { HEIGHT = 12, DIVIDER_HEIGHT = 6 };

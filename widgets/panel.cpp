@@ -110,10 +110,22 @@ void Panel::resize(int nw, int nh, int save)
     kit_resize_end(*this, save, x + w, y + h);
 }
 
-int Panel::hit() { return kit_mouse_in(x, y, x + w - 2, y + h - 2); }
+int Panel::hit()
+{
+    return kit_mouse_in(x, y, x + w - 2, y + h - 2);
+}
 
-int Panel::sizerhit() { return kit_corner_in(x + w, y + h); }
+int Panel::sizerhit()
+{
+    return kit_corner_in(x + w, y + h);
+}
 
-int Panel::clicked() { return kit_clicked(*this); }
+int Panel::clicked()
+{
+    return kit_clicked(*this);
+}
 
-int Panel::LBDCLK() { return kit_double_click(*this); }
+int Panel::LBDCLK()
+{
+    return kit_double_click(*this);
+}

@@ -15,26 +15,26 @@ public:
     void reinit(int x, int y, int w, int h, int in_or_out, int thick_or_thin);
     virtual void show();
     void hide();
-    int  isshown() { return shown; }
+    int isshown() { return shown; }
     void outline(int color, int d);
     void move(int nx, int ny);
     void resize(int nw, int nh, int save);
-    int  hit();
-    int  sizerhit();
-    int  clicked();
-    int  LBDCLK();
-    int  Getw() { return w; }
-    int  Geth() { return h; }
-    int  Getthick() { return thick_or_thin; }
-    int  Getin() { return in_or_out; }
+    int hit();
+    int sizerhit();
+    int clicked();
+    int LBDCLK();
+    int Getw() { return w; }
+    int Geth() { return h; }
+    int Getthick() { return thick_or_thin; }
+    int Getin() { return in_or_out; }
     void setpanelcolor(int c) { panelcolor = c; }
 
-    int     w = 0, h = 0;
-    int     in_or_out = 1;         // non-zero raised, 0 sunken
-    int     thick_or_thin = 0;     // 0 two-pixel edges, else one pixel
-    int     shown = 0, wasshown = 0;
-    int     outlined = 0, wasoutlined = 0;
+    int w = 0, h = 0;
+    int in_or_out = 1;     // non-zero raised, 0 sunken
+    int thick_or_thin = 0; // 0 two-pixel edges, else one pixel
+    int shown = 0, wasshown = 0;
+    int outlined = 0, wasoutlined = 0;
     int32_t last_tick = 0;
-    int     clickcount = 0;
-    int     panelcolor = 7;
+    int clickcount = 0;
+    int panelcolor = 7;
 };

@@ -8,7 +8,10 @@
 
 int PCX_PALETTE_SIZE = 16;
 
-static uint16_t get16(const uint8_t* b) { return (uint16_t)(b[0] | (b[1] << 8)); }
+static uint16_t get16(const uint8_t* b)
+{
+    return (uint16_t)(b[0] | (b[1] << 8));
+}
 static void put16(uint8_t* b, uint16_t v)
 {
     b[0] = (uint8_t)(v & 0xFF);
@@ -137,8 +140,10 @@ void PCX::show(int nx, int ny)
     x = nx;
     y = ny;
     initial_palette = 0;
-    if (is_256) unpackpcxfile();
-    else PCX_Read();
+    if (is_256)
+        unpackpcxfile();
+    else
+        PCX_Read();
 }
 
 void PCX::restore_palette()
@@ -220,7 +225,7 @@ int PCX::PCX_Read_Line(FILE* file, uint8_t* buffer, int count)
             int v = getc(file);
             if (v == EOF) return 0;
             int run = c & 0x3F;
-            if (run > count - n) run = count - n;   // cut at the end of the line
+            if (run > count - n) run = count - n; // cut at the end of the line
             memset(buffer + n, v, (size_t)run);
             n += run;
         } else {
@@ -249,8 +254,10 @@ void PCX::Put_EGA_Line(const uint8_t* buffer, long offset)
             if (j == bytes - 1) b &= (uint8_t)mask;
             uint8_t* dst = line + (col + j) * 8;
             for (int k = 0; k < 8; k++) {
-                if (b & (0x80 >> k)) dst[k] |= bit;
-                else dst[k] &= (uint8_t)~bit;
+                if (b & (0x80 >> k))
+                    dst[k] |= bit;
+                else
+                    dst[k] &= (uint8_t)~bit;
             }
         }
     }
@@ -316,8 +323,8 @@ void PCX::unpackpcxfile()
     // file, and this object must hold a 256-entry palette.
     uint8_t pal[768];
     if (!pcx_palette || palette_entries < 256 || !has_palette_mark(f) ||
-        fread(pal, 1, sizeof pal, f) != sizeof pal || !read_header(f) ||
-        width < 1 || depth < 1 || pcx_header.bppscan < 1) {
+        fread(pal, 1, sizeof pal, f) != sizeof pal || !read_header(f) || width < 1 || depth < 1 ||
+        pcx_header.bppscan < 1) {
         fclose(f);
         return;
     }

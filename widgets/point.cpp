@@ -39,7 +39,7 @@ int Point::write_background()
     const char* dir = dos_current_dir();
     char path[sizeof tempfile];
     int n = snprintf(path, sizeof path, "%s%s", dir ? dir : "", name);
-    if (n < 0 || n >= (int)sizeof path) return 0;   // the path would not fit
+    if (n < 0 || n >= (int)sizeof path) return 0; // the path would not fit
     // Created afresh ("x"): a file or link that appeared under the name since
     // it was chosen is never written through.
     FILE* f = fopen(path, "wbx");
@@ -56,7 +56,8 @@ int Point::write_background()
 int Point::read_background()
 {
     if (!image_is_on_disk) return 0;
-    unsigned char* block = new (std::nothrow) unsigned char[backgroundsize > 0 ? backgroundsize : 1];
+    unsigned char* block =
+        new (std::nothrow) unsigned char[backgroundsize > 0 ? backgroundsize : 1];
     if (!block) return 0;
     FILE* f = fopen(tempfile, "rb");
     if (!f) {
@@ -81,7 +82,7 @@ int Point::alloc_background(int left, int top, int right, int bottom)
     free_background();
     unsigned size = imagesize(left, top, right, bottom);
     backgroundsize = (int32_t)size;
-    if (size == 0) return 0;       // too large for one block: draw without saving
+    if (size == 0) return 0; // too large for one block: draw without saving
     background = new unsigned char[size];
     filled = 0;
     return 1;
@@ -140,8 +141,10 @@ int kit_count_click(int inside, int32_t now, int32_t& last_tick, int& clickcount
 {
     if (!inside) return 0;
     if (the_mouse.LBP() == 1) {
-        if (last_tick + 9 < now) clickcount = 1;
-        else clickcount++;
+        if (last_tick + 9 < now)
+            clickcount = 1;
+        else
+            clickcount++;
         last_tick = getticks();
     }
     if (last_tick + 9 < now) {

@@ -10,7 +10,10 @@
 
 namespace {
 
-int option_height(const option& o) { return o.is_selectable() ? 12 : 6; }
+int option_height(const option& o)
+{
+    return o.is_selectable() ? 12 : 6;
+}
 
 // The hot key of a menu entry: the letter after the first '&', else the
 // first character, in upper case.
@@ -21,7 +24,7 @@ char hot_key_of(const char* text)
     return (char)toupper(c);
 }
 
-}  // namespace
+} // namespace
 
 void pulldown::init(int nf, int nb, int hf, int hb, int nx, int ny)
 {
@@ -148,7 +151,7 @@ int pulldown::trackmenu()
     display();
     int cur = 0;
     if (num_options > 0) options[0].display(hfg, hbg, 1);
-    int mouse_moved_highlight = 0;  // since the last key
+    int mouse_moved_highlight = 0; // since the last key
 
     for (;;) {
         if (altkey()) return NOTHING;
@@ -209,8 +212,7 @@ int pulldown::trackmenu()
                         cur = i;
                         mouse_moved_highlight = 1;
                     }
-                    while (the_mouse.LBP() && o.hit()) {
-                    }
+                    while (the_mouse.LBP() && o.hit()) {}
                     o.display(nfg, nbg, 0);
                     if (o.hit()) {
                         hide();

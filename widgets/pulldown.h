@@ -11,14 +11,14 @@ public:
     // Codes of trackmenu besides the options' own.
     enum { NOTHING = 127, LEFT = 75, RIGHT = 77, BAR_PRESS = 254 };
 
-    int nfg, nbg;           // option colours, normal
-    int hfg, hbg;           // option colours, highlighted
-    int shown;              // open on the screen
-    int width;              // widest label + 10; 0 until computed
-    int height;             // sum of the option heights
-    int num_options;        // options before the first empty label
+    int nfg, nbg;    // option colours, normal
+    int hfg, hbg;    // option colours, highlighted
+    int shown;       // open on the screen
+    int width;       // widest label + 10; 0 until computed
+    int height;      // sum of the option heights
+    int num_options; // options before the first empty label
     int part_of_menubar;
-    char hotkeys[MAX_OPTIONS];  // upper case; 0 marks a free slot
+    char hotkeys[MAX_OPTIONS]; // upper case; 0 marks a free slot
     int kbtrigger_index;
     option options[MAX_OPTIONS];
 

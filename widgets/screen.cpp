@@ -21,9 +21,18 @@ int Screen::vga16(int mode)
     return 1;
 }
 
-int Screen::VGA_480_16() { return vga16(VGAHI); }
-int Screen::VGA_350_16() { return vga16(VGAMED); }
-int Screen::VGA_200_16() { return vga16(VGALO); }
+int Screen::VGA_480_16()
+{
+    return vga16(VGAHI);
+}
+int Screen::VGA_350_16()
+{
+    return vga16(VGAMED);
+}
+int Screen::VGA_200_16()
+{
+    return vga16(VGALO);
+}
 
 int Screen::VGA_200_256()
 {
@@ -46,9 +55,27 @@ void Screen::fill(int color)
     the_mouse.show();
 }
 
-int Screen::alwayszero() { return 0; }
-int Screen::alwaysone() { return 1; }
-int Screen::alwaystwo() { return 2; }
-int Screen::alwaysthree() { return 3; }
-int Screen::alwaysfour() { return 4; }
-int Screen::alwaysfive() { return 5; }
+int Screen::alwayszero()
+{
+    return 0;
+}
+int Screen::alwaysone()
+{
+    return 1;
+}
+int Screen::alwaystwo()
+{
+    return 2;
+}
+int Screen::alwaysthree()
+{
+    return 3;
+}
+int Screen::alwaysfour()
+{
+    return 4;
+}
+int Screen::alwaysfive()
+{
+    return 5;
+}

@@ -39,10 +39,19 @@ inline void open_screen()
 
 // How a platform_test_script run ends, as exceptions the test catches: the
 // script ran out ("script ended"), or a line of it was wrong.
-inline void script_end() { throw std::runtime_error("script ended"); }
-inline void script_error(const char* m) { throw std::runtime_error(m); }
+inline void script_end()
+{
+    throw std::runtime_error("script ended");
+}
+inline void script_error(const char* m)
+{
+    throw std::runtime_error(m);
+}
 
-inline int px(int x, int y) { return (int)getpixel(x, y); }
+inline int px(int x, int y)
+{
+    return (int)getpixel(x, y);
+}
 
 // Every pixel of the rectangle has colour c.
 inline ::testing::AssertionResult all(int l, int t, int r, int b, int c)
@@ -50,8 +59,8 @@ inline ::testing::AssertionResult all(int l, int t, int r, int b, int c)
     for (int y = t; y <= b; y++)
         for (int x = l; x <= r; x++)
             if (px(x, y) != c)
-                return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << px(x, y)
-                                                     << ", not " << c;
+                return ::testing::AssertionFailure()
+                       << "(" << x << "," << y << ") is " << px(x, y) << ", not " << c;
     return ::testing::AssertionSuccess();
 }
 

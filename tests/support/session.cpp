@@ -55,7 +55,8 @@ Session run_script(const std::string& dir, const std::string& script,
         setenv("KORVELIN_VIDEO", "headless", 1);
         setenv("KORVELIN_SCRIPT", script_path.c_str(), 1);
         for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        if (!freopen(out_path.c_str(), "w", stdout) || !freopen(err_path.c_str(), "w", stderr)) _exit(126);
+        if (!freopen(out_path.c_str(), "w", stdout) || !freopen(err_path.c_str(), "w", stderr))
+            _exit(126);
         execl(KORVELIN_BIN, KORVELIN_BIN, (char*)nullptr);
         _exit(127);
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct Session {
-    int status = -1;          // exit status (128 + signal when killed)
-    std::string out, err;     // standard output and standard error
+    int status = -1;      // exit status (128 + signal when killed)
+    std::string out, err; // standard output and standard error
 };
 
 // A fresh empty directory under the test temp area.
@@ -21,8 +21,8 @@ Session run_script(const std::string& dir, const std::string& script,
 
 struct Shot {
     int w = 0, h = 0;
-    std::vector<uint8_t> px;                 // colour numbers, row-major
-    std::vector<uint32_t> palette;           // 0xRRGGBB
+    std::vector<uint8_t> px;       // colour numbers, row-major
+    std::vector<uint32_t> palette; // 0xRRGGBB
     bool ok() const { return w > 0; }
     int at(int x, int y) const { return px[(size_t)y * w + x]; }
     // The number of pixels of colour c in the rectangle, corners included.

@@ -8,11 +8,8 @@ secs=${2:-10}
 command -v Xvfb >/dev/null || { echo "needs Xvfb"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for n in $(seq 150 199); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
-Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$disp
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../tests/support/xvfb.sh"
+start_xvfb
 cd "$work"
 KORVELIN_VIDEO=sdl "$bin" >/dev/null 2>"$work/err" &
 prog=$!

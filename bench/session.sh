@@ -17,11 +17,8 @@ done
 work=$(mktemp -d)
 prog=""
 trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for n in $(seq 200 249); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
-Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$disp
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../tests/support/xvfb.sh"
+start_xvfb
 
 fresh_dir() {
     rm -rf "$work/run"; mkdir -p "$work/run"

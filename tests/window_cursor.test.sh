@@ -7,11 +7,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null && command -v xwd >/dev/null && command -v xdotool >/dev/null || { echo "skipped: no Xvfb/xwd/xdotool"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for n in $(seq 141 189); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
-Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$disp
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/support/xvfb.sh"
+start_xvfb
 cd "$work"
 # Paced to real time in the window: the pointer stands still from about 2.5 s
 # to about 8 s.

@@ -9,11 +9,8 @@ command -v Xvfb >/dev/null && command -v xwd >/dev/null && command -v xdotool >/
 [ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for n in $(seq 90 140); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
-Xvfb $disp -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$disp
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/support/xvfb.sh"
+start_xvfb
 cd "$work"
 # In a sanitizer build, the display libraries (X11, D-Bus, Mesa) keep memory
 # to the end; leaks of our own code are caught by the headless tests.

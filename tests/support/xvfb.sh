@@ -1,0 +1,20 @@
+# Sourced by the window tests and benchmarks: starts a private Xvfb on a
+# display number that the server itself picks (-displayfd), so runs in
+# parallel never race for the same number, and exports DISPLAY once the
+# server answers. Sets $xvfb to its pid. Needs $work for its log.
+start_xvfb()
+{
+    local fdfile="$work/xvfb.display"
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.05
+    done
+    disp=:$(head -n1 "$fdfile")
+    export DISPLAY=$disp
+    for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; xwininfo -root >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 0
+}

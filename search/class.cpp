@@ -3,6 +3,7 @@
 #include "search/class.h"
 
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "search/search.h"
 
 #include <cstdio>
@@ -11,7 +12,6 @@
 namespace {
 
 enum { FRAME_X = 180, FRAME_Y = 162, FRAME_W = 232, FRAME_H = 180, TITLE_X = 240, TITLE_Y = 181 };
-enum { KEY_ENTER = 13, KEY_ESC = 27, SCAN_UP = 72, SCAN_DOWN = 80 };
 
 // The button is drawn pressed until the mouse button is released or the
 // pointer leaves it; the caller acts in either case.

@@ -2,6 +2,7 @@
 #include "shell/error.h"
 
 #include "platform/dos.h"
+#include "platform/keys.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -86,9 +87,9 @@ int MsgDialog::choose()
         }
         if (kbhit()) {
             int key = getch();
-            if (key == 13)
+            if (key == KEY_ENTER)
                 choice = 1;
-            else if (key == 27)
+            else if (key == KEY_ESC)
                 choice = 0;
         }
     }

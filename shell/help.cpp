@@ -2,6 +2,7 @@
 #include "shell/global.h"
 
 #include "platform/dos.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void help()
             // One character at a time: the second byte of an extended key
             // counts as a character of its own.
             ch = (char)getch();
-            if (ch == 27) {
+            if (ch == KEY_ESC) {
                 close.press();
                 closing = true;
             } else if (ch == '>' && page < 5) {

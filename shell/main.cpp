@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/global.h"
 
@@ -175,11 +176,11 @@ void run()
             int c = getch();
             if (c == 0) {
                 ch = (char)getch();
-                if (ch == 0x48)
+                if (ch == SCAN_UP)
                     scroll(0);
-                else if (ch == 0x50)
+                else if (ch == SCAN_DOWN)
                     scroll(1);
-            } else if (c == 9) {
+            } else if (c == KEY_TAB) {
                 activ_w = (activ_w == 1) ? 2 : 1;
                 a_border();
             }

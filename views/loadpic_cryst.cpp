@@ -9,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "search/search.h"
 #include "shell/global.h"
 
@@ -342,34 +343,34 @@ int loadpcc()
 
         if (leaving) break;
         const int c = wait_key();
-        if (c == 27) break;
+        if (c == KEY_ESC) break;
         switch (c) {
-        case 0x3B: connect(1, 1); break;
-        case 0x3C: connect(2, 2); break;
-        case 0x3D: connect(1, 2); break;
-        case 0x47: pw = (float)(pw * 1.05); break;
-        case 0x4F: pw = (float)(pw / 1.05); break;
-        case 0x48:
+        case SCAN_F1: connect(1, 1); break;
+        case SCAN_F2: connect(2, 2); break;
+        case SCAN_F3: connect(1, 2); break;
+        case SCAN_HOME: pw = (float)(pw * 1.05); break;
+        case SCAN_END: pw = (float)(pw / 1.05); break;
+        case SCAN_UP:
             if (tet < 90) tet += 1;
             break;
-        case 0x50:
+        case SCAN_DOWN:
             if (tet > 0) tet -= 1;
             break;
-        case 0x4B:
+        case SCAN_LEFT:
             if (fi > 0) fi -= 1;
             break;
-        case 0x4D:
+        case SCAN_RIGHT:
             if (fi < 120) fi += 1;
             break;
-        case 0x73:
+        case SCAN_CTRL_LEFT:
             if (fi > 5) fi -= 5;
             break;
-        case 0x74:
+        case SCAN_CTRL_RIGHT:
             if (fi < 115) fi += 5;
             break;
-        case 0x52: rrad = (float)(rrad * 1.05); break;
-        case 0x53: rrad = (float)(rrad / 1.05); break;
-        case 0x64: pcxdmp(); break;
+        case SCAN_INS: rrad = (float)(rrad * 1.05); break;
+        case SCAN_DEL: rrad = (float)(rrad / 1.05); break;
+        case 'd': pcxdmp(); break;
         default: break;
         }
         clearviewport();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "shell/global.h"
 
 namespace {
@@ -137,31 +138,31 @@ int loadpcm()
 
         if (leaving) break;
         const int c = wait_key();
-        if (c == 27) break;
+        if (c == KEY_ESC) break;
         switch (c) {
-        case 0x47: pw = (float)(pw * 1.05); break;
-        case 0x4F: pw = (float)(pw / 1.05); break;
-        case 0x48:
+        case SCAN_HOME: pw = (float)(pw * 1.05); break;
+        case SCAN_END: pw = (float)(pw / 1.05); break;
+        case SCAN_UP:
             if (tet < 90) tet += 1;
             break;
-        case 0x50:
+        case SCAN_DOWN:
             if (tet > 0) tet -= 1;
             break;
-        case 0x4B:
+        case SCAN_LEFT:
             if (fi > 0) fi -= 1;
             break;
-        case 0x4D:
+        case SCAN_RIGHT:
             if (fi < 90) fi += 1;
             break;
-        case 0x73:
+        case SCAN_CTRL_LEFT:
             if (fi > 5) fi -= 5;
             break;
-        case 0x74:
+        case SCAN_CTRL_RIGHT:
             if (fi < 85) fi += 5;
             break;
-        case 0x52: rrad = (float)(rrad * 1.05); break;
-        case 0x53: rrad = (float)(rrad / 1.05); break;
-        case 0x64:
+        case SCAN_INS: rrad = (float)(rrad * 1.05); break;
+        case SCAN_DEL: rrad = (float)(rrad / 1.05); break;
+        case 'd':
             setcolor(7);
             outtextxy(0, 10, phase_temp());
             pcxdmp();

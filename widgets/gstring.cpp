@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "widgets/general.h"
 #include "widgets/mouse.h"
 #include "widgets/panel.h"
@@ -12,8 +13,6 @@
 namespace {
 const int CW = 8; // textwidth("x") in the built-in font at size 1
 const int TH = 8; // textheight("H")
-const int KEY_HOME = 71, KEY_END = 79, KEY_LEFT = 75, KEY_RIGHT = 77, KEY_DEL = 83;
-const int KEY_UP = 72, KEY_DOWN = 80;
 
 // One blink clock for every field of the program.
 int32_t blink_stamp = 0;
@@ -180,11 +179,11 @@ void Gstring::input()
     int index = xpos - x;
     int len = (int)strlen(laststring);
 
-    if (c == 13) {
+    if (c == KEY_ENTER) {
         retrn = 1;
         return;
     }
-    if (c == 27) {
+    if (c == KEY_ESC) {
         escape = 1;
         return;
     }
@@ -196,20 +195,20 @@ void Gstring::input()
     if (c == 0) {
         int sc = getch();
         switch (sc) {
-        case KEY_HOME: move_cursor(0, x - 1); break;
-        case KEY_END: {
+        case SCAN_HOME: move_cursor(0, x - 1); break;
+        case SCAN_END: {
             int n = len < strlength ? len : strlength;
             move_cursor(n, x + len * CW - 1);
             break;
         }
-        case KEY_LEFT: {
+        case SCAN_LEFT: {
             int n = index > 0 ? index - 1 : 0;
             int cp = curpos - CW;
             if (cp <= x) cp = x - 1;
             move_cursor(n, cp);
             break;
         }
-        case KEY_RIGHT:
+        case SCAN_RIGHT:
             if (index < len) {
                 int n = index + 1;
                 if (n > strlength) n = strlength;
@@ -218,7 +217,7 @@ void Gstring::input()
                 move_cursor(n, cp);
             }
             break;
-        case KEY_DEL:
+        case SCAN_DEL:
             if (index >= len) {
                 beep();
             } else {
@@ -227,8 +226,8 @@ void Gstring::input()
                 if (curson) draw_cursor(0);
             }
             break;
-        case KEY_UP: uparrow = 1; break;
-        case KEY_DOWN: dnarrow = 1; break;
+        case SCAN_UP: uparrow = 1; break;
+        case SCAN_DOWN: dnarrow = 1; break;
         default: break;
         }
     } else if (c == 8) {

@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "widgets/bevel.h"
 #include "widgets/button.h"
 #include "widgets/general.h"
@@ -13,7 +14,6 @@
 
 namespace {
 const int ROW = 13; // rows stand 13 pixels apart
-const int KEY_UP = 72, KEY_DOWN = 80, KEY_PGUP = 73, KEY_PGDN = 81;
 } // namespace
 
 listbox::listbox() {}
@@ -408,28 +408,28 @@ int listbox::tracklist()
             if (c == 0) {
                 int sc = getch();
                 switch (sc) {
-                case KEY_UP:
+                case SCAN_UP:
                     key_up();
                     flushkeys();
                     return 1;
-                case KEY_DOWN:
+                case SCAN_DOWN:
                     key_down();
                     flushkeys();
                     return 1;
-                case KEY_PGUP:
+                case SCAN_PGUP:
                     key_pgup();
                     flushkeys();
                     return 1;
-                case KEY_PGDN:
+                case SCAN_PGDN:
                     key_pgdn();
                     flushkeys();
                     return 1;
                 default: break;
                 }
-            } else if (c == 13) {
+            } else if (c == KEY_ENTER) {
                 confirm(current());
                 return 1;
-            } else if (c == 9 || c == 10 || c == 27) {
+            } else if (c == KEY_TAB || c == 10 || c == KEY_ESC) {
                 if (part_of_structure)
                     ungetch(c);
                 else

@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "widgets/button.h"
 #include "widgets/general.h"
 #include "widgets/gprint.h"
@@ -153,9 +154,9 @@ int messagebox::show(const char* message, char flags)
         }
         if (kbhit()) {
             int c = getch();
-            if (c == 13)
+            if (c == KEY_ENTER)
                 answer = 1;
-            else if (c == 27)
+            else if (c == KEY_ESC)
                 answer = 2;
             else
                 flushkeys();

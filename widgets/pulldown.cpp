@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "widgets/general.h"
 #include "widgets/mouse.h"
 
@@ -159,11 +160,11 @@ int pulldown::trackmenu()
         if (kbhit()) {
             int c = getch();
             mouse_moved_highlight = 0;
-            if (c == 13) {
+            if (c == KEY_ENTER) {
                 hide();
                 return options[cur].r_value;
             }
-            if (c == 27) {
+            if (c == KEY_ESC) {
                 hide();
                 return NOTHING;
             }

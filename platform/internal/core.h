@@ -1,0 +1,103 @@
+// State shared by the platform's own modules (clock, input, mouse driver,
+// script, display, sound, DOS services, heap). Only platform/ and its tests
+// include this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// --- Clock ------------------------------------------------------------------
+// Virtual time is kept in microseconds since midnight (it may run past a day;
+// the tick count wraps). Real time is read from the system clock.
+extern bool virtual_clock;
+extern uint64_t virtual_us;
+
+constexpr uint32_t TICKS_PER_DAY = 1573040;
+// A fixed starting time for scripted sessions and tests: 12:00.
+constexpr uint64_t VIRTUAL_START_US = 12ull * 3600 * 1000000;
+// The small step of virtual time each poll lets pass.
+constexpr uint64_t POLL_STEP_US = 1000;
+
+uint32_t ticks_at(uint64_t us);      // tick count of a time since midnight
+uint64_t us_of_tick(uint64_t ticks); // earliest time with that tick count
+uint64_t tick_us();                  // length of one tick, rounded up
+uint64_t now_us();                   // virtual or real time since midnight
+
+// Lets `us` of virtual time pass, taking in the script's commands on the way.
+// In the window a scripted session is paced to real time here.
+void advance(uint64_t us);
+// A poll found nothing new: in real time sleep briefly, in virtual time let
+// a poll step pass.
+void idle_poll();
+void sleep_briefly(); // at most a millisecond
+// A poll found nothing in a session where nothing can ever come (virtual
+// clock, no script, no window: a test in process that forgot an input):
+// after ten virtual minutes of that, say so and end rather than hang.
+void quiet_poll(const char* what);
+void input_came();            // any input resets that count
+void pace_start();            // a scripted session starts now
+extern bool in_event_routine; // the mouse event routine is running
+
+// --- Keyboard ---------------------------------------------------------------
+// Queue entries are a character (0..255) or 0x100 | scan code.
+void key_push(int code);
+void key_clear();
+bool key_waiting();
+// Number of keys read (a whole key: both bytes of an extended one) so far.
+extern uint64_t keys_read;
+extern int kbflags; // the flags as scripts and tests set them
+
+// --- Mouse ------------------------------------------------------------------
+void mouse_reset_all();
+// The pointer moved to (x, y) on the 640 x 480 grid / buttons changed.
+void mouse_input(int x, int y, int buttons);
+void mouse_position(int* x, int* y, int* buttons);
+bool mouse_cursor_visible();
+const uint16_t* mouse_cursor_masks(); // 32 words
+void mouse_cursor_hotspot(int* col, int* row);
+extern uint32_t mouse_cursor_generation; // bumped when the cursor shows, hides or changes shape
+
+// --- Script -----------------------------------------------------------------
+struct Command {
+    enum Kind { KEY, FLAG, MOVE, PRESS, RELEASE, SHOT, END } kind;
+    int line = 0;
+    uint32_t gap_ticks = 0; // ticks after the previous command
+    int code = 0;           // KEY: key code; FLAG: mask
+    bool on = false;        // FLAG: down or up
+    bool hold_alt = false;  // KEY: Alt is held until the key is read
+    int x = 0, y = 0;       // MOVE
+    std::string file;       // SHOT
+};
+// Parses the whole text; on a bad line returns false with the message.
+bool script_parse(const std::string& text, std::vector<Command>* out, std::string* error);
+void script_start(std::vector<Command> commands);
+void script_stop();
+bool script_active();
+// Runs the commands that are due at the current virtual time.
+void script_step();
+extern void (*script_on_end)(); // nullptr: end the process
+
+// --- Display ----------------------------------------------------------------
+bool display_open(); // false when no window can be opened
+void display_pump(); // window events and repaint
+bool display_is_open();
+void display_warp(int x, int y); // the driver moved the pointer
+int display_kbflags();           // the keyboard flags as they are now
+
+// --- Sound ------------------------------------------------------------------
+void sound_reset();
+void sound_close(); // at exit
+
+// --- Everything -------------------------------------------------------------
+extern bool headless, scripted;
+// Free memory and disk space to report instead of the real figures.
+extern bool fake_memory, fake_disk;
+extern unsigned long fake_memory_bytes;
+extern unsigned long long fake_disk_bytes;
+void pump();                                 // platform_pump without re-entry
+[[noreturn]] void fail(const char* message); // one line on stderr, exit 1
+
+} // namespace core

@@ -1,5 +1,5 @@
 // The script reader (KORVELIN_SCRIPT): the parser of the command lines.
-#include "platform/core.h"
+#include "platform/internal/core.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/bios.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/dos.h"
 
 namespace core {

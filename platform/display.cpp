@@ -8,12 +8,10 @@
 #include <cstring>
 
 #include "platform/bios.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/raster.h"
 
 namespace core {
-
-extern bool scripted;
 
 namespace {
 

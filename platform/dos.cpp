@@ -16,14 +16,9 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/internal/core.h"
 
 extern char** environ;
-
-namespace core {
-extern bool fake_disk;
-extern unsigned long long fake_disk_bytes;
-extern bool scripted;
-} // namespace core
 
 // --- Disk -------------------------------------------------------------------
 

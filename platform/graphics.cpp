@@ -2,6 +2,7 @@
 // (colours, styles, viewport, current position, text settings) and every
 // drawing operation, with the old library's clipping and write-mode rules.
 #include "platform/graphics.h"
+#include "platform/internal/font8x8.h"
 #include "platform/raster.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <cstring>
 #include <strings.h>
 #include <vector>
-
-extern const unsigned char font8x8[256][8];
 
 const bgi_driver EGAVGA_driver_far = {"EGAVGA"};
 const bgi_driver VGA256_driver_far = {"VGA256"};

@@ -16,11 +16,7 @@
 #include <new>
 
 #include "platform/dos.h"
-
-namespace core {
-extern bool fake_memory;
-extern unsigned long fake_memory_bytes;
-} // namespace core
+#include "platform/internal/core.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The keyboard: a queue of DOS key codes and the BIOS shift flags.
 #include "platform/bios.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/dos.h"
 #include "platform/platform.h"
 

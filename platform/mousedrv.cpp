@@ -3,12 +3,11 @@
 // the script or the tests through mouse_input.
 #include <cstring>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/mousedrv.h"
 
 namespace core {
 
-extern bool in_event_routine;
 uint32_t mouse_cursor_generation = 0;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/graphics.h"
 
 namespace core {
@@ -18,7 +18,6 @@ namespace core {
 bool headless = true;
 bool scripted = false;
 
-// Free memory and disk space to report instead of the real figures.
 bool fake_memory = false, fake_disk = false;
 unsigned long fake_memory_bytes = 0;
 unsigned long long fake_disk_bytes = 0;

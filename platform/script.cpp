@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/bios.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/raster.h"
 
 namespace core {

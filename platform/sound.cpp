@@ -5,7 +5,7 @@
 #include <atomic>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/dos.h"
 #include "platform/platform.h"
 

@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-extern const unsigned char greek_font[256][16];
-
 namespace {
 
 struct Table {

@@ -5,6 +5,10 @@
 
 enum { GREEK_ROWS = 16, GREEK_DRAWN_ROWS = 11 };
 
+// The font's letters in that arrangement as generated at build time
+// (greek_font.cpp in the build tree), before greek_glyph lifts them.
+extern const unsigned char greek_font[256][GREEK_ROWS];
+
 // The 16 rows of the glyph at `code` (0..255).
 const unsigned char* greek_glyph(int code);
 

@@ -1,4 +1,5 @@
 // The glyph table generator, run on small console fonts made up here.
+#include "platform/internal/font8x8.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
-
-extern const unsigned char font8x8[256][8];
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/raster.h"
 #include "platform/bios.h"
+#include "platform/internal/font8x8.h"
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-extern const unsigned char font8x8[256][8];
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/mousedrv.h"
 #include "platform/platform.h"
 #include "widgets/gui.h"

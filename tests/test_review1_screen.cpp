@@ -2,7 +2,7 @@
 // and the whole-screen fill under an armed and an unarmed mouse.
 #include <gtest/gtest.h>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"

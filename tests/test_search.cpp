@@ -145,17 +145,14 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas)
 // in the message box with the dark grey border.
 TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn)
 {
-    const char*
-        cases
-            [] =
-                {
-                    "click 80 5\nkey c\ntype mn\nkey Enter\n", // a part of a name is not a compound
-                    "click 80 5\nkey c\nkey Enter\n",          // nor an empty text
-                    "click 80 5\nkey g\ntype p 9\nkey Enter\n", // no group has a 9
-                    "click 80 5\nkey e\ntype FE\nkey Enter\n",
-                    "click 80 5\nkey m\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Up\nkey "
-                    "Enter\n", // ferro sinemod: none
-                };
+    const char* cases[] = {
+        "click 80 5\nkey c\ntype mn\nkey Enter\n",  // a part of a name is not a compound
+        "click 80 5\nkey c\nkey Enter\n",           // nor an empty text
+        "click 80 5\nkey g\ntype p 9\nkey Enter\n", // no group has a 9
+        "click 80 5\nkey e\ntype FE\nkey Enter\n",
+        "click 80 5\nkey m\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Up\nkey "
+        "Enter\n", // ferro sinemod: none
+    };
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         std::string dir = sample_dir("nomatch");

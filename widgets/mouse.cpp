@@ -5,11 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/mousedrv.h"
 #include "widgets/general.h"
-#if __has_include("widgets/screen.h")
 #include "widgets/screen.h"
-#else
-extern int graphics_initialized; // set by the screen mode operations
-#endif
 
 Mcursor the_mouse;
 int _MX, _MY;

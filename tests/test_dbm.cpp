@@ -168,4 +168,39 @@ TEST_F(Dbm, CheckReportsMembersThatAreMissingOrThatTheReadersRefuse)
     EXPECT_EQ(r.err.find("05-good"), std::string::npos) << r.err;
 }
 
+// A list takes '&' as a hot-letter mark and a lone "-" as a divider: the
+// entry chosen would not match its record or phase, and another one would
+// be opened.
+TEST_F(Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter)
+{
+    struct Case {
+        const char* record;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"cif = aa\nname = Fe&Co\nphase 1 = ferro coll | T<5 K\n", "record:2: name: '&'"},
+        {"cif = aa\nname = -\nphase 1 = ferro coll | T<5 K\n", "record:2: name: a lone '-'"},
+        {"cif = aa\nname = A\nphase 1 = ferro coll | 4&5 K\n", "record:3: phase temperature: '&'"},
+        {"cif = aa\nname = A\nphase 1 = ferro coll | -\n",
+         "record:3: phase temperature: a lone '-'"},
+        {"cif = aa\nname = A\nphase 1 = ferro coll |  | numer 1\n",
+         "record:3: phase temperature: empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::string one = make_temp_dir("dbm");
+        SrcDir tree(one + "/src");
+        tree.add("01", "aa", c.record);
+        ToolRun r = run_tool("dbm", one, {"check", "src"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.want), std::string::npos) << r.err;
+        EXPECT_EQ(run_tool("dbm", one, {"build", "src", "."}).status, 1);
+        EXPECT_FALSE(file_exists(one + "/index.dbm"));
+    }
+    // A '-' inside a label, as in a temperature range, is fine.
+    src->add("01", "aa", "cif = aa\nname = A-B\nphase 1 = ferro coll | 4-300 K\n");
+    ToolRun r = dbm({"check", "src"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 } // namespace

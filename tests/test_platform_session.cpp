@@ -63,18 +63,33 @@ TEST(Session, TheSameScriptGivesTheSamePixels)
     EXPECT_NE(read_file(one + "/c.png"), read_file(one + "/d.png"));
 }
 
+// Without a display the program says so in one line and ends before its
+// first shot. When nothing names a video driver the library picks its own,
+// and one that shows nothing must not count as a display.
 TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
 {
     std::string dir = make_temp_dir("session");
-    Session s = run_script(dir, "wait 1\n",
-                           {{"KORVELIN_VIDEO", "sdl"},
-                            {"DISPLAY", ""},
-                            {"WAYLAND_DISPLAY", ""},
-                            {"SDL_VIDEODRIVER", "x11"}});
-    EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.err.find("no display"), std::string::npos) << s.err;
-    EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
-    s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});
+    struct Case {
+        const char* display;
+        const char* driver;
+    };
+    // No display, and one nobody serves.
+    for (const Case& c : {Case{"", "x11"}, Case{"", ""}, Case{":4093", ""}}) {
+        SCOPED_TRACE(std::string("DISPLAY=") + c.display + " SDL_VIDEODRIVER=" + c.driver);
+        Session s = run_script(dir, "wait 1\nshot never.png\n",
+                               {{"KORVELIN_VIDEO", "sdl"},
+                                {"DISPLAY", c.display},
+                                {"WAYLAND_DISPLAY", ""},
+                                {"SDL_VIDEODRIVER", c.driver}});
+        EXPECT_EQ(s.status, 1) << s.err;
+        EXPECT_NE(s.err.find("no display"), std::string::npos) << s.err;
+        // Probing on its own, the library may print lines of its own first.
+        if (*c.driver) {
+            EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
+        }
+        EXPECT_FALSE(file_exists(dir + "/never.png"));
+    }
+    Session s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.err.find("KORVELIN_VIDEO"), std::string::npos) << s.err;
 }

@@ -259,8 +259,8 @@ std::string viewer_dir()
 
 void viewer_state()
 {
-    memset(&rektmp, 0, sizeof rektmp);
-    strcpy(rektmp.mifs[0].temp, "T<67");
+    memset(&rek_extracted, 0, sizeof rek_extracted);
+    strcpy(rek_extracted.mifs[0].temp, "T<67");
     nr_mif = 1;
     activ_w = 1;
     ncmp = 1;

@@ -50,8 +50,8 @@ inline void fuzz_viewer_setup(const FuzzInput& in)
         int gd = VGA, gm = VGAHI;
         initgraph(&gd, &gm, "");
     }
-    memset(&rektmp, 0, sizeof rektmp);
-    memcpy(rektmp.mifs[0].temp, in.temp.c_str(), in.temp.size() + 1);
+    memset(&rek_extracted, 0, sizeof rek_extracted);
+    memcpy(rek_extracted.mifs[0].temp, in.temp.c_str(), in.temp.size() + 1);
     nr_mif = 1;
     activ_w = 1;
     ncmp = 1;

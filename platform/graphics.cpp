@@ -577,11 +577,15 @@ void rectangle(int left, int top, int right, int bottom)
     long l = (long)left + g.vp.left, t = (long)top + g.vp.top, r = (long)right + g.vp.left,
          b = (long)bottom + g.vp.top;
     // Four sides that do not overlap, so XOR mode toggles each pixel once.
-    style_line(l, t, r, t, g.write_mode);
-    if (b > t) style_line(l, b, r, b, g.write_mode);
-    if (b - t > 1) {
-        style_line(l, t + 1, l, b - 1, g.write_mode);
-        if (r > l) style_line(r, t + 1, r, b - 1, g.write_mode);
+    // Thick sides are three pixels across: the top and bottom reach one
+    // pixel further out to fill the outer corners, and the sides start below
+    // and end above them.
+    long out = g.thickness == THICK_WIDTH ? 1 : 0;
+    style_line(l - out, t, r + out, t, g.write_mode);
+    if (b > t) style_line(l - out, b, r + out, b, g.write_mode);
+    if (b - t > 1 + 2 * out) {
+        style_line(l, t + 1 + out, l, b - 1 - out, g.write_mode);
+        if (r > l) style_line(r, t + 1 + out, r, b - 1 - out, g.write_mode);
     }
     raster_touch();
 }

@@ -115,6 +115,7 @@ void run_search(Kind kind)
     for (int k = 1; k <= MIF_COUNT; ++k)
         if (std::strcmp(rektmp.mifs[k - 1].temp, label) == 0) nr_mif = k;
 
+    rek_extracted = rektmp;
     unpack(rektmp.nazwa_cif, nr_mif);
     activ_w = 1;
     load_text("cryst.out");

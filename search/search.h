@@ -30,6 +30,10 @@ static_assert(sizeof(rek) == REK_SIZE, "index record layout");
 // (Called `index` in the old sources; renamed: the C library declares index().)
 extern FILE* index_file; // the open index stream, or nullptr
 extern rek rektmp;       // the record last read / the chosen compound
+// The compound whose files were extracted last: a search cancelled later
+// leaves rektmp on another record, and Magn text and the viewers stay with
+// this one.
+extern rek rek_extracted;
 
 // Magnetic-structure vocabulary: long words for the dialogs, short words as
 // stored in mif::faza.

@@ -10,6 +10,7 @@
 
 FILE* index_file = nullptr;
 rek rektmp;
+rek rek_extracted;
 
 const char* const ntype[3] = {"ferromagnetic", "ferrimagnetic", "antiferromagnetic"};
 const char* const type[3] = {"ferro", "ferri", "antiferro"};

@@ -73,8 +73,8 @@ void load_magne()
     phases.init("Avaliable phases");
     int n = 0;
     for (int k = 1; k <= MIF_COUNT; ++k)
-        if (rektmp.mifs[k - 1].numer == k) {
-            phases.add(rektmp.mifs[k - 1].temp);
+        if (rek_extracted.mifs[k - 1].numer == k) {
+            phases.add(rek_extracted.mifs[k - 1].temp);
             ++n;
         }
     if (!n) {
@@ -88,7 +88,7 @@ void load_magne()
     char label[20];
     std::snprintf(label, sizeof label, "%s", phases.selected() ? phases.selected() : "");
     for (int k = 1; k <= MIF_COUNT; ++k)
-        if (std::strcmp(rektmp.mifs[k - 1].temp, label) == 0) nr_mif = k;
-    unpack(rektmp.nazwa_cif, nr_mif);
+        if (std::strcmp(rek_extracted.mifs[k - 1].temp, label) == 0) nr_mif = k;
+    unpack(rek_extracted.nazwa_cif, nr_mif);
     load_text("magne.out");
 }

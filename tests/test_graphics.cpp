@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -367,6 +368,24 @@ TEST_F(Graphics, ThickLinesAreThreePixelsAcross)
     cleardevice();
     line(100, 100, 110, 140);
     for (int y = 100; y <= 140; y++) EXPECT_EQ(count(90, y, 120, y, 10), 3) << y;
+}
+
+// A thick rectangle is a closed band three pixels wide: its outer corners
+// are set too, and in XOR mode every pixel of the band is toggled once.
+TEST_F(Graphics, ThickRectangleIsAWholeBandCornersIncluded)
+{
+    for (int mode : {COPY_PUT, XOR_PUT}) {
+        cleardevice();
+        setwritemode(mode);
+        setcolor(15);
+        setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+        rectangle(229, 190, 409, 288);
+        for (auto [x, y] : {std::pair{228, 189}, {410, 189}, {228, 289}, {410, 289}})
+            EXPECT_EQ(at(x, y), 15) << mode << " " << x << "," << y;
+        int outer = (410 - 228 + 1) * (289 - 189 + 1), inner = (407 - 231 + 1) * (286 - 192 + 1);
+        EXPECT_EQ(count(228, 189, 410, 289, 15), outer - inner) << mode;
+        EXPECT_EQ(count_all(15), outer - inner) << mode;
+    }
 }
 
 TEST_F(Graphics, OnlyTheLowFourBitsOfAColourCount)

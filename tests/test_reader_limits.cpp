@@ -116,8 +116,8 @@ TEST_F(ReaderLimits, ViewersTakeAHugeCell)
     platform_test_reset();
     int gd = VGA, gm = VGAHI;
     initgraph(&gd, &gm, "");
-    memset(&rektmp, 0, sizeof rektmp);
-    strcpy(rektmp.mifs[0].temp, "T<67");
+    memset(&rek_extracted, 0, sizeof rek_extracted);
+    strcpy(rek_extracted.mifs[0].temp, "T<67");
     nr_mif = 1;
     activ_w = 1;
     ncmp = 1;

@@ -77,16 +77,20 @@ TEST(Review3Search, MagnTextLoadsThePhaseIntoTheActivePaneOnly)
 {
     const std::string c0 = member("05-fe2o3", "fe2o3.c0"), m1 = member("05-fe2o3", "fe2o3.m1"),
                       m2 = member("05-fe2o3", "fe2o3.m2");
+    // A search cancelled at its phase list in between changes nothing: Magn
+    // text stays with the compound last extracted.
+    const std::string cancelled = "click 80 5\nkey c\ntype mno\nkey Enter\nkey Esc\nwait 10\n";
     struct Case {
         int active;
-        std::string left, right;
+        std::string left, right, between;
     };
-    for (const Case& c : {Case{1, m2, m1}, Case{2, c0, m2}}) {
+    for (const Case& c : {Case{1, m2, m1, ""}, Case{2, c0, m2, ""}, Case{1, m2, m1, cancelled}}) {
         SCOPED_TRACE(c.active);
+        SCOPED_TRACE(c.between);
         std::string dir = sample_dir("r3magn");
         Session s = run_script(
             dir, START + "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n" +
-                     (c.active == 2 ? "key Tab\n" : "") +
+                     c.between + (c.active == 2 ? "key Tab\n" : "") +
                      "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\nshot after.png\n");
         EXPECT_EQ(s.status, 2) << s.err;
         EXPECT_TRUE(

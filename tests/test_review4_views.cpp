@@ -78,8 +78,8 @@ struct Views : ::testing::Test {
         dir = make_temp_dir("review4_views");
         ASSERT_TRUE(getcwd(old, sizeof old));
         ASSERT_EQ(0, chdir(dir.c_str()));
-        memset(&rektmp, 0, sizeof rektmp);
-        strcpy(rektmp.mifs[0].temp, "T<67");
+        memset(&rek_extracted, 0, sizeof rek_extracted);
+        strcpy(rek_extracted.mifs[0].temp, "T<67");
         nr_mif = 1;
         activ_w = 1;
         ncmp = 1;

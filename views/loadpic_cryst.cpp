@@ -54,7 +54,7 @@ const char* phase_temp()
     static char temp[sizeof rektmp.mifs[0].temp + 1];
     temp[0] = 0;
     if (nr_mif >= 1 && nr_mif <= MIF_COUNT) {
-        memcpy(temp, rektmp.mifs[nr_mif - 1].temp, sizeof rektmp.mifs[0].temp);
+        memcpy(temp, rek_extracted.mifs[nr_mif - 1].temp, sizeof rektmp.mifs[0].temp);
         temp[sizeof temp - 1] = 0;
     }
     return temp;

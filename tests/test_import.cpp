@@ -101,9 +101,18 @@ double norm(const V3& v)
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
+// The text the importer reads: its mending of defects is checked on its
+// own; what follows works the structure out from that text independently.
+std::string mended(const std::string& path)
+{
+    ToolRun m = run_tool("dbm", make_temp_dir("mended"), {"import", "--mended", path});
+    EXPECT_EQ(m.status, 0) << m.err;
+    return m.out;
+}
+
 Expect expect_of(const std::string& path)
 {
-    std::string raw = read_file(path), text;
+    std::string raw = mended(path), text;
     for (size_t i = 0; i < raw.size(); ++i) {
         unsigned char c = raw[i];
         if (c == '\r') {
@@ -112,7 +121,9 @@ Expect expect_of(const std::string& path)
         } else
             text += c >= 0x80 ? '?' : char(c);
     }
-    cif::Document doc = cif::read_memory(text.data(), text.size(), path.c_str());
+    cif::Document doc;
+    tao::pegtl::memory_input<> in(text.data(), text.size(), path);
+    cif::parse_input(doc, in); // a tag given twice: find_value takes the first
     const cif::Block& b = doc.blocks.at(0);
     Expect e;
     double len[3] = {num(b, {"_cell_length_a"}), num(b, {"_cell_length_b"}),
@@ -139,8 +150,27 @@ Expect expect_of(const std::string& path)
                                           "_atom_site_moment_crystalaxis_y"}),
                              mz = col(b, {"_atom_site_moment.crystalaxis_z",
                                           "_atom_site_moment_crystalaxis_z"});
+    double ang[3] = {num(b, {"_cell_angle_alpha"}), num(b, {"_cell_angle_beta"}),
+                     num(b, {"_cell_angle_gamma"})};
+    // Unit vectors of the axes in Cartesian space (a along x, b in the x-y
+    // plane): the moment's size is the length of its Cartesian vector.
+    const double rad = 3.14159265358979323846 / 180;
+    double ca = std::cos(ang[0] * rad), cb = std::cos(ang[1] * rad), cg = std::cos(ang[2] * rad),
+           sg = std::sin(ang[2] * rad);
+    V3 ua{1, 0, 0}, ub{cg, sg, 0}, uc{cb, (ca - cb * cg) / sg, 0};
+    uc[2] = std::sqrt(std::max(0.0, 1 - uc[0] * uc[0] - uc[1] * uc[1]));
+    auto size_of = [&](V3 m) {
+        V3 c;
+        for (int r = 0; r < 3; ++r) c[r] = m[0] * ua[r] + m[1] * ub[r] + m[2] * uc[r];
+        return norm(c);
+    };
+    // The direction drawn is the components' own (a and b at 120 degrees in a
+    // hexagonal cell), the length the metric size.
     auto view = [&](V3 m) {
-        return e.hex ? V3{m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]} : m;
+        V3 v = e.hex ? V3{m[0] - 0.5 * m[1], std::sqrt(3.0) / 2 * m[1], m[2]} : m;
+        double l = norm(v), want = size_of(m);
+        for (double& q : v) q = l > 0 ? q * want / l : 0;
+        return v;
     };
     for (size_t i = 0; i < lab.size(); ++i) {
         XSite s;
@@ -635,6 +665,127 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
         << im.refused;
     EXPECT_NE(im.refused.find("| many.mcif | 12 atom types, more than 11 |"), std::string::npos)
         << im.refused;
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to)
+{
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// One file per kind of defect real files carry: each is read, with the
+// warning naming the file and the line, and the compound it holds comes out
+// whole; where the meaning is lost the file is refused with the reason.
+TEST(Import, DefectsOfRealFilesAreReadWithAWarningOrRefusedWithTheReason)
+{
+    const std::string good = rutile("3.3010(2)", "67", "?");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message; // warning (imported) or reason (refused)
+        bool imported;
+        const char* in_ref; // text the references must show
+    };
+    const std::string mn = "Mn1 0 0 4.6(1)";
+    std::vector<Case> cases = {
+        {"curly quotes", replaced(good, "'Mn F2'", "\xe2\x80\x9cMn F2\xe2\x80\x9d"),
+         ":2: curly quote read as a straight one", true, ""},
+        {"unclosed quote", replaced(good, "'R. A. Erickson'", "'R. A. Erickson"),
+         ":10: unclosed quote closed at the end of the line", true, "R. A. Erickson, Phys. Rev."},
+        {"repeated header", replaced(good, "data_test\r", "data_test\r\rdata_test\r"),
+         ":3: repeated data_ header dropped", true, ""},
+        {"control bytes",
+         replaced(good, "1953",
+                  "19\x02"
+                  "53"),
+         ":7: control byte 0x02 dropped", true, "(1953)"},
+        {"duplicated tag",
+         replaced(good, "_citation_year 1953", "_citation_year 1953\r_citation_year 1999"),
+         ":8: tag _citation_year given again, the first value kept", true, "(1953)"},
+        {"value with blanks", replaced(good, "'Phys. Rev.'", "Phys. Rev."),
+         ":4: value with blanks read as one", true, "Phys. Rev. 90, 779"},
+        {"trailing dot", replaced(good, "3.3010(2)", "3.3010(2)."),
+         "number '3.3010(2).' read as 3.3010", true, ""},
+        {"dotted uncertainty", replaced(good, mn, "Mn1 0 0 4.6(1.3)"),
+         "number '4.6(1.3)' read as 4.6", true, ""},
+        {"double dot", replaced(good, "_cell_length_c 3.3010(2)", "_cell_length_c 3..3010(2)"),
+         "number '3..3010(2)' read as 3.3010", true, ""},
+        {"unclosed uncertainty", replaced(good, mn, "Mn1 0 0 4.6(1"), "number '4.6(1' read as 4.6",
+         true, ""},
+        {"minus sign",
+         replaced(good, mn,
+                  "Mn1 0 0 \xe2\x88\x92"
+                  "4.6(1)"),
+         "minus sign or dash read as '-'", true, ""},
+        {"group without blanks", replaced(good, "'P 4_2/m n m'", "'P4_2/mnm'"),
+         "parent group 'P42/mnm' read as 'P 42/m n m'", true, ""},
+        {"tag without '_'", replaced(good, "_citation_journal_volume", "citation_journal_volume"),
+         "tag without its '_' read as _citation_journal_volume", true, "Phys. Rev. 90"},
+        {"lost cell constant", replaced(good, "_cell_length_c 3.3010(2)", "_cell_length_c ?"),
+         "cell constants missing", false, ""},
+        {"lost moment", replaced(good, mn, "Mn1 0 0 4.x6"), "moment of Mn1 unknown", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = make_temp_dir("defect");
+        write_file(dir + "/mnf2.mcif", c.text);
+        Imported im = import_and_build({dir + "/mnf2.mcif"});
+        if (!c.imported) {
+            EXPECT_EQ(im.run.status, 1);
+            EXPECT_TRUE(im.recs.empty());
+            EXPECT_NE(im.refused.find(std::string("| mnf2.mcif | ") + c.message), std::string::npos)
+                << im.refused;
+            continue;
+        }
+        EXPECT_EQ(im.run.status, 0) << im.run.err;
+        std::string warning = "warning: " + dir + "/mnf2.mcif";
+        size_t at = im.run.err.find(warning);
+        ASSERT_NE(at, std::string::npos) << im.run.err;
+        EXPECT_NE(im.run.err.find(c.message, at), std::string::npos) << im.run.err;
+        ASSERT_EQ(im.recs.size(), 1u);
+        const Rec& r = im.recs[0];
+        EXPECT_EQ(r.name, "Mn F2");
+        EXPECT_EQ(r.group, "P 42/m n m");
+        std::string x = extract(im, r, 1);
+        compare(expect_of(dir + "/mnf2.mcif"), x + "/mnf2.c0", x + "/mnf2.m1", r.phases[0].second);
+        EXPECT_EQ(std::abs(a[0].mz), 460);
+        if (*c.in_ref) {
+            EXPECT_NE(read_file(x + "/mnf2.ref").find(c.in_ref), std::string::npos)
+                << read_file(x + "/mnf2.ref");
+        }
+    }
+}
+
+// In an oblique cell the size written is the moment's length in the cell's
+// metric: (1, 0, 1) along a and c at 120 degrees is 1 muB, not 1.41.
+TEST(Import, MomentSizesAreMetricLengthsInObliqueCells)
+{
+    std::string f = "data_o\n_chemical_formula_sum 'Fe'\n_parent_space_group.name_H-M_alt 'P 1'\n"
+                    "_cell_length_a 4\n_cell_length_b 5\n_cell_length_c 6\n"
+                    "_cell_angle_alpha 90\n_cell_angle_beta 120\n_cell_angle_gamma 90\n"
+                    "loop_\n_space_group_symop_magn_operation.id\n"
+                    "_space_group_symop_magn_operation.xyz\n1 x,y,z,+1\n"
+                    "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                    "_atom_site_fract_y\n_atom_site_fract_z\nFe1 Fe 0.1 0.2 0.3\n"
+                    "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n"
+                    "_atom_site_moment.crystalaxis_y\n_atom_site_moment.crystalaxis_z\n"
+                    "Fe1 1 0 1\n";
+    std::string dir = make_temp_dir("oblique");
+    write_file(dir + "/fe.mcif", f);
+    Imported im = import_and_build({dir + "/fe.mcif"});
+    EXPECT_EQ(im.run.status, 0) << im.run.err;
+    ASSERT_EQ(im.recs.size(), 1u);
+    std::string x = extract(im, im.recs[0], 1);
+    std::string m1 = read_file(x + "/" + im.recs[0].cif + ".m1");
+    EXPECT_NE(m1.find("\nFe1 1\n"), std::string::npos) << m1;
+    compare(expect_of(dir + "/fe.mcif"), x + "/" + im.recs[0].cif + ".c0",
+            x + "/" + im.recs[0].cif + ".m1", im.recs[0].phases[0].second);
+    ASSERT_EQ(np, 1);
+    // Drawn along the components' direction, a and c, at the written size.
+    EXPECT_NEAR(a[0].mx, 70.7, 1);
+    EXPECT_NEAR(a[0].mz, 70.7, 1);
 }
 
 } // namespace

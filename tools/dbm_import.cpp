@@ -18,6 +18,7 @@
 
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
+#include <gemmi/symmetry.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -45,20 +46,37 @@ std::string norm_tag(const std::string& t)
 }
 
 // Tags looked up with '.' and '_' alike, so the dotted names and the older
-// underscore names of the same item are one.
+// underscore names of the same item are one. The items of every block count
+// (a repeated data_ header splits one file's items), and of a tag given
+// twice the first value counts, with a warning.
 struct Tags {
     std::map<std::string, std::string> pairs;
     std::map<std::string, std::pair<const gemmi::cif::Loop*, int>> cols;
 
-    explicit Tags(const gemmi::cif::Block& b)
+    Tags(const gemmi::cif::Document& d, const std::string& path, std::vector<std::string>& warn)
     {
-        for (const gemmi::cif::Item& it : b.items) {
-            if (it.type == gemmi::cif::ItemType::Pair)
-                pairs[norm_tag(it.pair[0])] = it.pair[1];
-            else if (it.type == gemmi::cif::ItemType::Loop)
-                for (size_t i = 0; i < it.loop.tags.size(); ++i)
-                    cols[norm_tag(it.loop.tags[i])] = {&it.loop, int(i)};
-        }
+        for (const gemmi::cif::Block& b : d.blocks)
+            for (const gemmi::cif::Item& it : b.items) {
+                auto dup = [&](const std::string& tag) {
+                    warn.push_back(path + ":" + std::to_string(it.line_number) + ": tag " + tag +
+                                   " given again, the first value kept");
+                };
+                if (it.type == gemmi::cif::ItemType::Pair) {
+                    std::string t = norm_tag(it.pair[0]);
+                    if (pairs.count(t) || cols.count(t))
+                        dup(it.pair[0]);
+                    else
+                        pairs[t] = it.pair[1];
+                } else if (it.type == gemmi::cif::ItemType::Loop) {
+                    for (size_t i = 0; i < it.loop.tags.size(); ++i) {
+                        std::string t = norm_tag(it.loop.tags[i]);
+                        if (pairs.count(t) || cols.count(t))
+                            dup(it.loop.tags[i]);
+                        else
+                            cols[t] = {&it.loop, int(i)};
+                    }
+                }
+            }
     }
     // A single value: a pair, or the first row of a looped column.
     bool value(const std::string& tag, std::string& out) const
@@ -78,12 +96,19 @@ struct Tags {
     std::string str(const std::string& tag) const
     {
         std::string v;
-        return value(tag, v) ? gemmi::cif::as_string(v) : std::string();
+        return value(tag, v) ? decode_text(gemmi::cif::as_string(v)) : std::string();
     }
+    // A number, or the number a quoted value starts with ("1.5 (3T)").
     double num(const std::string& tag) const
     {
         std::string v;
-        return value(tag, v) ? gemmi::cif::as_number(v) : NAN;
+        if (!value(tag, v)) return NAN;
+        double d = gemmi::cif::as_number(v);
+        if (!std::isnan(d) || gemmi::cif::is_null(v)) return d;
+        std::string s = gemmi::cif::as_string(v);
+        char* end;
+        d = std::strtod(s.c_str(), &end);
+        return end == s.c_str() ? NAN : d;
     }
     std::vector<std::string> column(const std::string& tag) const
     {
@@ -296,6 +321,30 @@ bool rational_k(const Vec& k)
     return true;
 }
 
+// A group written without the blank after the lattice letter ("P4/nmm",
+// "R-3") in the spelling the crystal reader needs, "P 4/n m m": the
+// space-group table's, with the 1s of a monoclinic full symbol dropped.
+std::string spaced_group(const std::string& g)
+{
+    if (g.size() < 2 || g[1] == ' ') return g;
+    std::string s;
+    if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(g)) {
+        std::stringstream ss(sg->hm);
+        std::string w;
+        std::vector<std::string> parts;
+        while (ss >> w) parts.push_back(w);
+        if (parts.size() == 4 && (sg->number >= 3 && sg->number <= 15)) {
+            std::vector<std::string> kept = {parts[0]};
+            for (size_t i = 1; i < 4; ++i)
+                if (parts[i] != "1") kept.push_back(parts[i]);
+            if (kept.size() == 2) parts = kept;
+        }
+        for (auto& p : parts) s += (s.empty() ? "" : " ") + p;
+        return s;
+    }
+    return g.substr(0, 1) + " " + g.substr(1);
+}
+
 std::string group_text(std::string g)
 {
     std::string s;
@@ -310,27 +359,18 @@ std::string group_text(std::string g)
 
 } // namespace
 
+double metric_length(const Vec& m, double al, double be, double ga)
+{
+    const double r = PI / 180;
+    double ca = std::cos(al * r), cb = std::cos(be * r), cg = std::cos(ga * r);
+    double q = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + 2 * m[0] * m[1] * cg +
+               2 * m[0] * m[2] * cb + 2 * m[1] * m[2] * ca;
+    return std::sqrt(std::max(q, 0.0));
+}
+
 // ---------------------------------------------------------------------------
 // Reading one file
 // ---------------------------------------------------------------------------
-std::string clean_text(const std::string& raw)
-{
-    std::string s;
-    s.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        unsigned char c = raw[i];
-        if (c == '\r') {
-            s += '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        } else if (c >= 0x80) {
-            s += '?';
-        } else {
-            s += char(c);
-        }
-    }
-    return s;
-}
-
 bool read_file(const std::string& path, Structure& st, std::string& why)
 {
     std::ifstream in(path, std::ios::binary);
@@ -340,10 +380,12 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    std::string text = clean_text(buf.str());
+    std::string text = tolerant_text(buf.str(), path, st.warnings);
     gemmi::cif::Document doc;
     try {
-        doc = gemmi::cif::read_memory(text.data(), text.size(), path.c_str());
+        tao::pegtl::memory_input<> mi(text.data(), text.size(), path);
+        gemmi::cif::parse_input(doc, mi);
+        gemmi::cif::check_for_missing_values(doc);
     } catch (std::exception& e) {
         why = std::string("not a readable CIF: ") + e.what();
         return false;
@@ -352,7 +394,7 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
         why = "no data block";
         return false;
     }
-    Tags tg(doc.blocks[0]);
+    Tags tg(doc, path, st.warnings);
 
     st.path = path;
     std::string base = path.substr(path.find_last_of('/') + 1);
@@ -507,6 +549,10 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
 
     st.parent = group_text(tg.str("_parent_space_group.name_H-M_alt"));
     if (st.parent.empty()) st.parent = group_text(tg.str("_parent_space_group.name_H-M"));
+    std::string spaced = group_text(spaced_group(st.parent));
+    if (spaced != st.parent)
+        st.warnings.push_back(path + ": parent group '" + st.parent + "' read as '" + spaced + "'");
+    st.parent = spaced;
     double no = tg.num("_parent_space_group.IT_number");
     // Space groups are numbered 1 to 230; any other number is as good as none
     // (and one beyond an int must not reach the cast).
@@ -1140,10 +1186,12 @@ bool verify(const Compound& c, const std::string& dir, std::string& why)
                     return false;
                 }
                 if (st.modulated) continue;
+                // The reader draws the written size along the drawn direction.
                 Vec m = to_view(s.mom[j], st.hex);
+                double l = norm(m), scale = l > 0 ? s.mag / l : 0;
                 int16_t gm[3] = {at.mx, at.my, at.mz};
                 for (int d = 0; d < 3; ++d)
-                    if (std::fabs(gm[d] - 100 * m[d]) > 2.0) {
+                    if (std::fabs(gm[d] - 100 * scale * m[d]) > 2.0) {
                         why = "the readers give atom " + std::to_string(j + 1) + " of " + s.name +
                               " another moment";
                         return false;
@@ -1307,13 +1355,17 @@ bool prepare(Structure& st, std::string& why)
                     Vec v;
                     for (int d = 0; d < 3; ++d)
                         v[d] = s.m[d] + s.fcos[d] * std::cos(t) + s.fsin[d] * std::sin(t);
-                    s.mag = std::max(s.mag, norm(to_view(v, st.hex)));
+                    s.mag = std::max(s.mag, metric_length(v, st.al, st.be, st.ga));
                 }
         } else {
-            s.mag = norm(to_view(s.m, st.hex));
+            // The size is the moment's length in the cell's metric; the
+            // direction drawn stays the one of its components.
+            s.mag = metric_length(s.m, st.al, st.be, st.ga);
             for (const Vec& m : s.mom)
-                if (std::fabs(norm(to_view(m, st.hex)) - s.mag) > 0.01) {
-                    why = "the moments of " + s.label + " differ in size";
+                if (std::fabs(metric_length(m, st.al, st.be, st.ga) - s.mag) >
+                    0.01 + 0.005 * s.mag) {
+                    why = "the moments of " + s.label +
+                          " differ in size: the operations do not fit the cell";
                     return false;
                 }
         }
@@ -1422,6 +1474,22 @@ struct Refusal {
 
 int dbm_import(int argc, char** argv)
 {
+    // The text as the importer reads it, its defects mended: to see what
+    // was made of a file (and for checks that read it on their own).
+    if (argc == 3 && std::string(argv[1]) == "--mended") {
+        std::ifstream in(argv[2], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "dbm import: %s cannot be read\n", argv[2]);
+            return 2;
+        }
+        std::stringstream buf;
+        buf << in.rdbuf();
+        std::vector<std::string> warn;
+        std::string t = tolerant_text(buf.str(), argv[2], warn);
+        for (const std::string& w : warn) std::fprintf(stderr, "warning: %s\n", w.c_str());
+        std::fwrite(t.data(), 1, t.size(), stdout);
+        return std::ferror(stdout) ? 1 : 0;
+    }
     std::vector<std::string> files;
     std::string refused_path;
     for (int i = 1; i < argc; ++i) {
@@ -1461,7 +1529,9 @@ int dbm_import(int argc, char** argv)
     for (const std::string& f : files) {
         auto st = std::make_unique<Structure>();
         std::string why;
-        bool good = read_file(f, *st, why) && prepare(*st, why);
+        bool good = read_file(f, *st, why);
+        for (const std::string& w : st->warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+        good = good && prepare(*st, why);
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));

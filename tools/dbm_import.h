@@ -50,6 +50,7 @@ struct Structure {
     std::string kind, structure, faza;
     std::vector<std::string> authors;
     std::string journal, volume, page1, page2, year, doi, title;
+    std::vector<std::string> warnings; // "FILE:LINE: what" for each defect mended
 };
 
 struct Phase {
@@ -64,8 +65,16 @@ struct Compound {
     int nelem = 0;
 };
 
-// Carriage returns to newlines, bytes above 127 to '?'.
-std::string clean_text(const std::string& raw);
+// The text of a file with its defects mended, each mend a warning
+// "FILE:LINE: what" (tools/dbm_import_text.cpp).
+std::string tolerant_text(const std::string& raw, const std::string& path,
+                          std::vector<std::string>& warnings);
+// A value of the mended text in code page 437.
+std::string decode_text(const std::string& s);
+// A mistyped number mended ("5..88848(6)" -> "5.88848"), or "".
+std::string mended_number(const std::string& t);
+// The length of a moment given along the unit vectors of the cell's axes.
+double metric_length(const Vec& m, double al, double be, double ga);
 bool read_file(const std::string& path, Structure& st, std::string& why);
 // Every atom of the cell and its moment.
 bool generate(Structure& st, std::string& why);

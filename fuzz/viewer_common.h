@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "views/viewers.h"
 #include "views/loadpic.h"
 
 #include <cstdint>

@@ -3,6 +3,9 @@
 #include "search/search.h"
 
 #include "search/class.h"
+#include "search/commands.h"
+#include "shell/error.h"
+#include "shell/func.h"
 #include "shell/global.h"
 
 #include <cstdio>

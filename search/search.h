@@ -84,4 +84,4 @@ inline int cif_name_ok(const char* name)
 void unpack(const char* cif_name, int phase);
 int copy_file(const char* from, const char* to); // 1 / 0
 
-// The search commands and load_magne are declared in shell/global.h.
+// The search commands and load_magne are declared in search/commands.h.

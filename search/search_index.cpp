@@ -2,7 +2,7 @@
 // order that leaves the last record read in rektmp.
 #include "search/search.h"
 
-#include "shell/global.h"
+#include "shell/error.h"
 
 #include <cctype>
 #include <cstring>

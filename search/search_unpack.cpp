@@ -4,6 +4,9 @@
 
 #include "platform/dos.h"
 #include "search/class.h"
+#include "search/commands.h"
+#include "shell/error.h"
+#include "shell/func.h"
 #include "shell/global.h"
 
 #include <cstdio>

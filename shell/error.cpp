@@ -1,5 +1,6 @@
 // Notices, critical errors, the print question and the three dialog icons.
 #include "shell/error.h"
+#include "widgets/mouse.h"
 
 #include "platform/dos.h"
 #include "platform/keys.h"

@@ -3,7 +3,19 @@
 // buttons along the bottom.
 #pragma once
 
-#include "shell/global.h"
+#include "widgets/bevel.h"
+#include "widgets/button.h"
+#include "widgets/gtext.h"
+#include "widgets/panel.h"
+
+// Dialogs: a message box (`level` 0: a warning the user closes; 1: a
+// critical error that ends the program), the printer's retry question, and
+// the icons drawn in them.
+void error(int level, const char* text);
+int p_msg();
+void s_icon(int x, int y);
+void w_icon(int x, int y);
+void p_icon(int x, int y);
 
 struct MsgDialog {
     Bevel msg1;

@@ -1,10 +1,15 @@
 // The two text panes (activity marks, loading, drawing with Greek escapes,
 // scrolling) and the About box.
+#include "shell/func.h"
+#include "shell/error.h"
 #include "shell/global.h"
+#include "shell/panes.h"
+#include "widgets/gui.h"
 #include "shell/greek.h"
 #include "platform/dos.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -44,6 +49,21 @@ int text_getc(FILE* f)
 }
 
 } // namespace
+
+void _fmem(int line, const char* fname)
+{
+    // The line and module name identify the checkpoint in the source only.
+    (void)line;
+    (void)fname;
+    setfillstyle(SOLID_FILL, LIGHTGRAY);
+    bar(400, 2, 550, 8);
+    setcolor(BLACK);
+    if (farheapcheck() == _HEAPCORRUPT) {
+        restorecrtmode();
+        printf("\n\nMemory error!\nHeap is corrupted.\n");
+        exit(3);
+    }
+}
 
 void a_border()
 {

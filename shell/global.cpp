@@ -1,6 +1,8 @@
 // The global objects, constructed before main in this order, and the state
 // the parts of the application share.
 #include "shell/global.h"
+#include "shell/panes.h"
+#include "widgets/gui.h"
 
 Screen screen;
 Bevel panel1;

@@ -1,5 +1,7 @@
 // Help / Index: five pages of fixed text, paged with buttons or the < > keys.
+#include "shell/help.h"
 #include "shell/global.h"
+#include "widgets/gui.h"
 
 #include "platform/dos.h"
 #include "platform/keys.h"

@@ -7,24 +7,18 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "search/commands.h"
+#include "shell/error.h"
+#include "shell/func.h"
 #include "shell/global.h"
+#include "shell/help.h"
+#include "shell/main.h"
+#include "shell/panes.h"
+#include "shell/print.h"
+#include "views/viewers.h"
+#include "widgets/gui.h"
 
 static const char* const WORK_FILES[] = {"magne.out", "cryst.out", "refer.out"};
-
-void _fmem(int line, const char* fname)
-{
-    // The line and module name identify the checkpoint in the source only.
-    (void)line;
-    (void)fname;
-    setfillstyle(SOLID_FILL, LIGHTGRAY);
-    bar(400, 2, 550, 8);
-    setcolor(BLACK);
-    if (farheapcheck() == _HEAPCORRUPT) {
-        restorecrtmode();
-        printf("\n\nMemory error!\nHeap is corrupted.\n");
-        exit(3);
-    }
-}
 
 void early_exit()
 {

@@ -1,6 +1,9 @@
 // File / Print: the active text pane's file to the printer, line by line,
 // watching the printer's status before every line.
+#include "shell/print.h"
 #include "shell/error.h"
+#include "shell/global.h"
+#include "widgets/mouse.h"
 
 #include "platform/dos.h"
 #include "platform/printer.h"

@@ -14,6 +14,7 @@
 #include "platform/printer.h"
 #include "platform/raster.h"
 #include "shell/global.h"
+#include "shell/print.h"
 #include "tests/support/session.h"
 
 #include <unistd.h>

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "views/viewers.h"
 #include "support/session.h"
 
 namespace {

@@ -16,6 +16,8 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "shell/global.h"
+#include "shell/print.h"
+#include "shell/error.h"
 #include "tests/support/session.h"
 
 namespace {

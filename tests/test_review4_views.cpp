@@ -18,6 +18,7 @@
 #include "platform/raster.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "views/viewers.h"
 #include "support/session.h"
 #include "widgets/pcx.h"
 

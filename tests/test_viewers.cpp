@@ -16,6 +16,8 @@
 #include "platform/raster.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "views/viewers.h"
+#include "widgets/gui.h"
 #include "support/session.h"
 #include "widgets/pcx.h"
 

@@ -118,11 +118,10 @@ extern int bkcol;               // background colour saved by a viewer on entry
 
 void resetcol();
 void connect(int il, int ih);
-// The viewers: Window / Cryst struct and Window / Magn struct. They return the
-// reader's result when the data cannot be read, else 0 after Esc (or a
-// menu-bar trigger), leaving the picture in the active pane.
-int loadpcc();
-int loadpcm();
+// The viewers loadpcc and loadpcm (views/viewers.h): Window / Cryst struct
+// and Window / Magn struct. They return the reader's result when the data
+// cannot be read, else 0 after Esc (or a menu-bar trigger), leaving the
+// picture in the active pane.
 
 // ---------------------------------------------------------------------------
 // Dump (korv_views)

@@ -11,7 +11,9 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "search/search.h"
+#include "shell/error.h"
 #include "shell/global.h"
+#include "views/viewers.h"
 
 ball cr[MAX_TYPES];
 unsigned char ia[MAX_ATOMS][LINK_SLOTS];

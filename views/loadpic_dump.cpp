@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "shell/error.h"
 #include "shell/global.h"
 
 FILE* rys;

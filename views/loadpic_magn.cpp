@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "shell/global.h"
+#include "views/viewers.h"
 
 namespace {
 

@@ -1,0 +1,4 @@
+// The help screens (help.cpp).
+#pragma once
+
+void help();

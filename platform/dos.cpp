@@ -17,6 +17,9 @@
 
 #include "platform/dos.h"
 #include "platform/internal/core.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web.h"
+#endif
 
 extern char** environ;
 
@@ -77,6 +80,9 @@ const char* program_dir()
 int run_program(const char* const argv[])
 {
     if (!argv || !argv[0] || !*argv[0]) return -1;
+#ifdef __EMSCRIPTEN__
+    return web_run_program(argv); // no processes in the page
+#endif
     std::string path = argv[0];
     bool search = path.find('/') == std::string::npos;
     if (search) {

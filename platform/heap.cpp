@@ -17,6 +17,9 @@
 
 #include "platform/dos.h"
 #include "platform/internal/core.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web.h"
+#endif
 
 namespace {
 
@@ -162,6 +165,9 @@ int farheapcheck()
 unsigned long farcoreleft()
 {
     if (core::fake_memory) return core::fake_memory_bytes;
+#ifdef __EMSCRIPTEN__
+    return web_heap_free();
+#endif
     // What the system can still give without swapping.
     FILE* f = fopen("/proc/meminfo", "r");
     unsigned long kb = 0;

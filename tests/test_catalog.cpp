@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/search_fixture.h"
+#include "tools/catalog.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -138,6 +140,35 @@ TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile)
     EXPECT_EQ(run_tool("catalog", dir, {}).status, 2);
     EXPECT_EQ(run_tool("catalog", dir, {"-o", "kelp.dbm"}).status, 2);
     EXPECT_EQ(run_tool("catalog", dir, {"-x", "kelp.dbm", "ab12.c0"}).status, 2);
+}
+
+// The web build has no processes: the program calls catalog_main. A bad
+// archive or command line in between must leave the next call as good as
+// the first, and nothing may end the process.
+TEST_F(Catalog, InProcessCallsReturnTheirStatusAndKeepNoState)
+{
+    archive(three);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    auto call = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "catalog");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        return catalog_main((int)args.size(), argv.data());
+    };
+    EXPECT_EQ(call({"-o", "kelp.dbm", "ab12.c0"}), 0);
+    EXPECT_EQ(call({"-o", "absent.dbm", "ab12.m3"}), 2);
+    EXPECT_EQ(call({"-o"}), 2);
+    EXPECT_EQ(call({"-o", "kelp.dbm", "../ab12.m3"}), 1);
+    EXPECT_EQ(call({"-o", "kelp.dbm", "ab12.m3", "ab12.ref"}), 0);
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
+    EXPECT_EQ(read_file(dir + "/ab12.m3"), "magnetic 3\n");
+    EXPECT_EQ(read_file(dir + "/ab12.ref"), "references\n");
+    EXPECT_EQ(dir_names(dir),
+              (std::set<std::string>{"kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"}));
 }
 
 } // namespace

@@ -11,6 +11,11 @@
 //
 // Exit status: 0 every member extracted, 1 a member missing or refused,
 // 2 bad archive or command line.
+//
+// Everything returns to catalog_main, so that a build without processes
+// (the web page) can run it inside the program.
+#include "tools/catalog.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -211,7 +216,7 @@ int extract(const char* path, const std::vector<const char*>& names)
 
 } // namespace
 
-int main(int argc, char** argv)
+int catalog_main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "-l") == 0 && argc == 3) return list(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "-o") == 0) {

@@ -4,7 +4,8 @@
 set -e
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
-      cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3"
+      cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3
+      emscripten dpkg-dev nodejs chromium"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,207 @@
+// The page's canvas as the window: the raster through the palette, with the
+// mouse cursor drawn over the shown picture (never into the raster), and the
+// page's key and mouse events as DOS keys and mouse driver input.
+//
+// The page (pre.js) queues its events; each poll takes in keys and pointer
+// moves, but at most one change of the buttons or the shift keys, so that a
+// press and release that both came between two polls are both seen.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "platform/bios.h"
+#include "platform/internal/core.h"
+#include "platform/raster.h"
+
+// clang-format off
+EM_JS(int, web_page_present, (), {
+    return typeof document !== 'undefined' && !!Module.korvelinCanvas && Module.korvelinCanvas() ? 1 : 0;
+});
+EM_JS(void, web_page_start, (), { Module.korvelinStart(); });
+EM_JS(int, web_take_event, (int* out), {
+    var e = Module.korvelinEvents && Module.korvelinEvents.shift();
+    if (!e) return 0;
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
+    return 1;
+});
+EM_JS(void, web_show, (const uint8_t* rgba, int w, int h), {
+    Module.korvelinShow(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+});
+// clang-format on
+
+namespace core {
+
+namespace {
+
+const int W = 640, H = 480;
+
+// Emscripten starts with a umask of 0777, which would leave every file the
+// program writes unreadable: the usual one, before anything is written.
+const int umask_set = (umask(022), 0);
+
+bool page_open = false;
+uint8_t frame[W * H * 4];
+
+uint32_t shown_generation = 0;
+uint32_t shown_cursor_generation = 0;
+int shown_cursor_x = -1, shown_cursor_y = -1;
+bool shown_cursor = false;
+bool dirty = true;
+double last_present = -1e9;
+
+int flags = 0; // the shift keys as the page last told
+int buttons = 0;
+int pointer_x = 0, pointer_y = 0;
+
+// The kinds of queued page events (pre.js sends the same numbers).
+enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4, EV_REPAINT = 5 };
+
+void put(int i, uint8_t r, uint8_t g, uint8_t b)
+{
+    frame[i * 4] = r;
+    frame[i * 4 + 1] = g;
+    frame[i * 4 + 2] = b;
+    frame[i * 4 + 3] = 255;
+}
+
+void paint()
+{
+    uint8_t lut[256][3] = {};
+    bool graphics = raster_graphics_on();
+    int rw = raster_width(), rh = raster_height();
+    const uint8_t* px = raster_pixels();
+    if (graphics && px && rw > 0 && rh > 0) {
+        int n = raster_colors() > 16 ? 256 : 16;
+        for (int i = 0; i < n; i++) raster_shown_rgb(i, &lut[i][0], &lut[i][1], &lut[i][2]);
+        for (int y = 0; y < H; y++) {
+            const uint8_t* row = px + (size_t)(y * rh / H) * rw;
+            for (int x = 0; x < W; x++) {
+                const uint8_t* c = lut[row[rw == W ? x : x * rw / W]];
+                put(y * W + x, c[0], c[1], c[2]);
+            }
+        }
+    } else {
+        for (int i = 0; i < W * H; i++) put(i, 0, 0, 0);
+    }
+
+    int mx, my, mb;
+    mouse_position(&mx, &my, &mb);
+    shown_cursor = mouse_cursor_visible();
+    shown_cursor_x = mx;
+    shown_cursor_y = my;
+    shown_cursor_generation = mouse_cursor_generation;
+    if (shown_cursor) {
+        // Screen mask ANDs, cursor mask XORs, on the shown colours.
+        const uint16_t* m = mouse_cursor_masks();
+        int hc, hr;
+        mouse_cursor_hotspot(&hc, &hr);
+        for (int r = 0; r < 16; r++) {
+            int y = my - hr + r;
+            if (y < 0 || y >= H) continue;
+            for (int c = 0; c < 16; c++) {
+                int x = mx - hc + c;
+                if (x < 0 || x >= W) continue;
+                uint16_t bit = (uint16_t)(0x8000 >> c);
+                uint8_t* p = frame + ((size_t)y * W + x) * 4;
+                if (!(m[r] & bit)) p[0] = p[1] = p[2] = 0;
+                if (m[16 + r] & bit)
+                    for (int k = 0; k < 3; k++) p[k] ^= 0xFF;
+            }
+        }
+    }
+    web_show(frame, W, H);
+    shown_generation = raster_generation();
+    dirty = false;
+}
+
+bool needs_paint()
+{
+    if (dirty || raster_generation() != shown_generation) return true;
+    bool visible = mouse_cursor_visible();
+    if (visible != shown_cursor) return true;
+    if (!visible) return false;
+    int mx, my, mb;
+    mouse_position(&mx, &my, &mb);
+    return mx != shown_cursor_x || my != shown_cursor_y ||
+           mouse_cursor_generation != shown_cursor_generation;
+}
+
+int clamp(int v, int hi)
+{
+    return v < 0 ? 0 : v > hi ? hi : v;
+}
+
+// Takes in queued page events up to and including one state change.
+void take_events()
+{
+    int e[4];
+    while (web_take_event(e)) {
+        if (e[0] == EV_REPAINT) {
+            dirty = true;
+            continue;
+        }
+        if (scripted) continue; // a scripted demo takes no input from the person watching
+        switch (e[0]) {
+        case EV_KEY: key_push(e[1]); break;
+        case EV_FLAGS:
+            input_came();
+            flags = e[1];
+            return;
+        case EV_MOVE:
+            pointer_x = clamp(e[1], W - 1);
+            pointer_y = clamp(e[2], H - 1);
+            mouse_input(pointer_x, pointer_y, buttons);
+            break;
+        case EV_BUTTONS:
+            pointer_x = clamp(e[1], W - 1);
+            pointer_y = clamp(e[2], H - 1);
+            buttons = e[3] & 7;
+            mouse_input(pointer_x, pointer_y, buttons);
+            return;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+bool display_open()
+{
+    (void)umask_set;
+    if (!web_page_present()) return false;
+    page_open = true;
+    web_page_start();
+    paint();
+    return true;
+}
+
+bool display_is_open()
+{
+    return page_open;
+}
+
+void display_pump()
+{
+    if (!page_open) return;
+    take_events();
+    // A new picture at most about 60 times a second, and only when
+    // something shown changed.
+    double now = emscripten_get_now();
+    if (now - last_present >= 16.667 && needs_paint()) {
+        last_present = now;
+        paint();
+    }
+}
+
+// The page cannot move the person's pointer: the driver's position holds
+// until the pointer next moves.
+void display_warp(int, int) {}
+
+int display_kbflags()
+{
+    if (!page_open || scripted) return kbflags;
+    return flags;
+}
+
+} // namespace core

@@ -1,0 +1,187 @@
+// The page's side of the web backend, run before the program starts: the
+// environment and the file system, the canvas, the queue of key and mouse
+// events display.cpp takes in, the speaker, and the files offered as
+// downloads. Under node (tests) the program runs headless on the host's
+// files instead.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+    var inNode = typeof process === 'object' && typeof require === 'function' &&
+                 typeof document === 'undefined';
+
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+        if (inNode) {
+            // The KORVELIN_ variables, and the host's files seen from the
+            // current directory, as for the native program.
+            for (var k in process.env)
+                if (k.indexOf('KORVELIN_') === 0) ENV[k] = process.env[k];
+            FS.mkdir('/host');
+            FS.mount(NODEFS, {root: '/'}, '/host');
+            FS.chdir('/host' + process.cwd());
+            if (ENV.KORVELIN_SCRIPT && ENV.KORVELIN_SCRIPT.charAt(0) === '/')
+                ENV.KORVELIN_SCRIPT = '/host' + ENV.KORVELIN_SCRIPT;
+            return;
+        }
+        // In the page: the database is preloaded into /korvelin, where the
+        // working files go too (in memory, gone when the page goes).
+        FS.chdir('/korvelin');
+        var q = new URLSearchParams(location.search);
+        if (q.get('script')) ENV.KORVELIN_SCRIPT = q.get('script');
+        // Each dump (a PCX or PNG picture) is offered as a download once it
+        // is whole: when the stream that wrote it closes, or when it is
+        // renamed into place.
+        function offer(path) {
+            if (!/\.(pcx|png)$/i.test(path)) return;
+            Module.korvelinOffer(path.substring(path.lastIndexOf('/') + 1), FS.readFile(path));
+        }
+        var close = FS.close, rename = FS.rename;
+        FS.close = function (stream) {
+            var path = stream.path, writing = (stream.flags & 3) !== 0;
+            close(stream);
+            if (writing && path) offer(path);
+        };
+        FS.rename = function (from, to) {
+            rename(from, to);
+            offer(to);
+        };
+    });
+
+    if (inNode) return;
+
+    // --- The canvas ----------------------------------------------------------
+    var canvas = null, ctx = null, image = null;
+    Module.korvelinCanvas = function () {
+        canvas = canvas || document.getElementById('screen');
+        return canvas;
+    };
+
+    var events = [];
+    Module.korvelinEvents = events;
+
+    // DOS key codes: a character, or 0x100 | scan code.
+    var LETTER_SCAN = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                       49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44];
+    var NAMED = {
+        Enter: 13, NumpadEnter: 13, Escape: 27, Backspace: 8, ArrowUp: 0x148, ArrowDown: 0x150,
+        Home: 0x147, End: 0x14F, PageUp: 0x149, PageDown: 0x151, Insert: 0x152, Delete: 0x153,
+        F11: 0x185, F12: 0x186
+    };
+    function keyCode(e) {
+        var alt = e.altKey, ctrl = e.ctrlKey;
+        if (e.code === 'Tab') return e.shiftKey ? 0x10F : 9;
+        if (e.code === 'ArrowLeft') return ctrl ? 0x173 : 0x14B;
+        if (e.code === 'ArrowRight') return ctrl ? 0x174 : 0x14D;
+        if (NAMED[e.code] !== undefined) return NAMED[e.code];
+        var f = /^F([0-9]+)$/.exec(e.code);
+        if (f && +f[1] >= 1 && +f[1] <= 10) return 0x13A + +f[1];
+        var letter = /^Key([A-Z])$/.exec(e.code);
+        if (letter && (alt || ctrl)) {
+            var i = letter[1].charCodeAt(0) - 65;
+            return alt ? 0x100 | LETTER_SCAN[i] : i + 1;
+        }
+        if (alt || ctrl) return -1;
+        if (e.key.length === 1) {
+            var c = e.key.charCodeAt(0);
+            if (c >= 0x20 && c < 0x7F) return c;
+        }
+        return -1;
+    }
+    var flags = 0;
+    function modifiers(e) {
+        var f = 0;
+        if (e.shiftKey) f |= e.code === 'ShiftRight' ? 0x01 : 0x02;
+        if (e.ctrlKey) f |= 0x04;
+        if (e.altKey) f |= 0x08;
+        if (f !== flags) {
+            flags = f;
+            events.push([2, f, 0, 0]);
+        }
+    }
+    function grid(e) {
+        var r = canvas.getBoundingClientRect();
+        return [Math.floor((e.clientX - r.left) * 640 / r.width),
+                Math.floor((e.clientY - r.top) * 480 / r.height)];
+    }
+    function resume() {
+        if (audio && audio.state === 'suspended') audio.resume();
+    }
+
+    Module.korvelinStart = function () {
+        ctx = canvas.getContext('2d');
+        image = ctx.createImageData(640, 480);
+        document.addEventListener('keydown', function (e) {
+            resume();
+            modifiers(e);
+            var code = keyCode(e);
+            if (code >= 0) events.push([1, code, 0, 0]);
+            // The program's keys are not the browser's (F1, Tab, Alt+letter).
+            if (code >= 0 || e.key === 'Alt') e.preventDefault();
+        });
+        document.addEventListener('keyup', function (e) {
+            modifiers(e);
+            if (e.key === 'Alt') e.preventDefault();
+        });
+        window.addEventListener('blur', function () {
+            if (flags) {
+                flags = 0;
+                events.push([2, 0, 0, 0]);
+            }
+        });
+        canvas.addEventListener('mousemove', function (e) {
+            var p = grid(e);
+            events.push([3, p[0], p[1], 0]);
+        });
+        function button(e) {
+            resume();
+            var p = grid(e);
+            events.push([4, p[0], p[1], e.buttons & 7]);
+            e.preventDefault();
+        }
+        canvas.addEventListener('mousedown', button);
+        window.addEventListener('mouseup', function (e) {
+            if (e.target === canvas || (e.buttons & 7) === 0) button(e);
+        });
+        canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+        if (Module.korvelinStarted) Module.korvelinStarted();
+    };
+
+    Module.korvelinShow = function (rgba, w, h) {
+        image.data.set(rgba);
+        ctx.putImageData(image, 0, 0);
+        if (!Module.korvelinFirstFrame) {
+            Module.korvelinFirstFrame = performance.now();
+            if (Module.korvelinOnFirstFrame) Module.korvelinOnFirstFrame();
+        }
+    };
+
+    // --- The speaker -----------------------------------------------------------
+    var audio = null, osc = null, gain = null;
+    Module.korvelinTone = function (hz) {
+        try {
+            if (!audio) {
+                if (!hz) return;
+                audio = new (window.AudioContext || window.webkitAudioContext)();
+                osc = audio.createOscillator();
+                gain = audio.createGain();
+                osc.type = 'square';
+                gain.gain.value = 0;
+                osc.connect(gain);
+                gain.connect(audio.destination);
+                osc.start();
+            }
+            if (hz) osc.frequency.setValueAtTime(hz, audio.currentTime);
+            gain.gain.setValueAtTime(hz ? 0.05 : 0, audio.currentTime);
+        } catch (err) {
+            // No sound in this browser: the beeps are silent.
+        }
+    };
+
+    // --- Files offered to the person -------------------------------------------
+    Module.korvelinOffer = function (name, bytes) {
+        var type = /\.png$/i.test(name) ? 'image/png' : /\.txt$/i.test(name) ? 'text/plain'
+                                                                            : 'application/octet-stream';
+        var url = URL.createObjectURL(new Blob([bytes], {type: type}));
+        if (Module.korvelinOffered) Module.korvelinOffered(name, url, bytes);
+    };
+})();

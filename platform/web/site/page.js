@@ -1,0 +1,103 @@
+// The page around the program: the scale of the canvas, the downloads the
+// program offers, the loading and closing screens. korvelin.js reads Module.
+(function () {
+    var canvas = document.getElementById('screen');
+    var status = document.getElementById('status');
+    var files = document.getElementById('files');
+    var started = performance.now();
+
+    // The largest whole scale that fits, 2 when there is room; always 4:3.
+    function fit() {
+        var help = 90;
+        var s = Math.floor(Math.min(window.innerWidth / 640, (window.innerHeight - help) / 480));
+        s = Math.max(1, Math.min(2, s));
+        canvas.style.width = 640 * s + 'px';
+        canvas.style.height = 480 * s + 'px';
+    }
+    window.addEventListener('resize', fit);
+    fit();
+
+    function link(name, url) {
+        var li = document.createElement('li');
+        var a = document.createElement('a');
+        a.href = url;
+        a.download = name;
+        a.textContent = name;
+        li.appendChild(a);
+        files.appendChild(li);
+        return a;
+    }
+
+    // A 16-colour PCX picture (four planes, run-length coded) as a PNG, for
+    // the many viewers that cannot open PCX.
+    function pcxToPng(bytes, done) {
+        var d = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        var w = d.getUint16(8, true) - d.getUint16(4, true) + 1;
+        var h = d.getUint16(10, true) - d.getUint16(6, true) + 1;
+        var planes = bytes[65], per = d.getUint16(66, true);
+        if (bytes[0] !== 10 || bytes[3] !== 1 || planes !== 4 || w <= 0 || h <= 0) return;
+        var c = document.createElement('canvas');
+        c.width = w;
+        c.height = h;
+        var cx = c.getContext('2d');
+        var img = cx.createImageData(w, h);
+        var at = 128, line = new Uint8Array(per * planes);
+        for (var y = 0; y < h; y++) {
+            for (var i = 0; i < line.length && at < bytes.length;) {
+                var b = bytes[at++], n = 1;
+                if ((b & 0xC0) === 0xC0) {
+                    n = b & 0x3F;
+                    b = bytes[at++];
+                }
+                while (n-- > 0 && i < line.length) line[i++] = b;
+            }
+            for (var x = 0; x < w; x++) {
+                var v = 0, bit = 0x80 >> (x & 7), k = x >> 3;
+                for (var p = 0; p < 4; p++)
+                    if (line[p * per + k] & bit) v |= 1 << p;
+                var o = (y * w + x) * 4;
+                img.data[o] = bytes[16 + v * 3];
+                img.data[o + 1] = bytes[17 + v * 3];
+                img.data[o + 2] = bytes[18 + v * 3];
+                img.data[o + 3] = 255;
+            }
+        }
+        cx.putImageData(img, 0, 0);
+        c.toBlob(function (blob) { if (blob) done(blob); }, 'image/png');
+    }
+
+    var shown = {};
+    window.Module = {
+        korvelinStarted: function () {
+            status.hidden = true;
+            canvas.focus();
+        },
+        korvelinOnFirstFrame: function () {
+            window.korvelinLoadToFirstFrame = performance.now() - started;
+        },
+        // A file the program wrote for the person: a dump or a printout.
+        korvelinOffered: function (name, url, bytes) {
+            if (shown[name]) {
+                shown[name].href = url; // written again: the newest bytes
+            } else {
+                shown[name] = link(name, url);
+            }
+            if (/\.pcx$/i.test(name)) {
+                var png = name.replace(/\.pcx$/i, '.png');
+                pcxToPng(bytes, function (blob) {
+                    var u = URL.createObjectURL(blob);
+                    if (shown[png]) shown[png].href = u;
+                    else shown[png] = link(png, u);
+                });
+            }
+        },
+        onExit: function () {
+            document.getElementById('closed').hidden = false;
+        },
+        print: function (text) { console.log(text); },
+        printErr: function (text) { console.warn(text); },
+        setStatus: function (text) {
+            if (text) status.textContent = text;
+        }
+    };
+})();

@@ -1,0 +1,17 @@
+# How the program is linked for the page (included from platform/ when the
+# compiler is Emscripten). The options reach the program through
+# korv_platform.
+target_link_options(korv_platform INTERFACE
+  # Waits unwind to the browser's event loop and come back (wait.cpp); the
+  # modal loops nest deeply, so the saved stack gets room to spare.
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+  -Wl,--wrap=nanosleep
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  # exit() runs the exit handlers and ends the run, in the page and in node.
+  -sEXIT_RUNTIME=1
+  -sENVIRONMENT=web,node
+  -sFORCE_FILESYSTEM=1 -lnodefs.js
+  "-sEXPORTED_RUNTIME_METHODS=[FS,ENV]"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/pre.js")
+set_property(TARGET korv_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/pre.js)

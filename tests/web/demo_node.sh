@@ -1,0 +1,42 @@
+#!/bin/bash
+# The demo script on the web build under node gives the native program's
+# screenshots and PCX dumps, byte for byte, and the same exit status.
+#
+#   tests/web/demo_node.sh SITE_DIR NATIVE_BUILD_DIR
+set -u
+top=$(cd "$(dirname "$0")/../.." && pwd)
+site=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/native" "$work/web"
+for d in native web; do cp "$native/index.dbm" "$native/kelp.dbm" "$work/$d/"; done
+export KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$top/tools/demo.script
+(cd "$work/native" && "$native/korvelin" >stdout 2>stderr)
+native_status=$?
+(cd "$work/web" && node "$top/platform/web/run-node.js" "$site" >stdout 2>stderr)
+web_status=$?
+fail=0
+if [ $native_status != $web_status ]; then
+    echo "FAIL: exit status: native $native_status, web $web_status"
+    cat "$work/web/stderr"
+    fail=1
+fi
+shots=$(cd "$work/native" && ls *.png *.pcx 2>/dev/null)
+if [ -z "$shots" ]; then
+    echo "FAIL: the native run wrote no screenshot"
+    fail=1
+fi
+for f in $shots; do
+    if ! cmp -s "$work/native/$f" "$work/web/$f"; then
+        echo "FAIL: $f differs (or is missing) in the web build's run"
+        fail=1
+    fi
+done
+extra=$(cd "$work/web" && ls *.png *.pcx 2>/dev/null | grep -vxF "$shots")
+if [ -n "$extra" ]; then
+    echo "FAIL: the web run wrote files the native one did not: $extra"
+    fail=1
+fi
+[ $fail = 0 ] && echo "demo_node: $(echo "$shots" | wc -w) screenshots and dumps identical, status $web_status"
+exit $fail

@@ -1,0 +1,6 @@
+// catalog's whole command, callable in process: the arguments as main gets
+// them, the exit status as the result. It leaves the process as it found it
+// (no exit, no global state kept between calls).
+#pragma once
+
+int catalog_main(int argc, char** argv);

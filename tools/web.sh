@@ -1,0 +1,183 @@
+#!/bin/bash
+# Builds KORVELIN for the web with Debian's Emscripten and writes a static
+# site: index.html, the program's JS and wasm, and the bundled database.
+#
+#   tools/web.sh [BUILD_DIR]     default: build-web; the site goes to BUILD_DIR/site
+#   tools/web.sh --deps          only fetch and build the libraries
+#   tools/web.sh --test [DIR]    build, then run the web tests (tests/web)
+#
+# zlib, libpng and libarchive come from Debian's source packages (fetched
+# with a source list of our own, so the system's apt set-up is left alone)
+# and are built with emcc into a cache outside the clone, one directory per
+# set of versions:
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-web/deps-<versions>
+# The build tools that run at build time (fontgen, dbm) are built natively
+# in BUILD_DIR/host.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+deps_only=0
+run_tests=0
+case "${1:-}" in
+--deps) deps_only=1; shift ;;
+--test) run_tests=1; shift ;;
+esac
+build=${1:-$top/build-web}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-web
+mkdir -p "$cache"
+jobs=${KORVELIN_JOBS:-$(nproc)}
+[ "$jobs" -gt 8 ] && jobs=8
+
+# Debian's emcc finds acorn only through NODE_PATH.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+command -v emcc >/dev/null || { echo "web: emcc is missing (apt-get install emscripten)" >&2; exit 2; }
+
+log() { echo "web: $*"; }
+
+# --- Sources -------------------------------------------------------------------
+apt_dir=$cache/apt
+apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
+          -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+          -o Debug::NoLocking=1)
+
+# The deb-src twin of each Debian deb source the system uses.
+write_sources() {
+    mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    local out=$apt_dir/sources/korvelin-src.sources
+    : >"$out.tmp"
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$f" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[^\n]*deb/ && /(^|\n)URIs:[^\n]*debian/ {
+                 sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$out.tmp"
+    done
+    if [ -e /etc/apt/sources.list ]; then
+        grep -E '^deb +[^ ]*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt_dir/sources.list.tmp" || true
+        if [ -s "$apt_dir/sources.list.tmp" ]; then
+            mv "$apt_dir/sources.list.tmp" "$apt_dir/sources/korvelin-src.list"
+        else
+            rm -f "$apt_dir/sources.list.tmp"
+        fi
+    fi
+    [ -s "$out.tmp" ] || [ -e "$apt_dir/sources/korvelin-src.list" ] ||
+        { echo "web: no Debian source found in /etc/apt to fetch the libraries from" >&2; exit 2; }
+    mv "$out.tmp" "$out"
+}
+
+# Downloads source package $1 (once; kept in the cache) and prints its .dsc,
+# trying its versions newest first: a mirror may not yet hold the newest.
+download_source() {
+    local pkg=$1 v
+    local dl=$apt_dir/dl/$pkg
+    mkdir -p "$dl"
+    if [ -z "$(ls "$dl"/*.dsc 2>/dev/null)" ]; then
+        for v in $(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null |
+                   awk '/^Version:/ { print $2 }' | sort -u | sort -rV); do
+            (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --download-only "$pkg=$v" >/dev/null 2>&1) &&
+                break
+            rm -f "$dl"/*
+        done
+    fi
+    local dsc
+    dsc=$(ls "$dl"/*.dsc 2>/dev/null | head -1)
+    [ -n "$dsc" ] || { echo "web: could not fetch the source of $pkg" >&2; exit 2; }
+    echo "$dsc"
+}
+
+unpack() {
+    rm -rf "$2"
+    dpkg-source --no-check -x "$1" "$2" >/dev/null
+}
+
+# --- Libraries -----------------------------------------------------------------
+build_deps() {
+    local work=$1 prefix=$2
+    mkdir -p "$prefix/include" "$prefix/lib"
+    unpack "$zlib_dsc" "$work/zlib"
+    unpack "$png_dsc" "$work/libpng"
+    unpack "$archive_dsc" "$work/libarchive"
+
+    log "building zlib"
+    (cd "$work/zlib" && emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
+        emmake make -j"$jobs" libz.a >/dev/null &&
+        cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/")
+
+    log "building libpng"
+    (cd "$work/libpng" && cp scripts/pnglibconf.h.prebuilt pnglibconf.h &&
+        local f objs=() &&
+        for f in png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
+                 pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c; do
+            emcc -O2 -I. -I"$prefix/include" -c "$f" -o "${f%.c}.o" &
+            objs+=("${f%.c}.o")
+        done && wait && emar rcs "$prefix/lib/libpng16.a" "${objs[@]}" &&
+        ln -sf libpng16.a "$prefix/lib/libpng.a" &&
+        cp png.h pngconf.h pnglibconf.h "$prefix/include/")
+
+    log "building libarchive (fixed configuration)"
+    (cd "$work/libarchive/libarchive" && cp "$top/tools/web/libarchive_config.h" config.h &&
+        local f n=0 objs=() &&
+        for f in archive_*.c xxhash.c; do
+            case $f in *windows*|*_darwin.c|*_freebsd.c|*_sunos.c|*_linux.c|archive_write_disk_*|archive_read_disk_*|*_program.c|filter_fork*) continue ;; esac
+            emcc -O2 -DHAVE_CONFIG_H -I. -I"$prefix/include" -Wno-everything -c "$f" -o "${f%.c}.o" &
+            objs+=("${f%.c}.o")
+            n=$((n + 1))
+            if [ $((n % jobs)) -eq 0 ]; then wait; fi
+        done && wait && emar rcs "$prefix/lib/libarchive.a" "${objs[@]}" &&
+        cp archive.h archive_entry.h "$prefix/include/")
+}
+
+write_sources
+apt-get "${apt_opts[@]}" -qq update >/dev/null 2>&1 ||
+    { echo "web: could not read the Debian source lists" >&2; exit 2; }
+log "fetching the sources of zlib, libpng1.6 and libarchive"
+zlib_dsc=$(download_source zlib)
+png_dsc=$(download_source libpng1.6)
+archive_dsc=$(download_source libarchive)
+emver=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')
+# The recipe is part of the key: a changed build step builds afresh.
+cfg=$( (cat "$top/tools/web/libarchive_config.h"; declare -f build_deps) | sha1sum | cut -c1-8)
+key="em$emver-$(basename "$zlib_dsc" .dsc)-$(basename "$png_dsc" .dsc)-$(basename "$archive_dsc" .dsc)-$cfg"
+key=$(echo "$key" | tr ':+~' '___')
+deps=$cache/deps-$key
+if [ -e "$deps/done" ]; then
+    log "libraries from the cache: $deps"
+else
+    rm -rf "$deps" "$deps.work"
+    mkdir -p "$deps.work"
+    build_deps "$deps.work" "$deps.tmp"
+    rm -rf "$deps.work"
+    touch "$deps.tmp/done"
+    rm -rf "$deps"
+    mv "$deps.tmp" "$deps"
+    log "libraries built into $deps"
+fi
+[ $deps_only = 1 ] && exit 0
+
+# --- The program ---------------------------------------------------------------
+# fontgen and dbm run at build time, natively; the sample database comes
+# from there too.
+log "building the native tools"
+cmake -S "$top" -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF >/dev/null
+# The native program too: the web tests compare against it.
+cmake --build "$build/host" -j"$jobs" --target fontgen sample_db korvelin catalog >/dev/null
+
+log "building the program with emcc"
+# The console fonts the glyph tables come from: where the native build found them.
+fonts=()
+for v in KORVELIN_FONT8 KORVELIN_FONT16; do
+    f=$(sed -n "s/^$v:FILEPATH=//p" "$build/host/CMakeCache.txt")
+    [ -n "$f" ] && fonts+=("-D$v=$f")
+done
+emcmake cmake -S "$top" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${fonts[@]}" \
+    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$build/host" >/dev/null
+cmake --build "$build/wasm" -j"$jobs" >/dev/null
+rm -rf "$build/site"
+cp -r "$build/wasm/site" "$build/site"
+log "site written to $build/site:"
+ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
+
+[ $run_tests = 1 ] || exit 0
+log "the demo script under node against the native build"
+bash "$top/tests/web/demo_node.sh" "$build/site" "$build/host"

@@ -2,6 +2,7 @@
 // palette registers that pick DAC entries, 256 DAC entries of 6-bit RGB.
 #include "platform/raster.h"
 #include "platform/bios.h"
+#include "platform/safe_write.h"
 
 #include <png.h>
 
@@ -196,18 +197,17 @@ void raster_shown_rgb(int value, uint8_t* red, uint8_t* green, uint8_t* blue)
 int raster_write_png(const char* path)
 {
     const Raster& r = R();
-    FILE* f = fopen(path, "wb");
+    SafeWrite out;
+    FILE* f = out.open(path) ? out.stream() : nullptr;
     if (!f) return 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        fclose(f);
         return 0;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        fclose(f);
         return 0;
     }
     png_init_io(png, f);
@@ -228,5 +228,5 @@ int raster_write_png(const char* path)
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0 ? 1 : 0;
+    return out.commit() ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "search/search.h"
 
 #include "platform/dos.h"
+#include "platform/safe_write.h"
 #include "search/class.h"
 #include "search/commands.h"
 #include "shell/error.h"
@@ -10,6 +11,7 @@
 #include "shell/global.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -17,37 +19,53 @@ int copy_file(const char* from, const char* to)
 {
     FILE* in = std::fopen(from, "rb");
     if (!in) return 0;
-    FILE* out = std::fopen(to, "wb");
-    if (!out) {
+    // Whole or not at all, and never through a link planted under `to`.
+    SafeWrite out;
+    if (!out.open(to)) {
         std::fclose(in);
         return 0;
     }
     char buf[4096];
     size_t n;
     bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        if (std::fwrite(buf, 1, n, out) != n) {
-            ok = false;
-            break;
-        }
+    while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = out.write(buf, n);
     if (std::ferror(in)) ok = false;
     std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    return ok ? 1 : 0;
+    if (!ok) return 0;
+    return out.commit() ? 1 : 0;
+}
+
+namespace {
+
+const char* g_members[3];
+
+// A failed extraction ends the program: what it got so far, members and
+// working files alike, must not stay behind as if whole.
+[[noreturn]] void extraction_failed()
+{
+    for (const char* m : g_members)
+        if (m) dos_unlink(m);
+    for (const char* w : {"cryst.out", "magne.out", "refer.out"}) dos_unlink(w);
+    succ_srch = 0;
+    error(1, "I/O error!");
+    std::abort(); // error(1, ...) does not come back
 }
 
 // Copies one extracted member to its working file and deletes the member.
-static void take(const char* member, const char* working)
+void take(const char* member, const char* working)
 {
-    if (!copy_file(member, working)) error(1, "I/O error!");
-    if (dos_unlink(member) != 0) error(1, "I/O error!");
+    if (!copy_file(member, working)) extraction_failed();
+    if (dos_unlink(member) != 0) extraction_failed();
 }
+
+} // namespace
 
 void unpack(const char* cif_name, int phase)
 {
     // The name comes from the index and becomes part of file names and of
     // the tool's arguments: only a plain short name is used.
     if (!cif_name_ok(cif_name) || phase < 1 || phase > MIF_COUNT) error(1, "I/O error!");
+    g_members[0] = g_members[1] = g_members[2] = nullptr;
     char cif[10];
     std::snprintf(cif, sizeof cif, "%s", cif_name);
     char c0[16], mk[16], ref[16];
@@ -58,15 +76,19 @@ void unpack(const char* cif_name, int phase)
     // A copy left over from an earlier run must not pass for this extraction.
     for (const char* f : {c0, mk, ref})
         if (dos_file_exists(f)) dos_unlink(f);
+    g_members[0] = c0;
+    g_members[1] = mk;
+    g_members[2] = ref;
 
     const char* argv[] = {"catalog", "-o", "kelp.dbm", c0, mk, ref, nullptr};
     if (run_program(argv) == -1) error(1, "Out of memory!");
 
-    if (!dos_file_exists(c0)) error(1, "I/O error!");
+    if (!dos_file_exists(c0)) extraction_failed();
     take(c0, "cryst.out");
-    if (!dos_file_exists(mk)) error(1, "I/O error!");
+    if (!dos_file_exists(mk)) extraction_failed();
     take(mk, "magne.out");
     take(ref, "refer.out");
+    g_members[0] = g_members[1] = g_members[2] = nullptr;
     succ_srch = 1;
 }
 

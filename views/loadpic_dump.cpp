@@ -3,8 +3,10 @@
 #include "views/loadpic.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/graphics.h"
+#include "platform/safe_write.h"
 #include "shell/error.h"
 #include "shell/global.h"
 
@@ -104,15 +106,24 @@ void pcxdmp()
     snprintf(digits, sizeof digits, "%u2", n);
     snprintf(name, sizeof name, "%s%.2s.pcx", stem, digits);
 
-    rys = fopen(name, "wb");
-    if (!rys) {
-        // The viewer draws in the pane's viewport; the notice belongs to the
-        // whole screen, and the pane's viewport comes back after it.
+    // The viewer draws in the pane's viewport; the notice belongs to the
+    // whole screen, and the pane's viewport comes back after it.
+    auto cannot_write = [] {
         viewporttype vp;
         getviewsettings(&vp);
         setviewport(0, 0, getmaxx(), getmaxy(), 1);
-        error(0, "Unable to write PCX file !");
+        error(0, "Can't write PCX !");
         setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
+    };
+    // Written beside the name and renamed over it once whole: a planted link
+    // is replaced, a full disk leaves no cut picture.
+    SafeWrite out;
+    struct stat st;
+    rys = stat(name, &st) == 0 && S_ISDIR(st.st_mode) ? nullptr
+          : out.open(name)                            ? out.stream()
+                                                      : nullptr;
+    if (!rys) {
+        cannot_write();
         return;
     }
     write_header();
@@ -129,6 +140,6 @@ void pcxdmp()
         line(0, (int)y, (int)dp - 1, (int)y);
         convert();
     }
-    fclose(rys);
     rys = nullptr;
+    if (!out.commit()) cannot_write();
 }

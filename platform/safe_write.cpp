@@ -1,0 +1,248 @@
+// Whole-or-nothing file writing; see safe_write.h.
+#include "platform/safe_write.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+const char SAFE_WRITE_MARK[] = ".korv-";
+
+namespace {
+
+// The temporaries open now, for the exit handler and the signal handlers.
+// A slot's path is complete before it is marked in use.
+const int SLOTS = 16;
+char g_paths[SLOTS][4096 + 24];
+volatile sig_atomic_t g_used[SLOTS];
+
+int take_slot(const char* path)
+{
+    for (int i = 0; i < SLOTS; i++)
+        if (!g_used[i]) {
+            std::snprintf(g_paths[i], sizeof g_paths[i], "%s", path);
+            g_used[i] = 1;
+            return i;
+        }
+    return -1;
+}
+
+void give_slot(int i)
+{
+    if (i >= 0) g_used[i] = 0;
+}
+
+bool write_all(int fd, const unsigned char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= (size_t)w;
+    }
+    return true;
+}
+
+bool stale_name(const char* name, const char* prefix)
+{
+    size_t n = std::strlen(prefix);
+    return prefix[0] && std::strncmp(name, prefix, n) == 0 && std::strlen(name) == n + 6;
+}
+
+// ".NAME.korv-" and six characters.
+bool our_name(const char* name)
+{
+    const size_t n = std::strlen(name), m = sizeof SAFE_WRITE_MARK - 1;
+    return name[0] == '.' && n > m + 7 && std::strncmp(name + n - 6 - m, SAFE_WRITE_MARK, m) == 0;
+}
+
+} // namespace
+
+SafeWrite::~SafeWrite()
+{
+    discard();
+}
+
+bool SafeWrite::open(const char* target)
+{
+    discard();
+    err_ = 0;
+    used_ = 0;
+    if (!target || !*target || std::strlen(target) >= sizeof target_) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::snprintf(target_, sizeof target_, "%s", target);
+    const char* slash = std::strrchr(target, '/');
+    const int dirlen = slash ? (int)(slash - target + 1) : 0;
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long counter = 0;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    unsigned long v0 = (unsigned long)getpid() * 2654435761u ^ (unsigned long)ts.tv_nsec;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        unsigned long v = v0 + 7919 * counter++;
+        char tail[7];
+        for (int i = 0; i < 6; i++) {
+            tail[i] = digits[v % 36];
+            v /= 36;
+        }
+        tail[6] = 0;
+        char path[sizeof target_ + 24];
+        // Named after the target, so that whoever finds it knows what it was.
+        std::snprintf(path, sizeof path, "%.*s.%s%s%s", dirlen, target, target + dirlen,
+                      SAFE_WRITE_MARK, tail);
+        int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        slot_ = take_slot(path);
+        if (slot_ < 0) {
+            ::unlink(path);
+            ::close(fd);
+            errno = EMFILE;
+            return false;
+        }
+        fd_ = fd;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+bool SafeWrite::flush()
+{
+    if (err_) return false;
+    if (used_ && !write_all(fd_, buf_, used_)) err_ = errno ? errno : EIO;
+    used_ = 0;
+    return !err_;
+}
+
+bool SafeWrite::write(const void* data, size_t n)
+{
+    if (fd_ < 0 || err_) return false;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    if (used_ + n > sizeof buf_) {
+        if (!flush()) return false;
+        if (n >= sizeof buf_) {
+            if (!write_all(fd_, p, n)) err_ = errno ? errno : EIO;
+            return !err_;
+        }
+    }
+    std::memcpy(buf_ + used_, p, n);
+    used_ += n;
+    return true;
+}
+
+bool SafeWrite::put(int byte)
+{
+    unsigned char b = (unsigned char)byte;
+    return write(&b, 1);
+}
+
+ssize_t SafeWrite::stream_write(void* cookie, const char* data, size_t n)
+{
+    SafeWrite* w = static_cast<SafeWrite*>(cookie);
+    if (!w->write(data, n)) {
+        errno = w->err_ ? w->err_ : EBADF;
+        return -1;
+    }
+    return (ssize_t)n;
+}
+
+FILE* SafeWrite::stream()
+{
+    if (fd_ < 0) return nullptr;
+    if (!stream_) {
+        cookie_io_functions_t io{};
+        io.write = &SafeWrite::stream_write;
+        stream_ = fopencookie(this, "w", io);
+    }
+    return stream_;
+}
+
+bool SafeWrite::close_stream()
+{
+    if (!stream_) return true;
+    FILE* s = stream_;
+    bool ok = std::ferror(s) == 0;
+    ok = std::fclose(s) == 0 && ok;
+    stream_ = nullptr;
+    if (!ok && !err_) err_ = EIO;
+    return ok;
+}
+
+bool SafeWrite::commit()
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    close_stream();
+    flush();
+    // The data are on the disk before the name points at them.
+    if (!err_ && ::fsync(fd_) != 0 && errno != EINVAL) err_ = errno;
+    if (::close(fd_) != 0 && !err_) err_ = errno ? errno : EIO;
+    fd_ = -1;
+    const char* tmp = g_paths[slot_];
+    if (!err_ && ::rename(tmp, target_) != 0) err_ = errno;
+    if (err_) ::unlink(tmp);
+    give_slot(slot_);
+    slot_ = -1;
+    errno = err_;
+    return err_ == 0;
+}
+
+void SafeWrite::discard()
+{
+    if (fd_ < 0) return;
+    const int e = errno;
+    err_ = err_ ? err_ : ECANCELED;
+    close_stream();
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(g_paths[slot_]);
+    give_slot(slot_);
+    slot_ = -1;
+    errno = e;
+}
+
+void safe_write_remove_open()
+{
+    for (int i = 0; i < SLOTS; i++)
+        if (g_used[i]) {
+            ::unlink(g_paths[i]);
+            g_used[i] = 0;
+        }
+}
+
+int safe_write_remove_stale(const char* dir, const char* other_prefix)
+{
+    DIR* d = opendir(dir && *dir ? dir : ".");
+    if (!d) return 0;
+    int fd = dirfd(d);
+    int removed = 0;
+    while (dirent* e = readdir(d)) {
+        if (!our_name(e->d_name) && !(other_prefix && stale_name(e->d_name, other_prefix)))
+            continue;
+        struct stat st;
+        if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlinkat(fd, e->d_name, 0) == 0) removed++;
+    }
+    closedir(d);
+    return removed;
+}

@@ -1,0 +1,58 @@
+// Writing a file whole or not at all. The data go to a new temporary name in
+// the target's directory, created afresh (a link planted there is never
+// followed); every write, the sync and the close are checked, and only a
+// file written without an error is renamed over the target. So a link
+// under the target's name is replaced, never written through, and a full
+// disk leaves the old file (or none), never a cut one.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+class SafeWrite {
+public:
+    SafeWrite() = default;
+    ~SafeWrite(); // not committed: the temporary goes
+    SafeWrite(const SafeWrite&) = delete;
+    SafeWrite& operator=(const SafeWrite&) = delete;
+
+    // Creates the temporary beside `target`. false (errno set) when it cannot.
+    bool open(const char* target);
+    // Buffered; false once anything has failed (the rest is then ignored).
+    bool write(const void* data, size_t n);
+    bool put(int byte);
+    // The same as a stream, for writers that want one (fputc, libpng); its
+    // errors count as the writer's. Closed by commit and discard.
+    FILE* stream();
+    // Writes out, syncs, closes and renames over the target. false (errno
+    // set): the target is as it was and the temporary is gone.
+    bool commit();
+    // Drops the temporary; the target is untouched.
+    void discard();
+    bool is_open() const { return fd_ >= 0; }
+    bool failed() const { return err_ != 0; }
+
+private:
+    bool flush();
+    bool close_stream();
+    static ssize_t stream_write(void* cookie, const char* data, size_t n);
+    FILE* stream_ = nullptr;
+    int fd_ = -1;
+    int err_ = 0;
+    int slot_ = -1;
+    size_t used_ = 0;
+    char target_[4096] = {};
+    unsigned char buf_[8192];
+};
+
+// A temporary is named ".TARGET.korv-" and six characters.
+extern const char SAFE_WRITE_MARK[];
+
+// Removes every temporary still open (at exit, or from a signal handler:
+// it only calls unlink).
+void safe_write_remove_open();
+
+// Removes temporaries left in `dir` by a run that was killed: regular files
+// named like ours or like `prefix` followed by six characters.
+// Returns how many went.
+int safe_write_remove_stale(const char* dir, const char* other_prefix);

@@ -39,14 +39,12 @@ namespace {
 
 const char* g_members[3];
 
-// A failed extraction ends the program: what it got so far, members and
-// working files alike, must not stay behind as if whole.
+// A failed extraction ends the program: the members it got must not stay
+// behind (the working files already replaced are whole, and stay).
 [[noreturn]] void extraction_failed()
 {
     for (const char* m : g_members)
         if (m) dos_unlink(m);
-    for (const char* w : {"cryst.out", "magne.out", "refer.out"}) dos_unlink(w);
-    succ_srch = 0;
     error(1, "I/O error!");
     std::abort(); // error(1, ...) does not come back
 }

@@ -189,9 +189,11 @@ TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
             EXPECT_TRUE(notice(seen)) << f.what;
         }
         EXPECT_FALSE(file_exists(dir + "/" + f.gone)) << f.what;
-        // No temporary stays behind either.
+        // No temporary or member stays behind either; working files written
+        // whole before the failure may.
         for (const std::string& n : names_in(dir))
-            EXPECT_TRUE(n == "index.dbm" || n == "kelp.dbm") << f.what << ": " << n;
+            EXPECT_TRUE(n == "index.dbm" || n == "kelp.dbm" || n == "cryst.out" || n == "magne.out")
+                << f.what << ": " << n;
     }
 }
 

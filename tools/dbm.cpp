@@ -431,8 +431,6 @@ int main(int argc, char** argv)
         return load_and_check(argv[2], cs);
     }
     if (cmd == "list" && argc == 3) return cmd_list(argv[2]);
-#ifdef DBM_IMPORT
     if (cmd == "import") return dbm_import(argc - 1, argv + 1);
-#endif
     return usage();
 }

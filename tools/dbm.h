@@ -40,6 +40,6 @@ rek make_record(const SrcCompound& c);
 // Member files of a compound that go into the archive, as (name, path).
 std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c);
 
-// `dbm import ARGS...` (dbm_import*.cpp, when present): argv[0] is "import".
+// `dbm import ARGS...` (dbm_import.cpp): argv[0] is "import".
 // Its result is dbm's exit status.
 int dbm_import(int argc, char** argv);

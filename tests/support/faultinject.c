@@ -40,7 +40,6 @@ static void setup(void)
     real_fsync = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
     real_close = (int (*)(int))dlsym(RTLD_NEXT, "close");
     const char* prog = getenv("KORV_FAULT_PROG");
-    extern char* program_invocation_short_name;
     if (!prog || !*prog || strcmp(prog, program_invocation_short_name) == 0) {
         g_path = getenv("KORV_FAULT_PATH");
         if (g_path && !*g_path) g_path = NULL;

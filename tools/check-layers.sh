@@ -1,0 +1,51 @@
+#!/bin/bash
+# Fails when a file includes a header of a layer it may not use. Headers are
+# included by their path from the top, so the include directories cannot
+# hide one; this keeps the graph the build states:
+#   platform  <- widgets <- shell <- search <- views      (main.cpp sees all)
+#   platform/internal/ only for platform/ and its tests (and fuzz targets)
+#   tools/ may use the index layout (search/search.h) and the readers;
+#   the web backend runs catalog in process (tools/catalog.h).
+cd "$(dirname "$0")/.." || exit 2
+status=0
+allowed() { # directory -> the layers its includes may name
+    case "$1" in
+    platform) echo "platform" ;;
+    widgets) echo "platform widgets" ;;
+    shell) echo "platform widgets shell" ;;
+    search) echo "platform widgets shell search" ;;
+    views) echo "platform widgets shell search views" ;;
+    tools) echo "tools search views" ;;
+    *) echo "" ;;
+    esac
+}
+while IFS= read -r -d '' file; do
+    dir=${file%%/*}
+    [ "$file" = shell/main.cpp ] && continue
+    while IFS=: read -r line inc; do
+        layer=${inc%%/*}
+        case "$inc" in
+        platform/internal/*)
+            case "$dir" in platform | tests | fuzz) continue ;; esac
+            echo "$file:$line: includes $inc (private to platform/)"
+            status=1
+            continue
+            ;;
+        esac
+        case "$dir" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac
+        [[ "$file" == platform/web/* && "$inc" == tools/catalog.h ]] && continue
+        case "$layer" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac
+        if ! [[ " $(allowed "$dir") " == *" $layer "* ]]; then
+            echo "$file:$line: $dir/ includes $inc"
+            status=1
+        fi
+        # tools/ takes only the index layout and the readers' tables
+        if [ "$dir" = tools ] && [ "$layer" != tools ] &&
+            [ "$inc" != search/search.h ] && [ "$inc" != views/loadpic.h ]; then
+            echo "$file:$line: tools/ includes $inc"
+            status=1
+        fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+        sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
+done < <(git ls-files -z '*.cpp' '*.h' '*.c')
+exit $status

@@ -26,6 +26,8 @@
 #include "platform/raster.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "views/viewers.h"
+#include "widgets/gui.h"
 #include "support/session.h"
 
 namespace {
@@ -109,6 +111,7 @@ struct ViewGolden : ::testing::Test {
         initgraph(&gd, &gm, "");
         memset(&rektmp, 0, sizeof rektmp);
         snprintf(rektmp.mifs[0].temp, sizeof rektmp.mifs[0].temp, "%s", temp.c_str());
+        rek_extracted = rektmp;
         nr_mif = 1;
         activ_w = 1;
         ncmp = 1;

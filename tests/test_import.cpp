@@ -637,7 +637,7 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
         "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment."
         "crystalaxis_y\n"
         "_atom_site_moment.crystalaxis_z\nFe1 0 0 2\n";
-    // Twelve atom types.
+    // One atom type more than the readers' tables hold.
     std::string many = "data_m\n_parent_space_group.name_H-M_alt 'P 1'\n_cell_length_a "
                        "5\n_cell_length_b 5\n_cell_length_c 5\n"
                        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
@@ -645,7 +645,7 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
                        "operation.xyz\n1 x,y,z,+1\n"
                        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_"
                        "site_fract_y\n_atom_site_fract_z\n";
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= MAX_DATA_TYPES + 1; ++i)
         many += "O" + std::to_string(i) + " O 0." + std::to_string(i + 10) + " 0 0\n";
     many += "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n_atom_site_moment."
             "crystalaxis_y\n"
@@ -663,8 +663,9 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
             "| hex.mcif | a position of Fe1 is not a translation plus or minus one coordinate"),
         std::string::npos)
         << im.refused;
-    EXPECT_NE(im.refused.find("| many.mcif | 12 atom types, more than 11 |"), std::string::npos)
-        << im.refused;
+    const std::string types = std::to_string(MAX_DATA_TYPES + 1) + " atom types, more than " +
+                              std::to_string(MAX_DATA_TYPES);
+    EXPECT_NE(im.refused.find("| many.mcif | " + types + " |"), std::string::npos) << im.refused;
 }
 
 std::string replaced(std::string s, const std::string& from, const std::string& to)

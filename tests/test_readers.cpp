@@ -256,11 +256,14 @@ TEST_F(ReaderTest, TwoEntriesWithOneLabelBothCollectTheirPositions)
 TEST_F(ReaderTest, RefusedFiles)
 {
     const std::string atoms = "Fe1 1a RT\n0 0 0\n", blocks = " 1a\n1:(x,y,z)\n";
+    // One type and one atom past the tables (boundaries: test_reader_limits).
     std::string many_types, many_atoms;
-    for (int i = 0; i < 12; i++) many_types += "X" + std::to_string(i) + " 1a RT\n0 0 0\n";
+    for (int i = 0; i <= MAX_DATA_TYPES; i++)
+        many_types += "X" + std::to_string(i) + " 1a RT\n0 0 0\n";
     std::string twelve = " 12a\n";
     for (int j = 1; j <= 12; j++) twelve += std::to_string(j) + ":(x,y,z)\n";
-    for (int i = 0; i < 7; i++) many_atoms += "Y" + std::to_string(i) + " 12a RT\n0 0 0\n";
+    for (int i = 0; i <= MAX_CELL_ATOMS / 12; i++)
+        many_atoms += "Y" + std::to_string(i) + " 12a RT\n0 0 0\n";
     struct Case {
         std::string text;
         const char* msg;
@@ -487,8 +490,9 @@ TEST_F(ReaderTest, RefusedMagneticFiles)
     const std::string none = cryst(P1, CELL1, "Fe1 2a RT\n0 0 0\n", " 2b\n1:(x,y,z) 2:(1/2,0,0)\n");
     EXPECT_EQ(3, read_m(magn("Fe1 2\n", block("Fe1", positions(2), one + one)), none));
     EXPECT_EQ(std::vector<std::string>{"Too many positions !"}, notices);
-    const std::string big = cryst(P1, CELL1, "Fe1 18a RT\n0 0 0\n", " 1a\n1:(x,y,z)\n");
-    EXPECT_EQ(3, read_m(magn("Fe1 2\n", block("Fe1", positions(18), one)), big));
+    const std::string big = cryst(
+        P1, CELL1, "Fe1 " + std::to_string(MAX_MAG_POS + 1) + "a RT\n0 0 0\n", " 1a\n1:(x,y,z)\n");
+    EXPECT_EQ(3, read_m(magn("Fe1 2\n", block("Fe1", positions(MAX_MAG_POS + 1), one)), big));
     EXPECT_EQ(std::vector<std::string>{"Too many positions !"}, notices);
 
     EXPECT_EQ(2, read_m(magn("", ""), "no phase table\n"));

@@ -228,7 +228,7 @@ TEST_F(Views, BondsWithinTwoPercentOfTheShortest)
             EXPECT_EQ(c.links[i], got) << "atom " << i + 1;
             EXPECT_EQ(9, ia[i][12]);
         }
-        EXPECT_EQ(0xEE, ia[3][0]); // not a real atom: untouched
+        EXPECT_EQ(0xEEEE, ia[3][0]); // not a real atom: untouched
     }
 
     // F2 in the viewer: the second type among itself.

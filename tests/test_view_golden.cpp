@@ -143,9 +143,8 @@ TEST_F(ViewGolden, EveryCompoundDrawsAsBefore)
     for (const std::string& name : names) {
         Compound c = load(name);
         ASSERT_FALSE(c.phases.empty()) << name;
-        const bool shot = std::find_if(std::begin(SHOTS), std::end(SHOTS), [&](const char* s) {
-                              return name == s;
-                          }) != std::end(SHOTS);
+        const bool shot = std::find_if(std::begin(SHOTS), std::end(SHOTS),
+                                       [&](const char* s) { return name == s; }) != std::end(SHOTS);
         for (size_t ph = 0; ph < c.phases.size(); ph++) {
             write_file("cryst.out", read_file(c.c0));
             write_file("magne.out", read_file(c.phases[ph].second));
@@ -180,7 +179,8 @@ TEST_F(ViewGolden, EveryCompoundDrawsAsBefore)
                 }
         }
     }
-    if (out) write_file(std::string(out) + "/golden.txt", got_all);
+    if (out)
+        write_file(std::string(out) + "/golden.txt", got_all);
     else
         EXPECT_EQ(want.size(), (size_t)compared);
 }

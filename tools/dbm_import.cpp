@@ -1320,13 +1320,27 @@ void name_sites(Compound& c)
             bool ok = s.label.size() <= 3 && l.compare(0, s.elem.size(), s.elem) == 0 &&
                       l.size() > s.elem.size() && std::isdigit((unsigned char)l[s.elem.size()]) &&
                       !used.count(l);
-            if (!ok) do
-                    l = s.elem + std::to_string(++count[s.elem]);
-                while (used.count(l) || l.size() > 3);
+            // Three characters name 99 sites of a one-letter element and
+            // 60 of a two-letter one; past that the name stays empty and
+            // fits() refuses.
+            static const std::string more =
+                "123456789abcdefghijklmnopqrstuvwxyzABCDEFGHJKLMNOPQRSTUVWXYZ";
+            if (!ok) {
+                l.clear();
+                for (int& k = count[s.elem]; l.empty() && k < 99; ++k) {
+                    std::string t = s.elem.size() == 1     ? s.elem + std::to_string(k + 1)
+                                    : k < int(more.size()) ? s.elem + more[k]
+                                                           : std::string();
+                    if (t.empty()) break;
+                    if (t.size() <= 3 && !used.count(t)) l = t;
+                }
+            }
             used.insert(l);
             s.name = l;
             int mul = int(s.pos.size());
-            s.letter = char('a' + letters[mul]++);
+            // Letters a-z, then A-Z; 0 when a multiplicity has more sites.
+            int nth = letters[mul]++;
+            s.letter = nth < 26 ? char('a' + nth) : nth < 52 ? char('A' + nth - 26) : 0;
         }
     }
 }
@@ -1402,6 +1416,11 @@ bool prepare(Structure& st, std::string& why)
 bool fits(const Compound& c, std::string& why)
 {
     for (const Phase& p : c.phases) {
+        for (const Site& s : p.st->sites)
+            if (s.name.empty() || !s.letter) {
+                why = "too many sites of " + s.elem + " or of one multiplicity to name";
+                return false;
+            }
         if (p.label.size() > 19) {
             why = "phase label longer than 19 characters";
             return false;

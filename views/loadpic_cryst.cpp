@@ -16,15 +16,15 @@
 #include "views/viewers.h"
 
 ball cr[MAX_TYPES];
-unsigned char ia[MAX_ATOMS][LINK_SLOTS];
+uint16_t ia[MAX_ATOMS][LINK_SLOTS];
 float tet = 25, fi = 40, pw = 30, rrad = 0.01f;
 int pic_t;
 int bkcol;
 
 namespace {
 
-const ball CR0[MAX_TYPES] = {{9, 5}, {12, 5}, {2, 5}, {14, 5}, {5, 5}, {11, 5},
-                             {4, 5}, {10, 5}, {3, 5}, {13, 5}, {6, 5}, {1, 5}};
+const ball CR0[FIRST_COLOURS] = {{9, 5}, {12, 5}, {2, 5}, {14, 5}, {5, 5}, {11, 5},
+                                 {4, 5}, {10, 5}, {3, 5}, {13, 5}, {6, 5}, {1, 5}};
 
 // Element symbols by rising radius number; Ru, Rh and Pd appear twice, and
 // the last ten entries match no label.
@@ -75,9 +75,10 @@ int dopcm()
 }
 
 // --- Shared by both viewers ---------------------------------------------------
+// Types past the twelfth take the colours again from the first.
 void resetcol()
 {
-    memcpy(cr, CR0, sizeof cr);
+    for (int i = 0; i < MAX_TYPES; i++) cr[i] = CR0[i % FIRST_COLOURS];
 }
 
 void clear_links()
@@ -136,7 +137,7 @@ void add_corners()
                             {N + 5, N + 1, N + 3, -1}};
     for (const auto& r : rows)
         for (int s = 0; s < 3; s++)
-            if (r[s + 1] >= 0) ia[r[0]][14 - s] = (unsigned char)(r[s + 1] + 1);
+            if (r[s + 1] >= 0) ia[r[0]][14 - s] = (uint16_t)(r[s + 1] + 1);
 }
 
 int corner_index(int x, int y, int z)
@@ -148,7 +149,7 @@ int corner_index(int x, int y, int z)
 
 void connect(int il, int ih)
 {
-    for (int i = 0; i < npp; i++) memset(ia[i], 0, BOND_SLOTS);
+    for (int i = 0; i < npp; i++) memset(ia[i], 0, BOND_SLOTS * sizeof ia[i][0]);
     auto d2 = [](int i, int k) {
         const float ex = (a[k].x - a[i].x) * dx, ey = (a[k].y - a[i].y) * dy,
                     ez = (a[k].z - a[i].z) * dz;
@@ -164,8 +165,7 @@ void connect(int il, int ih)
             int s = 0;
             // More than twelve partners at the shortest distance are not drawn.
             for (int k = 0; k < npp && s < BOND_SLOTS; k++)
-                if (a[k].typ == to && 0.02f * d0 > d2(i, k) - d0)
-                    ia[i][s++] = (unsigned char)(k + 1);
+                if (a[k].typ == to && 0.02f * d0 > d2(i, k) - d0) ia[i][s++] = (uint16_t)(k + 1);
         }
     };
     link(il, ih);

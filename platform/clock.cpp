@@ -10,6 +10,7 @@
 #include "platform/bios.h"
 #include "platform/internal/core.h"
 #include "platform/dos.h"
+#include "platform/platform.h"
 
 namespace core {
 
@@ -40,11 +41,18 @@ static uint64_t real_us_since_midnight()
 {
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
+    // The local time of day is worked out once a second: the tick count is
+    // read as a timestamp, once for every entry of a long list.
+    static time_t last_secs = -1;
+    static uint64_t last_of_day = 0;
     time_t secs = ts.tv_sec;
-    tm local;
-    localtime_r(&secs, &local);
-    uint64_t s = (uint64_t)local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return s * 1000000 + (uint64_t)ts.tv_nsec / 1000;
+    if (secs != last_secs) {
+        tm local;
+        localtime_r(&secs, &local);
+        last_of_day = (uint64_t)local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        last_secs = secs;
+    }
+    return last_of_day * 1000000 + (uint64_t)ts.tv_nsec / 1000;
 }
 
 uint64_t now_us()
@@ -93,11 +101,6 @@ void advance(uint64_t us)
     }
 }
 
-void sleep_briefly()
-{
-    std::this_thread::sleep_for(std::chrono::microseconds(1000));
-}
-
 static uint64_t quiet = 0;
 
 void quiet_poll(const char* what)
@@ -110,9 +113,12 @@ void quiet_poll(const char* what)
     }
 }
 
+uint64_t input_generation = 0;
+
 void input_came()
 {
     quiet = 0;
+    input_generation++;
 }
 
 void idle_poll()
@@ -123,18 +129,91 @@ void idle_poll()
         pump();
 }
 
+// The waiting itself. A wait returns at once when input came since the
+// previous wait began: after the wait that input woke, the loop (or the one
+// around it, when an inner loop woke and left) gets one whole pass to take a
+// look before anything blocks again. Otherwise it returns when input comes,
+// or at its deadline.
+static uint64_t seen_generation = 0;
+
+static bool input_since_last_wait()
+{
+    return input_generation != seen_generation;
+}
+
+static bool input_before_this_wait()
+{
+    if (input_generation == seen_generation) return false;
+    seen_generation = input_generation;
+    return true;
+}
+
+// Virtual time: passes in poll steps up to the deadline (0: none), taking in
+// the script on the way, until input comes.
+static void wait_virtual(uint64_t deadline_us, bool until_input, const char* what)
+{
+    for (;;) {
+        if (until_input && input_since_last_wait()) return;
+        uint64_t step = POLL_STEP_US;
+        if (deadline_us) {
+            if (virtual_us >= deadline_us) return;
+            if (deadline_us - virtual_us < step) step = deadline_us - virtual_us;
+        }
+        advance(step);
+        if (!deadline_us) quiet_poll(what);
+    }
+}
+
+// Real time: blocks in the window's event wait (or, headless, sleeps) until
+// input comes or the deadline passes.
+static void wait_real(uint64_t timeout_us, bool forever, bool until_input)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout_us);
+    for (;;) {
+        if (until_input && input_since_last_wait()) return;
+        int64_t left = -1; // no deadline
+        if (!forever) {
+            left = std::chrono::duration_cast<std::chrono::microseconds>(
+                       end - std::chrono::steady_clock::now())
+                       .count();
+            if (left <= 0) return;
+        }
+        int64_t sound_left = sound_idle_us();
+        if (sound_left >= 0 && (left < 0 || sound_left < left)) left = sound_left;
+        if (display_is_open())
+            display_wait(left);
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(left < 0 ? 1000000 : left));
+        sound_check();
+    }
+}
+
+void wait_ticks(int ticks, const char* what)
+{
+    if (input_before_this_wait()) {
+        pump();
+        return;
+    }
+    uint64_t now = now_us();
+    uint64_t deadline = 0;
+    if (ticks > 0) {
+        // The start of the tick `ticks` ticks after the current one, unwrapped.
+        uint64_t tick = (uint64_t)(now * TIMER_HZ / DIVISOR_US);
+        deadline = us_of_tick(tick + (uint64_t)ticks);
+    }
+    if (virtual_clock)
+        wait_virtual(deadline, true, what);
+    else
+        wait_real(deadline ? deadline - now : 0, ticks <= 0, true);
+}
+
 } // namespace core
 
 int32_t bios_ticks()
 {
-    // The event routine reads the tick of the press it was called for.
-    if (core::in_event_routine) return (int32_t)core::ticks_at(core::now_us());
-    static int32_t last = -1;
-    core::idle_poll();
-    int32_t t = (int32_t)core::ticks_at(core::now_us());
-    if (!core::virtual_clock && t == last) core::sleep_briefly();
-    last = t;
-    return t;
+    // A timestamp: read, never waited for. Loops that wait for a tick say so
+    // with platform_wait.
+    return (int32_t)core::ticks_at(core::now_us());
 }
 
 void delay(unsigned ms)
@@ -143,12 +222,10 @@ void delay(unsigned ms)
         core::advance((uint64_t)ms * 1000);
         return;
     }
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        core::pump();
-        auto left = end - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(1)));
-    }
+    core::wait_real((uint64_t)ms * 1000, false, false);
+}
+
+void platform_wait(int ticks)
+{
+    core::wait_ticks(ticks, "platform_wait");
 }

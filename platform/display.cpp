@@ -241,6 +241,15 @@ void handle(const SDL_Event& e)
     }
     if (scripted) return; // a scripted demo takes no input from the person watching
     switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: // the keyboard flags changed
+    case SDL_TEXTINPUT: input_came(); break;
+    default: break;
+    }
+    switch (e.type) {
     case SDL_MOUSEMOTION: {
         int x, y;
         to_grid(e.motion.x, e.motion.y, &x, &y);
@@ -340,6 +349,23 @@ void display_pump()
     if (now - last_present >= std::chrono::microseconds(16667) && needs_paint()) {
         last_present = now;
         paint();
+    }
+}
+
+void display_wait(int64_t timeout_us)
+{
+    if (!window) return;
+    // Idle: whatever changed is shown now, not a frame later.
+    if (needs_paint()) {
+        last_present = Clock::now();
+        paint();
+    }
+    int ms = timeout_us < 0 ? -1 : (int)((timeout_us + 999) / 1000);
+    SDL_Event e;
+    if (ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms)) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+        last_events = Clock::now();
     }
 }
 

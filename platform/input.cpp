@@ -43,7 +43,6 @@ int kbhit()
 {
     core::idle_poll();
     if (core::key_waiting()) return 1;
-    if (!core::virtual_clock) core::sleep_briefly();
     core::quiet_poll("kbhit");
     return 0;
 }
@@ -62,11 +61,8 @@ int getch()
         keys_read++;
         return s;
     }
-    while (count == 0) {
-        idle_poll();
-        if (count == 0 && !virtual_clock) sleep_briefly();
-        quiet_poll("getch");
-    }
+    idle_poll();
+    while (count == 0) wait_ticks(0, "getch"); // only a key ends it
     int code = queue[head];
     head = (head + 1) % QUEUE;
     count--;
@@ -87,10 +83,6 @@ int ungetch(int ch)
 
 int bios_keyboard_flags()
 {
-    static int last = -1;
     core::idle_poll();
-    int f = core::display_kbflags();
-    if (!core::virtual_clock && f == last) core::sleep_briefly();
-    last = f;
-    return f;
+    return core::display_kbflags();
 }

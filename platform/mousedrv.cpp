@@ -146,7 +146,6 @@ void mouse_driver(MouseRegs& r)
         // A poll: news is a moved pointer or changed buttons.
         idle_poll();
         bool news = d.x != d.seen_x || d.y != d.seen_y || d.buttons != d.seen_buttons;
-        if (!news && !virtual_clock) sleep_briefly();
         if (!news) quiet_poll("mouse status");
         d.seen_x = d.x;
         d.seen_y = d.y;

@@ -19,9 +19,28 @@
 void platform_init();
 
 // Takes in what happened since the last call: window events, the script's
-// next commands, the passing of time. Every poll (kbhit, mouse status,
-// bios_ticks) calls it; code that waits need not.
+// next commands, the passing of time. Every input poll (kbhit, mouse status,
+// keyboard flags) calls it; code that waits need not. Reading the tick count
+// is not a poll: it neither waits nor lets virtual time pass.
 void platform_pump();
+
+// --- Waiting -------------------------------------------------------------------
+// The one way a polling loop idles. A loop that found nothing to do in a
+// pass calls it; it returns when something may have changed for the loop:
+//   - input came (a key, the pointer or a button, the keyboard flags) since
+//     the previous platform_wait began: then at once, so that after every
+//     input the loop, or the loop around an inner one that woke and left,
+//     takes one whole look before anything blocks again;
+//   - or `ticks` tick boundaries have passed (ticks > 0): the next blink,
+//     repeat step or timeout the loop counts in ticks. ticks <= 0: no
+//     deadline, only input ends the wait.
+// Before it blocks, the window shows the raster as it is now. In real time
+// it blocks in the window's event wait; on the virtual clock it lets time
+// pass up to the deadline or the script's next input. It may return early
+// (a spurious wake-up): loops look again and wait again.
+// A backend without threads (a browser) implements it by yielding to its
+// event loop until an event or the deadline.
+void platform_wait(int ticks);
 
 bool platform_headless();
 bool platform_scripted();
@@ -61,7 +80,8 @@ std::vector<unsigned> platform_test_sounds();
 //   wait N        the next command comes N ticks later (instead of 1)
 //   shot FILE     the raster as an indexed PNG, without the mouse cursor
 // The clock is virtual: it starts at 12:00 and moves only by waits, delays
-// and polls (each poll lets 1 ms pass). Commands take effect one tick apart;
+// and input polls (each kbhit, mouse status or keyboard flags read lets 1 ms
+// pass; reading the tick count lets none). Commands take effect one tick apart;
 // a key is queued only once the previous one was read, or a second after it
 // was queued. One second after the last command the session ends: status 2
 // and "script ended" on standard error, without the exit handlers. A bad

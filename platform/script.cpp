@@ -218,6 +218,7 @@ int held_key(int code)
 
 void run(const Command& c)
 {
+    input_came(); // a wait looks again
     switch (c.kind) {
     case Command::KEY:
         S->key_pending = true;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "platform/internal/core.h"
@@ -16,9 +17,14 @@ namespace {
 std::atomic<unsigned> speaker_hz{0};
 std::vector<unsigned>* played = nullptr; // heap-held: outlives static destructors
 
-bool audio_tried = false;
+bool audio_failed = false;
 SDL_AudioDeviceID device = 0;
 int device_rate = 44100;
+// The device runs only while a sound plays: a running device wakes the
+// process for every buffer. It closes a while after the speaker went
+// silent (beeps come in runs), and opens again for the next sound.
+const int64_t CLOSE_AFTER_US = 500000;
+std::chrono::steady_clock::time_point silent_since;
 
 // Audio thread: fills the buffer with the wave of the current frequency.
 void fill(void*, Uint8* stream, int len)
@@ -40,8 +46,10 @@ void fill(void*, Uint8* stream, int len)
 
 void open_audio()
 {
-    audio_tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        audio_failed = true;
+        return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -52,6 +60,8 @@ void open_audio()
     if (device) {
         device_rate = have.freq;
         SDL_PauseAudioDevice(device, 0);
+    } else {
+        audio_failed = true;
     }
 }
 
@@ -69,6 +79,20 @@ void sound_close()
     device = 0;
 }
 
+int64_t sound_idle_us()
+{
+    if (!device || speaker_hz.load()) return -1;
+    auto since = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - silent_since)
+                     .count();
+    return since >= CLOSE_AFTER_US ? 0 : CLOSE_AFTER_US - since;
+}
+
+void sound_check()
+{
+    if (sound_idle_us() == 0) sound_close();
+}
+
 void sound_reset()
 {
     speaker_hz = 0;
@@ -80,13 +104,15 @@ void sound_reset()
 void sound(unsigned hz)
 {
     using namespace core;
-    if (display_is_open() && !audio_tried) open_audio();
+    if (display_is_open() && !device && !audio_failed && hz) open_audio();
+    if (!hz) silent_since = std::chrono::steady_clock::now();
     speaker_hz = hz;
     record(hz);
 }
 
 void nosound()
 {
+    core::silent_since = std::chrono::steady_clock::now();
     core::speaker_hz = 0;
     core::record(0);
 }

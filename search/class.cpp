@@ -18,7 +18,7 @@ enum { FRAME_X = 180, FRAME_Y = 162, FRAME_W = 232, FRAME_H = 180, TITLE_X = 240
 void wait_on(Button& b)
 {
     b.press();
-    while (the_mouse.LBP() && b.hit()) {}
+    while (the_mouse.LBP() && b.hit()) platform_wait(0);
     b.show();
 }
 
@@ -95,6 +95,7 @@ int scrollbox::track()
             }
             lb.tracklist();
         }
+        platform_wait(0);
     }
 }
 
@@ -172,9 +173,10 @@ int radiobox::track()
                     gr[int(checked)].uncheck();
                     gr[i].check();
                     checked = char(i);
-                    while (the_mouse.LBP()) {}
+                    while (the_mouse.LBP()) platform_wait(0);
                 }
         }
+        platform_wait(0);
     }
 }
 
@@ -229,6 +231,7 @@ int inputbox(char* destination, const char* title)
                 answer = 0;
             }
         }
+        if (answer < 0) platform_wait(0);
     }
     if (answer) std::snprintf(destination, 15, "%s", field.getstring());
     t.hide();

@@ -62,7 +62,7 @@ namespace {
 void track(Button& b)
 {
     b.press();
-    while (b.hit() && the_mouse.LBP()) {}
+    while (b.hit() && the_mouse.LBP()) platform_wait(0);
     b.show();
 }
 
@@ -85,6 +85,7 @@ int MsgDialog::choose()
                     break;
                 }
             }
+            platform_wait(0);
         }
         if (kbhit()) {
             int key = getch();
@@ -108,6 +109,7 @@ void error(int level, const char* text)
             track(d.b1);
             break;
         }
+        platform_wait(0);
     }
     d.hide();
     if (level == 1) std::exit(1);

@@ -241,7 +241,7 @@ void about(int wait)
     if (wait != 0) {
         delay(1500);
     } else {
-        while (!kbhit() && !the_mouse.LBP()) {}
+        while (!kbhit() && !the_mouse.LBP()) platform_wait(0);
     }
     flushkeys();
     dialogpanel.hide();

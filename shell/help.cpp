@@ -86,7 +86,7 @@ void draw_page(int n)
 void track(Button& b)
 {
     b.press();
-    while (b.hit() && the_mouse.LBP()) {}
+    while (b.hit() && the_mouse.LBP()) platform_wait(0);
 }
 
 } // namespace
@@ -155,6 +155,7 @@ void help()
             page = to;
             draw_page(page);
         }
+        if (!closing) platform_wait(0);
     }
     bev1.hide();
 }

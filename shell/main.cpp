@@ -52,18 +52,22 @@ void env_check()
 
 // Scrolls the pane under the pointer when it is the active one, or makes it
 // the active one.
-static void pane_press(Bevel& pane, int which)
+// A held button in a scroll zone scrolls at the repeat pace.
+static HeldRepeat pane_repeat;
+
+// 1 when the press is in the active pane's scroll zone.
+static int pane_press(Bevel& pane, int which)
 {
-    if (!pane.clicked()) return;
+    if (!pane.clicked()) return 0;
     if (activ_w == which) {
-        if (_MY < 140)
-            scroll(0);
-        else if (_MY > 340)
-            scroll(1);
+        int zone = _MY < 140 || _MY > 340;
+        if (pane_repeat.due(zone)) scroll(_MY < 140 ? 0 : 1);
+        return zone;
     } else {
         activ_w = which;
         a_border();
     }
+    return 0;
 }
 
 static void structure_command(int (*viewer)())
@@ -181,14 +185,17 @@ void run()
             flushkeys();
             continue;
         }
+        int held = 0;
         if (the_mouse.LBP() == 1) {
-            pane_press(panel1, 1);
-            pane_press(panel2, 2);
+            held |= pane_press(panel1, 1);
+            held |= pane_press(panel2, 2);
         }
+        if (!held) pane_repeat.due(0);
         if (mb.triggered()) {
             dispatch(mb.trackbar());
             _fmem(212, "MAIN");
         }
+        platform_wait(pane_repeat.ticks_left());
     }
 }
 

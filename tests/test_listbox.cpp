@@ -300,26 +300,35 @@ TEST_F(Listbox, DoubleClickConfirmsTheRowUnderThePointer)
     EXPECT_EQ(lb->is_current_index(), 2);
 }
 
-TEST_F(Listbox, HoldingBelowTheRowsScrollsToTheEnd)
+// Held under the rows, the list scrolls at the repeat pace: a row at the
+// press, the next 5 ticks later, then a row a tick, up to the end.
+TEST_F(Listbox, HoldingBelowTheRowsScrollsAtTheRepeatPaceToTheEnd)
 {
-    make(8, 3);
-    // Inside the frame, under the rows, above the paging buttons.
-    int px = LX + 20, py = LY + 13 * 3 + 14;
-    ASSERT_LT(py, lb->pup->Gety());
-    char s[160];
-    snprintf(s, sizeof s, "move %d %d\npress\nwait 3\nrelease\nwait 20\n", px, py);
-    platform_test_script(s, script_end, script_error);
-    try {
-        while (!the_mouse.LBP())
-            ;
-        // One poll keeps scrolling for as long as the button is held.
-        lb->tracklist();
-    } catch (const std::runtime_error&) {
+    struct Case {
+        int hold_ticks, top;
+    } cases[] = {{1, 1}, {4, 1}, {5, 2}, {7, 4}, {8, 5}, {20, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold_ticks);
+        make(8, 3);
+        // Inside the frame, under the rows, above the paging buttons.
+        int px = LX + 20, py = LY + 13 * 3 + 14;
+        ASSERT_LT(py, lb->pup->Gety());
+        char s[160];
+        // Long enough after the last case's press to be no double click.
+        snprintf(s, sizeof s, "wait 10\nmove %d %d\npress\nwait %d\nrelease\nwait 20\n", px, py,
+                 c.hold_ticks);
+        platform_test_script(s, script_end, script_error);
+        try {
+            while (!the_mouse.LBP()) platform_wait(0);
+            // One poll keeps scrolling for as long as the button is held.
+            lb->tracklist();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(the_mouse.LBP());
+        EXPECT_EQ(lb->index_at_top, c.top);
+        EXPECT_EQ(lb->is_current_index(), c.top + 2);
+        EXPECT_EQ(row_bg(2), BLUE);
     }
-    EXPECT_FALSE(the_mouse.LBP());
-    EXPECT_EQ(lb->index_at_top, 5);
-    EXPECT_EQ(lb->is_current_index(), 7);
-    EXPECT_EQ(row_bg(2), BLUE);
 }
 
 TEST_F(Listbox, PagingButtonActsOnlyWhenReleasedOverIt)

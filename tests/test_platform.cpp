@@ -201,11 +201,12 @@ TEST_F(Platform, StatusPositionAndLimits)
 
 // --- Scripts ----------------------------------------------------------------
 
-// Polls until the script ends; returns the tick at the end.
+// Polls until the script ends; returns the tick at the end. (Reading the
+// tick count is no poll: it lets no time pass.)
 int32_t run_out(int limit = 2000000)
 {
     try {
-        for (int i = 0; i < limit; i++) bios_ticks();
+        for (int i = 0; i < limit; i++) kbhit();
     } catch (const ScriptEnded&) {
         return bios_ticks();
     }

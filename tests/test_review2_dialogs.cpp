@@ -99,22 +99,33 @@ TEST_F(PagingButtons, EachButtonDoesItsOwnStepAndLeavesTypedKeys)
     }
 }
 
-TEST_F(PagingButtons, HoldingAboveTheRowsScrollsToTheTop)
+TEST_F(PagingButtons, HoldingAboveTheRowsScrollsAtTheRepeatPaceToTheTop)
 {
-    // Inside the frame, above the rows' rectangle.
-    char s[160];
-    snprintf(s, sizeof s, "move %d %d\npress\nwait 5\nrelease\nwait 20\n", LX + 30, LY + 5);
-    platform_test_script(s, script_end, script_error);
-    try {
-        while (!the_mouse.LBP()) {}
-        lb->tracklist();
-    } catch (const std::runtime_error&) {
+    // From the window at option 4: a row at the press, the next 5 ticks
+    // later, then a row a tick.
+    struct Case {
+        int hold_ticks, top;
+    } cases[] = {{2, 3}, {5, 2}, {6, 1}, {7, 0}, {30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold_ticks);
+        SetUp();
+        ASSERT_EQ(lb->index_at_top, 4);
+        // Inside the frame, above the rows' rectangle.
+        char s[160];
+        snprintf(s, sizeof s, "move %d %d\npress\nwait %d\nrelease\nwait 20\n", LX + 30, LY + 5,
+                 c.hold_ticks);
+        platform_test_script(s, script_end, script_error);
+        try {
+            while (!the_mouse.LBP()) platform_wait(0);
+            lb->tracklist();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(the_mouse.LBP());
+        EXPECT_EQ(lb->index_at_top, c.top);
+        EXPECT_EQ(lb->is_current_index(), c.top);
+        EXPECT_EQ(row_bg(0), BLUE);
+        EXPECT_EQ(row_bg(1), WHITE);
     }
-    EXPECT_FALSE(the_mouse.LBP());
-    EXPECT_EQ(lb->index_at_top, 0);
-    EXPECT_EQ(lb->is_current_index(), 0);
-    EXPECT_EQ(row_bg(0), BLUE);
-    EXPECT_EQ(row_bg(1), WHITE);
 }
 
 TEST_F(PagingButtons, ShownAgainAfterScrollingStartsFromTheTopInsideItsFrame)

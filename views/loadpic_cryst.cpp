@@ -272,7 +272,7 @@ void draw_links(int e, int p, const int* da)
 
 int wait_key()
 {
-    while (!kbhit()) {}
+    while (!kbhit()) platform_wait(0);
     int c = getch();
     if (c == 0) c = getch();
     return c;

@@ -205,7 +205,7 @@ int Button::pressed()
 {
     if (the_mouse.LBP() == 0) return 0;
     int on = (x <= _MX && _MX <= x + sizex - 2 && y <= _MY && _MY <= y + sizey - 2) ? 1 : 0;
-    while (the_mouse.LBP()) {}
+    while (the_mouse.LBP()) platform_wait(0);
     return on;
 }
 

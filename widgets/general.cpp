@@ -24,12 +24,46 @@ void dlay(int32_t t)
     int32_t last = getticks();
     int32_t passed = 0;
     while (passed < t) {
+        platform_wait(t - passed);
         int32_t now = getticks();
         int32_t step = now - last;
         if (step < 0) step += TICKS_PER_DAY;
         passed += step;
         last = now;
     }
+}
+
+// Ticks from `now` to `then`, across midnight either way.
+static int32_t ticks_until(int32_t then, int32_t now)
+{
+    int32_t d = then - now;
+    if (d > TICKS_PER_DAY / 2) d -= TICKS_PER_DAY;
+    if (d < -TICKS_PER_DAY / 2) d += TICKS_PER_DAY;
+    return d;
+}
+
+int HeldRepeat::due(int held)
+{
+    int32_t now = getticks();
+    if (!held) {
+        holding = 0;
+        return 0;
+    }
+    if (!holding) {
+        holding = 1;
+        next = (now + REPEAT_DELAY) % TICKS_PER_DAY;
+        return 1;
+    }
+    if (ticks_until(next, now) > 0) return 0;
+    next = (now + 1) % TICKS_PER_DAY;
+    return 1;
+}
+
+int HeldRepeat::ticks_left() const
+{
+    if (!holding) return 0;
+    int32_t d = ticks_until(next, getticks());
+    return d < 1 ? 1 : d;
 }
 
 int altkey()

@@ -173,7 +173,12 @@ void Gstring::input()
     if (!shown) show();
     setcolor(infgd);
     blink();
-    if (!kbhit() || altkey() || ctrlkey()) return;
+    if (!kbhit() || altkey() || ctrlkey()) {
+        // Idle until a key or the next blink.
+        int32_t left = 3 - (getticks() - blink_stamp);
+        platform_wait(left < 1 ? 1 : left);
+        return;
+    }
     int c = getch();
     firstchar = 0;
     int index = xpos - x;

@@ -391,6 +391,7 @@ int listbox::track_button(Button* b, void (listbox::*action)())
             b->show();
             pressed_look = 0;
         }
+        platform_wait(0);
     }
     over = b->hit();
     if (pressed_look) b->show();
@@ -401,6 +402,7 @@ int listbox::track_button(Button* b, void (listbox::*action)())
 int listbox::tracklist()
 {
     show();
+    HeldRepeat held; // scrolling while the button is held above or below the rows
     for (;;) {
         if (kbhit()) {
             if (!active) return 0;
@@ -469,7 +471,10 @@ int listbox::tracklist()
             over_button(up) || over_button(down) || over_button(pup) || over_button(pdown);
         if (box->hit() && _MX > x + 9 && _MX < x + option_width + 11 && !buttons) {
             reactivate();
-            if (_MY < y + 9) {
+            int zone = _MY < y + 9 || _MY > y + ROW * options_displayed + 11;
+            if (!held.due(zone)) {
+                // Nothing due: wait for the next step or a move.
+            } else if (_MY < y + 9) {
                 optionrec* c = current();
                 if (c && c->index != index_at_top) draw_normal(c);
                 scroll_list_up();
@@ -482,7 +487,8 @@ int listbox::tracklist()
                 show_options(index_at_top);
                 draw_highlighted(node_at(index_at_bottom));
             }
-            continue; // holding the button keeps scrolling, one row a pass
+            platform_wait(held.ticks_left());
+            continue; // holding the button keeps scrolling at the repeat pace
         }
 
         if (over_button(up)) return track_button(up, &listbox::key_up);

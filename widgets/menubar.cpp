@@ -84,7 +84,7 @@ void menubar::display()
 int menubar::kb_triggered()
 {
     if (!altkey()) return 0;
-    while (altkey() && !kbhit()) {}
+    while (altkey() && !kbhit()) platform_wait(0);
     if (!kbhit()) return 0; // Alt was released alone
     int c = getch();
     if (c != 0) {
@@ -154,7 +154,7 @@ int menubar::trackbar()
     if (altkey()) {
         for (int i = 0; i < num_titles; i++)
             if (pd[i] && pd[i]->is_shown()) pd[i]->hide();
-        while (altkey()) {}
+        while (altkey()) platform_wait(0);
     }
 
     for (int i = 0; i < num_titles; i++)
@@ -173,7 +173,7 @@ int menubar::trackbar()
 
     for (;;) {
         // The keyboard loop.
-        while (c == 255 && !the_mouse.LBP()) {}
+        while (c == 255 && !the_mouse.LBP()) platform_wait(0);
         if (c == 77 || c == 75) {
             if (pd[cur]) pd[cur]->hide();
             titles[cur]->display(nfg, nbg, 0);
@@ -213,7 +213,10 @@ int menubar::trackbar()
                     switched = true;
                     break;
                 }
-                if (!pd[cur]) continue;
+                if (!pd[cur]) {
+                    platform_wait(0);
+                    continue;
+                }
                 pulldown& p = *pd[cur];
                 for (int j = 0; j < p.num_options; j++) {
                     if (!p.options[j].hit()) continue;
@@ -228,6 +231,7 @@ int menubar::trackbar()
                     return r;
                 }
                 if (to_keyboard) break;
+                platform_wait(0);
             }
             if (switched || to_keyboard) continue;
 

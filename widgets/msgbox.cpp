@@ -93,6 +93,7 @@ int messagebox::track(Button* b)
             b->show();
             pressed_look = 0;
         }
+        platform_wait(0);
     }
     int over = b->hit();
     if (pressed_look) b->show();
@@ -161,6 +162,7 @@ int messagebox::show(const char* message, char flags)
             else
                 flushkeys();
         }
+        if (!answer) platform_wait(0);
     }
     hide();
     return answer;

@@ -204,25 +204,29 @@ int pulldown::trackmenu()
         if (the_mouse.LBP()) {
             while (the_mouse.LBP()) {
                 if (part_of_menubar && _MY <= 12) return BAR_PRESS;
+                int on_option = 0; // then the pass waited already
                 for (int i = 0; i < num_options; i++) {
                     option& o = options[i];
                     if (!o.hit()) continue;
+                    on_option = 1;
                     if (!o.is_highlighted() && o.is_selectable()) {
                         if (!mouse_moved_highlight) options[cur].display(nfg, nbg, 0);
                         o.display(hfg, hbg, 1);
                         cur = i;
                         mouse_moved_highlight = 1;
                     }
-                    while (the_mouse.LBP() && o.hit()) {}
+                    while (the_mouse.LBP() && o.hit()) platform_wait(0);
                     o.display(nfg, nbg, 0);
                     if (o.hit()) {
                         hide();
                         return o.is_selectable() ? o.r_value : NOTHING;
                     }
                 }
+                if (!on_option) platform_wait(0);
             }
             hide();
             return NOTHING;
         }
+        platform_wait(0);
     }
 }

@@ -29,15 +29,18 @@ uint64_t now_us();                   // virtual or real time since midnight
 // Lets `us` of virtual time pass, taking in the script's commands on the way.
 // In the window a scripted session is paced to real time here.
 void advance(uint64_t us);
-// A poll found nothing new: in real time sleep briefly, in virtual time let
-// a poll step pass.
+// A poll: in real time takes in what happened, in virtual time lets a poll
+// step pass. Polls never sleep: loops wait with wait_ticks.
 void idle_poll();
-void sleep_briefly(); // at most a millisecond
+// platform_wait: until input came since the previous wait returned, or
+// `ticks` tick boundaries have passed (0: no deadline).
+void wait_ticks(int ticks, const char* what); // `what` names it in quiet_poll
+extern uint64_t input_generation;             // bumped by every input
 // A poll found nothing in a session where nothing can ever come (virtual
 // clock, no script, no window: a test in process that forgot an input):
 // after ten virtual minutes of that, say so and end rather than hang.
 void quiet_poll(const char* what);
-void input_came();            // any input resets that count
+void input_came();            // any input: resets that count, wakes a wait
 void pace_start();            // a scripted session starts now
 extern bool in_event_routine; // the mouse event routine is running
 
@@ -83,6 +86,9 @@ extern void (*script_on_end)(); // nullptr: end the process
 // --- Display ----------------------------------------------------------------
 bool display_open(); // false when no window can be opened
 void display_pump(); // window events and repaint
+// Shows what changed, then blocks for window events until one came or
+// `timeout_us` passed (-1: no timeout); takes in the events that came.
+void display_wait(int64_t timeout_us);
 bool display_is_open();
 void display_warp(int x, int y); // the driver moved the pointer
 int display_kbflags();           // the keyboard flags as they are now
@@ -90,6 +96,10 @@ int display_kbflags();           // the keyboard flags as they are now
 // --- Sound ------------------------------------------------------------------
 void sound_reset();
 void sound_close(); // at exit
+// Microseconds until the silent audio device is due to close (-1: none
+// open or a sound playing); sound_check closes it when due.
+int64_t sound_idle_us();
+void sound_check();
 
 // --- Everything -------------------------------------------------------------
 extern bool headless, scripted;

@@ -194,6 +194,20 @@ void display_pump()
     }
 }
 
+// Shows what changed, then gives the browser its turn for at most a slice of
+// the timeout (the caller waits again until input or its deadline).
+void display_wait(int64_t timeout_us)
+{
+    if (!page_open) return;
+    if (needs_paint()) {
+        last_present = emscripten_get_now();
+        paint();
+    }
+    int64_t ms = timeout_us < 0 || timeout_us > 10000 ? 10 : (timeout_us + 999) / 1000;
+    emscripten_sleep(ms < 1 ? 1 : (unsigned)ms);
+    take_events();
+}
+
 // The page cannot move the person's pointer: the driver's position holds
 // until the pointer next moves.
 void display_warp(int, int) {}

@@ -32,6 +32,14 @@ void sound_close()
     web_tone(0);
 }
 
+// The page's tone needs no device to close.
+int64_t sound_idle_us()
+{
+    return -1;
+}
+
+void sound_check() {}
+
 void sound_reset()
 {
     speaker_hz = 0;

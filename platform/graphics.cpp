@@ -85,12 +85,6 @@ inline void plot(int x, int y, uint8_t c)
 {
     if (inside(x, y)) px[y * stride + x] = c;
 }
-inline void plot_mode(int x, int y, uint8_t c, int mode)
-{
-    if (!inside(x, y)) return;
-    uint8_t& p = px[y * stride + x];
-    p = mode == XOR_PUT ? (uint8_t)(p ^ c) : c;
-}
 
 // Horizontal run in screen coordinates, clipped, copy mode.
 void hspan(int x1, int x2, int y, uint8_t c)

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -233,7 +234,13 @@ int inputbox(char* destination, const char* title)
         }
         if (answer < 0) platform_wait(0);
     }
-    if (answer) std::snprintf(destination, 15, "%s", field.getstring());
+    if (answer) {
+        // The destination holds 14 characters: a longer answer is cut.
+        const char* text = field.getstring();
+        const size_t n = std::min<size_t>(std::strlen(text), 14);
+        std::memcpy(destination, text, n);
+        destination[n] = 0;
+    }
     t.hide();
     field.hide();
     ok.hide();

@@ -12,7 +12,7 @@ struct Table {
     Table()
     {
         // The foot of capital Alpha is the font's baseline.
-        const unsigned char* alpha = greek_font['A'];
+        const unsigned char* alpha = greek_font[(unsigned char)'A'];
         int foot = GREEK_ROWS - 1;
         while (foot > 0 && alpha[foot] == 0) foot--;
         int shift = foot - (GREEK_DRAWN_ROWS - 1);

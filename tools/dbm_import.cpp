@@ -733,7 +733,6 @@ bool classify(Structure& st, std::string& why)
         return true;
     }
     Vec net{0, 0, 0}, dir{0, 0, 0};
-    double sum = 0;
     int nm = 0;
     bool parallel = true, collinear = true;
     for (const Site& s : st.sites)
@@ -743,7 +742,6 @@ bool classify(Structure& st, std::string& why)
             if (l < 0.01) continue;
             ++nm;
             for (int i = 0; i < 3; ++i) net[i] += m[i];
-            sum += l;
             if (norm(dir) == 0) {
                 dir = m;
                 continue;
@@ -1032,15 +1030,15 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
             }
             if (st.modulated) {
                 // The viewer does not draw modulations: the "kt" terms say so.
-                Vec c = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
+                Vec cs = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
                 const Vec& k = st.k[0];
                 out.push_back(norm(s.m) > 0.01 ? "moments M0+Mc cos2\\pkt+Ms sin2\\pkt"
                                                : "moments Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
                 out.push_back("");
                 out.push_back("   kt k=(" + num_text(k[0], 4) + " " + num_text(k[1], 4) + " " +
                               num_text(k[2], 4) + ")");
-                out.push_back("m1= Mc=(" + num_text(c[0], 2) + " " + num_text(c[1], 2) + " " +
-                              num_text(c[2], 2) + ")");
+                out.push_back("m1= Mc=(" + num_text(cs[0], 2) + " " + num_text(cs[1], 2) + " " +
+                              num_text(cs[2], 2) + ")");
                 out.push_back("   Ms=(" + num_text(sn[0], 2) + " " + num_text(sn[1], 2) + " " +
                               num_text(sn[2], 2) + ")");
                 if (norm(s.m) > 0.01) {
@@ -1081,21 +1079,21 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     for (size_t i = 0; i < c.phases.size(); ++i) {
         const Phase& p = c.phases[i];
         const Structure& st = *p.st;
-        std::string head = "Phase " + std::to_string(i + 1) + ": " + p.label + ", " + st.faza +
-                           ", magnetic group " + st.magn_group +
-                           (st.bns_no.empty() ? "" : " (BNS " + st.bns_no + ")");
+        std::string phase_line = "Phase " + std::to_string(i + 1) + ": " + p.label + ", " +
+                                 st.faza + ", magnetic group " + st.magn_group +
+                                 (st.bns_no.empty() ? "" : " (BNS " + st.bns_no + ")");
         if (st.modulated) {
-            head += ", k=(";
-            for (int d = 0; d < 3; ++d) head += (d ? " " : "") + num_text(st.k[0][d], 4);
-            head += ")";
+            phase_line += ", k=(";
+            for (int d = 0; d < 3; ++d) phase_line += (d ? " " : "") + num_text(st.k[0][d], 4);
+            phase_line += ")";
         }
         std::string mags;
         for (const Site& s : st.sites)
             if (s.mag > 0)
                 mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + "\\mB";
-        if (!mags.empty()) head += ", moments " + mags;
-        head += ". MAGNDATA entry " + st.entry + ".";
-        wrap(out, head);
+        if (!mags.empty()) phase_line += ", moments " + mags;
+        phase_line += ". MAGNDATA entry " + st.entry + ".";
+        wrap(out, phase_line);
         out.push_back("");
     }
     std::vector<std::string> seen;

@@ -105,6 +105,10 @@ void element_radii()
 
 void add_corners()
 {
+    // The readers leave at most MAX_CELL_ATOMS atoms, which keeps the seven
+    // corners and their rows of ia inside the tables. Said to the compiler,
+    // which cannot see it from here (the sanitizers check it).
+    if (np < 0 || np > MAX_CELL_ATOMS) __builtin_unreachable();
     cr[ntyp].rad = 0;
     ntyp++;
     const int16_t pt = (int16_t)ntyp;

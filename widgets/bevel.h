@@ -11,11 +11,13 @@ class Panel;
 class Bevel : public Point {
 public:
     Bevel();
-    ~Bevel();
 
     void init(int x, int y, int w, int h, int thick_or_thin, int save);
     void reinit(int x, int y, int w, int h, int thick_or_thin);
     virtual void show();
+    // Virtual after the operations, so their slots stay first: the kit
+    // deletes its parts through pointers.
+    virtual ~Bevel();
     void hide();
     void outline(int color, int d);
     void move(int nx, int ny);

@@ -9,7 +9,6 @@
 class Button : public Point {
 public:
     Button();
-    ~Button();
 
     void init(int x, int y, const char* text, int file_text, int save);
     void reinit(int x, int y, const char* text, int file_text);
@@ -18,6 +17,9 @@ public:
     void getpic(const char* name);
     virtual void show();
     virtual void press();
+    // Virtual after the operations, so their slots stay first: the kit
+    // deletes its parts through pointers.
+    virtual ~Button();
     void hide();
     void outline(int color, int d);
     void move(int nx, int ny);

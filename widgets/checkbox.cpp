@@ -125,9 +125,9 @@ int Gcheckbox::LBDCLK()
     return kit_double_click(*this);
 }
 
-void Gcheckbox::outline(int color, int d)
+void Gcheckbox::outline(int colour, int d)
 {
-    kit_outline(x - d, y - d, x + length + d, y + 10 + d, color);
+    kit_outline(x - d, y - d, x + length + d, y + 10 + d, colour);
     outlined = !outlined;
 }
 

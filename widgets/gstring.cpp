@@ -328,9 +328,9 @@ int Gstring::LBDCLK()
     return kit_double_click(*this);
 }
 
-void Gstring::outline(int color, int d)
+void Gstring::outline(int colour, int d)
 {
-    kit_outline(x - d - 4, y - TH - d - 1, x + length + d + 6, y + TH + d + 2, color);
+    kit_outline(x - d - 4, y - TH - d - 1, x + length + d + 6, y + TH + d + 2, colour);
     outlined = !outlined;
 }
 

@@ -9,11 +9,13 @@
 class Panel : public Point {
 public:
     Panel();
-    ~Panel();
 
     void init(int x, int y, int w, int h, int in_or_out, int thick_or_thin, int save);
     void reinit(int x, int y, int w, int h, int in_or_out, int thick_or_thin);
     virtual void show();
+    // Virtual after the operations, so their slots stay first: the kit
+    // deletes its parts through pointers.
+    virtual ~Panel();
     void hide();
     int isshown() { return shown; }
     void outline(int color, int d);

@@ -21,12 +21,13 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "search/search.h"
-#include "shell/global.h"
-#include "views/viewers.h"
 #include "shell/func.h"
+#include "shell/global.h"
 #include "shell/panes.h"
+#include "tests/support/viewer.h"
 #include "tools/dbm.h"
 #include "views/loadpic.h"
+#include "views/viewers.h"
 #include "widgets/gui.h"
 
 namespace {
@@ -238,16 +239,6 @@ std::string cell73_magn()
     return s;
 }
 
-void graphics_once()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
-}
-
 std::string viewer_dir()
 {
     static std::string dir;
@@ -260,25 +251,10 @@ std::string viewer_dir()
     return dir;
 }
 
-void viewer_state()
-{
-    memset(&rek_extracted, 0, sizeof rek_extracted);
-    strcpy(rek_extracted.mifs[0].temp, "T<67");
-    nr_mif = 1;
-    activ_w = 1;
-    ncmp = 1;
-    npc = npm = 0;
-    tet = 25;
-    fi = 40;
-    pw = 30;
-    rrad = 0.01f;
-    np = ntyp = 0;
-}
-
 // Per key press: a run with K rotation keys less a run with none, over K.
 void BM_viewer_key(benchmark::State& st, int (*viewer)())
 {
-    graphics_once();
+    open_headless_screen_once();
     char old[4096];
     if (!getcwd(old, sizeof old) || chdir(viewer_dir().c_str()) != 0) {
         st.SkipWithError("no viewer directory");
@@ -322,7 +298,7 @@ void pane_once()
     static bool done = false;
     if (done) return;
     done = true;
-    graphics_once();
+    open_headless_screen_once();
     panel1.init(2, 16, getmaxx() / 2 - 4, 460, 0, 0);
     panel2.init(getmaxx() / 2 + 2, 16, getmaxx() / 2 - 4, 460, 0, 0);
     ptr = (unsigned char*)malloc(imagesize(8, 1, 311, 11));

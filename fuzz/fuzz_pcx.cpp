@@ -1,23 +1,15 @@
 // The PCX picture reader: header, palette mark, 16-colour planes and
 // 256-colour lines, drawn onto the headless raster.
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "widgets/pcx.h"
-
 #include <cstdint>
 
-#include "fuzz_common.h"
+#include "fuzz/fuzz_common.h"
+#include "tests/support/viewer.h"
+#include "widgets/pcx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = false;
     fuzz_enter_temp_dir();
-    if (!started) {
-        started = true;
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-    }
+    open_headless_screen_once();
     fuzz_write("pic.pcx", data, size);
     if (size >= 128) {
         PCX_HEADER h;

@@ -3,20 +3,16 @@
 // from the input and Esc.
 #pragma once
 
-#include "platform/graphics.h"
-#include "platform/dos.h"
-#include "platform/platform.h"
-#include "search/search.h"
-#include "shell/global.h"
-#include "views/viewers.h"
-#include "views/loadpic.h"
-
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "fuzz_common.h"
+#include "fuzz/fuzz_common.h"
+#include "platform/dos.h"
+#include "platform/platform.h"
+#include "tests/support/viewer.h"
+#include "views/loadpic.h"
+#include "views/viewers.h"
 
 struct FuzzInput {
     std::string temp;               // the phase's temperature text
@@ -43,26 +39,10 @@ inline FuzzInput fuzz_split(const uint8_t* data, size_t size, size_t nfiles)
 
 inline void fuzz_viewer_setup(const FuzzInput& in)
 {
-    static bool started = false;
     fuzz_enter_temp_dir();
-    if (!started) {
-        started = true;
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-    }
-    memset(&rek_extracted, 0, sizeof rek_extracted);
-    memcpy(rek_extracted.mifs[0].temp, in.temp.c_str(), in.temp.size() + 1);
-    nr_mif = 1;
-    activ_w = 1;
-    ncmp = 1;
-    npc = npm = 0;
-    tet = 25;
-    fi = 40;
-    pw = 30;
-    rrad = 0.01f;
+    open_headless_screen_once();
+    viewer_state(in.temp.c_str());
     reader_notice = nullptr;
-    np = ntyp = 0;
 }
 
 // Rotation and zoom keys taken from the input, then Esc.

@@ -1,7 +1,7 @@
 // catalog: listing, extraction, refused names and entries, bad archives.
 #include <gtest/gtest.h>
 
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 #include "tools/catalog.h"
 
 #include <dirent.h>
@@ -47,7 +47,7 @@ TEST_F(Catalog, ExtractsTheNamedMembersAndNothingElse)
              {"ab12.m1", "one\n"},
              {"ab12.m3", "magnetic 3\n"},
              {"ab12.ref", "references\n"}});
-    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"});
+    RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
     EXPECT_EQ(read_file(dir + "/ab12.m3"), "magnetic 3\n");
@@ -61,7 +61,7 @@ TEST_F(Catalog, ExtractionReplacesAnOlderFile)
 {
     archive(three);
     write_file(dir + "/ab12.c0", "an older, longer crystal file\n");
-    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
+    RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/ab12.c0"), "crystal\n");
 }
@@ -69,7 +69,7 @@ TEST_F(Catalog, ExtractionReplacesAnOlderFile)
 TEST_F(Catalog, ListsTheMembersInArchiveOrder)
 {
     archive(three);
-    ToolRun r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
+    RunResult r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ab12.c0\nab12.m3\nab12.ref\n");
 }
@@ -77,7 +77,7 @@ TEST_F(Catalog, ListsTheMembersInArchiveOrder)
 TEST_F(Catalog, AMissingMemberIsNamedAndTheOthersAreStillExtracted)
 {
     archive(three);
-    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m4", "ab12.ref"});
+    RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m4", "ab12.ref"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ab12.m4"), std::string::npos) << r.err;
     EXPECT_TRUE(file_exists(dir + "/ab12.c0"));
@@ -96,7 +96,7 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem)
     mkdir((dir + "/sub").c_str(), 0755);
     for (const std::string& n : bad) {
         SCOPED_TRACE(n);
-        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ok.c0"});
+        RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ok.c0"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
         EXPECT_TRUE(file_exists(dir + "/ok.c0")); // the good member still comes out
@@ -110,7 +110,7 @@ TEST_F(Catalog, UnsafeNamesAreRefusedEvenWhenTheArchiveHoldsThem)
 TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted)
 {
     archive({{"ab12.c0", "../outside", true}, {"ab12.ref", "references\n"}});
-    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.ref"});
+    RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.ref"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ab12.c0"), std::string::npos) << r.err;
     struct stat st;
@@ -132,7 +132,7 @@ TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(dir + "/kelp.dbm", c.bytes);
-        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
+        RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0"});
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(dir_names(dir), std::set<std::string>{"kelp.dbm"});
     }

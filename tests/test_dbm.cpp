@@ -2,7 +2,7 @@
 // problems check reports with file and line.
 #include <gtest/gtest.h>
 
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,7 +20,7 @@ struct Dbm : ::testing::Test {
         src = new SrcDir(top + "/src");
     }
     void TearDown() override { delete src; }
-    ToolRun dbm(const std::vector<std::string>& args) { return run_tool("dbm", top, args); }
+    RunResult dbm(const std::vector<std::string>& args) { return run_tool("dbm", top, args); }
 };
 
 std::string field(const std::string& rec, size_t off, size_t width)
@@ -42,7 +42,7 @@ TEST_F(Dbm, BuildWritesOneRecordPerFolderInNameOrderAtTheFixedOffsets)
              "phase 3 = antiferro spiral incommens | 4.2<T<300 K\n"
              "phase 9 = ferri noncoll | T<858 K | numer 0\n",
              {3});
-    ToolRun r = dbm({"build", "src", "out"});
+    RunResult r = dbm({"build", "src", "out"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string idx = read_file(out + "/index.dbm");
     ASSERT_EQ(idx.size(), 2u * 537);
@@ -62,7 +62,7 @@ TEST_F(Dbm, BuildWritesOneRecordPerFolderInNameOrderAtTheFixedOffsets)
     EXPECT_EQ(a.substr(69, 104), std::string(104, '\0'));
     EXPECT_EQ(field(b, 0, 10), "zz");
     // The archive holds every member of both compounds, and only those.
-    ToolRun l = run_tool("catalog", top, {"-l", "out/kelp.dbm"});
+    RunResult l = run_tool("catalog", top, {"-l", "out/kelp.dbm"});
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.out, "ab12.c0\nab12.m3\nab12.ref\nzz.c0\nzz.m1\nzz.ref\n");
 }
@@ -75,7 +75,7 @@ TEST_F(Dbm, ListPrintsEveryRecordInTheSourceSyntax)
     ASSERT_EQ(dbm({"build", "src", "out"}).status, 0);
     // A trailing piece shorter than a record is not a record.
     write_file(out + "/index.dbm", read_file(out + "/index.dbm") + std::string(100, 'x'));
-    ToolRun r = dbm({"list", "out/index.dbm"});
+    RunResult r = dbm({"list", "out/index.dbm"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(
         r.out,
@@ -88,7 +88,7 @@ TEST_F(Dbm, AnEmptySourceGivesAnEmptyIndexAndArchive)
 {
     ASSERT_EQ(dbm({"build", "src", "out"}).status, 0);
     EXPECT_EQ(read_file(out + "/index.dbm"), "");
-    ToolRun l = run_tool("catalog", top, {"-l", "out/kelp.dbm"});
+    RunResult l = run_tool("catalog", top, {"-l", "out/kelp.dbm"});
     EXPECT_EQ(l.status, 0) << l.err;
     EXPECT_EQ(l.out, "");
 }
@@ -111,7 +111,7 @@ TEST_F(Dbm, CheckReportsEveryBadFieldWithItsFileAndLine)
     src->add("02-upper", "Mno", "cif = Mno\nname = Mn O\n");
     src->add("03-long", "abcdefghij", "cif = abcdefghij\nname = X\n");
     src->add("04-dash", "-rf", "cif = -rf\nname = X\n");
-    ToolRun r = dbm({"check", "src"});
+    RunResult r = dbm({"check", "src"});
     EXPECT_EQ(r.status, 1);
     const char* want[] = {"01-bad/record:1: cif",
                           "01-bad/record:2: name: 15 characters, at most 14",
@@ -155,7 +155,7 @@ TEST_F(Dbm, CheckReportsMembersThatAreMissingOrThatTheReadersRefuse)
              {{"dd.m1", strange}});
     src->add("05-good", "ee",
              "cif = ee\nname = E\nphase 1 = ferro coll | T<5 K\nphase 2 = x | y | numer 0\n");
-    ToolRun r = dbm({"check", "src"});
+    RunResult r = dbm({"check", "src"});
     EXPECT_EQ(r.status, 1);
     const char* want[] = {"01-missing/aa.ref: missing member",
                           "01-missing/aa.m2: missing member",
@@ -191,7 +191,7 @@ TEST_F(Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter)
         std::string one = make_temp_dir("dbm");
         SrcDir tree(one + "/src");
         tree.add("01", "aa", c.record);
-        ToolRun r = run_tool("dbm", one, {"check", "src"});
+        RunResult r = run_tool("dbm", one, {"check", "src"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.want), std::string::npos) << r.err;
         EXPECT_EQ(run_tool("dbm", one, {"build", "src", "."}).status, 1);
@@ -199,7 +199,7 @@ TEST_F(Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter)
     }
     // A '-' inside a label, as in a temperature range, is fine.
     src->add("01", "aa", "cif = aa\nname = A-B\nphase 1 = ferro coll | 4-300 K\n");
-    ToolRun r = dbm({"check", "src"});
+    RunResult r = dbm({"check", "src"});
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

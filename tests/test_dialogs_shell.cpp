@@ -37,7 +37,7 @@ TEST(Notice, MissingFileNoticeClosedByTabAlsoSwitchesThePane)
     std::string ref = make_temp_dir("notice");
     run_script(ref, std::string(START) + "key Tab\nshot ref.png\n");
     std::string dir = make_temp_dir("notice");
-    Session s =
+    RunResult s =
         run_script(dir, std::string(START) + REFERENCES + "shot n.png\nkey Tab\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     expect_notice(read_shot(dir + "/n.png"));
@@ -52,7 +52,7 @@ TEST(Notice, ButtonPressedAndReleasedOffItStillCloses)
     std::string ref = make_temp_dir("notice");
     run_script(ref, std::string(START) + "shot ref.png\n");
     std::string dir = make_temp_dir("notice");
-    Session s =
+    RunResult s =
         run_script(dir, std::string(START) + REFERENCES +
                             "move 300 292\npress\nwait 2\nshot held.png\nmove 120 420\nwait 2\n"
                             "release\nwait 3\nshot after.png\n");
@@ -65,7 +65,7 @@ TEST(Notice, ButtonPressedAndReleasedOffItStillCloses)
 TEST(Notice, ClickBesideTheButtonDoesNotCloseIt)
 {
     std::string dir = make_temp_dir("notice");
-    Session s =
+    RunResult s =
         run_script(dir, std::string(START) + REFERENCES + "click 390 250\nwait 3\nshot n.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     expect_notice(read_shot(dir + "/n.png"));

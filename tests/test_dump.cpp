@@ -1,16 +1,14 @@
 // The pane dump: exact bytes of the scan lines and the header, the file
-// names and their counters, and the picture read back by the kit's reader.
+// names and their counters, an eleventh dump over the first, and the picture
+// read back by the kit's reader, in process and from the real program.
 #include "views/loadpic.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
-
-#include "tests/support/session.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +17,8 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "shell/global.h"
-#include "support/session.h"
+#include "tests/support/session.h"
+#include "tests/support/viewer_test.h"
 #include "widgets/pcx.h"
 
 namespace {
@@ -99,28 +98,17 @@ TEST(Convert, PlaneLinesOfOneRow)
 
 namespace {
 
-struct DumpTest : ::testing::Test {
-    std::string dir;
-    char old[4096];
-
+// The viewers' fixture, dumping the crystal picture.
+struct DumpTest : ViewerTest {
     void SetUp() override
     {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        ASSERT_TRUE(raster_graphics_on());
-        dir = make_temp_dir("dump");
-        ASSERT_TRUE(getcwd(old, sizeof old));
-        ASSERT_EQ(0, chdir(dir.c_str()));
-        ncmp = 1;
-        npc = npm = 0;
+        ASSERT_NO_FATAL_FAILURE(ViewerTest::SetUp());
         pic_t = 1;
     }
     void TearDown() override
     {
         setviewport(0, 0, 639, 479, 1);
-        closegraph();
-        EXPECT_EQ(0, chdir(old));
+        ViewerTest::TearDown();
     }
 };
 
@@ -233,4 +221,49 @@ TEST_F(DumpTest, NameThatCannotBeCreated)
     EXPECT_EQ('q', getch()); // the notice leaves the key for the viewer
     pcxdmp();
     EXPECT_TRUE(file_exists("crys11.pcx"));
+}
+
+// The eleventh crystal dump after a search replaces crys10.pcx: the new
+// picture, not the old one and not added to it.
+TEST_F(DumpTest, EleventhDumpReplacesTheFirst)
+{
+    setviewport(5, 41, 311, 461, 1);
+    setcolor(0); // the dumps wipe the area in the drawing colour
+    for (int i = 0; i < 10; i++) pcxdmp();
+    const std::string first = read_file("crys10.pcx");
+    setcolor(15);
+    line(0, 0, 305, 0); // the first row of the area white
+    pcxdmp();
+    setviewport(0, 0, 639, 479, 1);
+    const std::string again = read_file("crys10.pcx");
+    ASSERT_EQ(first.size() + 4 * (4 - 2), again.size()); // 4 planes E6 FF C1 C0 for E7 00
+    EXPECT_EQ(std::string("\xE6\xFF\xC1\xC0", 4), again.substr(128, 4));
+    EXPECT_EQ(first.substr(128 + 8), again.substr(128 + 16));
+}
+
+// The real program: 'd' in the crystal viewer writes the frame as it was on
+// the screen, the legend row under the picture included; the kit's PCX
+// reader shows the same pixels again.
+TEST_F(DumpTest, CrystalDumpOfTheProgramReadsBackAsTheScreen)
+{
+    copy_sample_database(dir);
+    RunResult s =
+        run_script(dir, "wait 40\nclick 80 5\nkey c\ntype MNF2\nkey Enter\nkey Enter\nwait 10\n"
+                        "click 150 5\nkey s\nwait 5\nkey Right\nwait 3\nshot frame.png\nkey d\n"
+                        "wait 5\nkey Esc\nwait 3\nclick 25 5\nkey x\n");
+    ASSERT_EQ(0, s.status) << s.err;
+    const Shot frame = read_shot(dir + "/frame.png");
+    ASSERT_TRUE(frame.ok());
+    ASSERT_TRUE(file_exists(dir + "/crys10.pcx"));
+    cleardevice();
+    PCX pic;
+    pic.init("crys10", 0, 0);
+    pic.show(0, 41);
+    int picture = 0;
+    for (int y = 41; y < 41 + 433; y++)
+        for (int x = 0; x < 306; x++) {
+            ASSERT_EQ(frame.at(5 + x, y), px(x, y)) << x << "," << y;
+            picture += px(x, y) != 0;
+        }
+    EXPECT_GT(picture, 1000);
 }

@@ -69,7 +69,7 @@ TEST(Faults, ADamagedArchiveIsACriticalErrorAndLeavesNoWorkingFile)
         std::string dir = make_temp_dir("faults-kelp");
         write_file(dir + "/index.dbm", sample("index.dbm"));
         if (d.kelp != "-") write_file(dir + "/kelp.dbm", d.kelp);
-        Session s = run_script(dir, START + PICK_FE + "shot err.png\nkey Enter\nwait 20\n");
+        RunResult s = run_script(dir, START + PICK_FE + "shot err.png\nkey Enter\nwait 20\n");
         EXPECT_EQ(1, s.status) << d.what << "\n" << s.err;
         EXPECT_TRUE(critical_box(read_shot(dir + "/err.png"))) << d.what;
         // Nothing half-extracted stays behind as if whole: neither the
@@ -86,7 +86,7 @@ TEST(Faults, TheSameArchiveWholeExtractsAndExitsCleanly)
     std::string dir = make_temp_dir("faults-whole");
     write_file(dir + "/index.dbm", sample("index.dbm"));
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
-    Session s = run_script(dir, START + PICK_FE + "shot ok.png\n" + EXIT + "wait 10\n");
+    RunResult s = run_script(dir, START + PICK_FE + "shot ok.png\n" + EXIT + "wait 10\n");
     EXPECT_EQ(0, s.status) << s.err;
     EXPECT_FALSE(critical_box(read_shot(dir + "/ok.png")));
     EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}),
@@ -121,7 +121,7 @@ TEST(Faults, NoIndexEndsWithStatusOneAtTheFirstSearch)
     std::string dir = make_temp_dir("faults-noindex");
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
     // The program starts without it; the search is what needs it.
-    Session s = run_script(
+    RunResult s = run_script(
         dir,
         START + "shot main.png\nkey Alt+S\nkey b\nwait 10\nshot err.png\nkey Enter\nwait 20\n");
     EXPECT_EQ(1, s.status) << s.err;
@@ -145,10 +145,10 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly)
         std::string dir = make_temp_dir(tag);
         write_file(dir + "/index.dbm", idx);
         write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
-        Session s = run_script(dir, START + "key Alt+S\nkey b\nwait 10\n" + downs +
-                                        "wait 3\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
-                                        "shot pane.png\n" +
-                                        EXIT + "wait 10\n");
+        RunResult s = run_script(dir, START + "key Alt+S\nkey b\nwait 10\n" + downs +
+                                          "wait 3\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                                          "shot pane.png\n" +
+                                          EXIT + "wait 10\n");
         EXPECT_EQ(0, s.status) << tag << "\n" << s.err;
         return read_shot(dir + "/pane.png");
     };
@@ -174,7 +174,7 @@ TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn)
     write_file(dir + "/index.dbm", sample("index.dbm"));
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
     ASSERT_EQ(0, mkdir((dir + "/crys10.pcx").c_str(), 0755));
-    Session s =
+    RunResult s =
         run_script(dir, START + PICK_FE +
                             "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
                             "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" +

@@ -115,7 +115,7 @@ int page_of(const Shot& s)
 TEST(Help, PagesWithTheKeysAndTheFunctionKeys)
 {
     std::string dir = make_temp_dir("help");
-    Session s = run_script(
+    RunResult s = run_script(
         dir,
         std::string(START) + "shot main.png\n" + HELP +
             "shot p1.png\nkey <\nshot p1b.png\n"
@@ -150,7 +150,7 @@ TEST(Help, PagesWithTheKeysAndTheFunctionKeys)
 TEST(Help, ButtonsWorkWhenReleasedOffThem)
 {
     std::string dir = make_temp_dir("help");
-    Session s = run_script(
+    RunResult s = run_script(
         dir, std::string(START) + "shot main.png\n" + HELP +
                  // " > " pressed, released elsewhere: page 2
                  "move 470 228\npress\nwait 2\nmove 300 400\nrelease\nwait 2\nshot a.png\n"
@@ -178,7 +178,7 @@ TEST(About, StandsOneAndAHalfSecondsAtStartUp)
 {
     std::string dir = make_temp_dir("about");
     // 1.5 s are about 27 ticks.
-    Session s = run_script(dir, "wait 22\nshot early.png\nwait 12\nshot late.png\n");
+    RunResult s = run_script(dir, "wait 22\nshot early.png\nwait 12\nshot late.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot early = read_shot(dir + "/early.png"), late = read_shot(dir + "/late.png");
     EXPECT_TRUE(about_shown(early));
@@ -192,7 +192,7 @@ TEST(About, StandsOneAndAHalfSecondsAtStartUp)
 TEST(About, FromTheMenuWaitsForAKeyAndSwallowsIt)
 {
     std::string dir = make_temp_dir("about");
-    Session s = run_script(
+    RunResult s = run_script(
         dir, std::string(START) +
                  "shot main.png\nclick 200 5\nwait 3\nkey a\nwait 60\nshot a.png\n"
                  "key Tab\nshot b.png\nclick 200 5\nwait 3\nkey a\nclick 10 400\nwait 3\n"

@@ -2,7 +2,7 @@
 // back with the program's readers and compared with what the files say.
 #include <gtest/gtest.h>
 
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 #include "views/loadpic.h"
 
 #include <gemmi/cif.hpp>
@@ -304,7 +304,7 @@ std::vector<Rec> records(const std::string& idx)
 
 struct Imported {
     std::string top, out;
-    ToolRun run;
+    RunResult run;
     std::vector<Rec> recs;
     std::string refused;
 };
@@ -319,7 +319,7 @@ Imported import_and_build(const std::vector<std::string>& files)
     for (auto& f : files) args.push_back(f);
     args.push_back("src");
     im.run = run_tool("dbm", im.top, args);
-    ToolRun b = run_tool("dbm", im.top, {"build", "src", "out"});
+    RunResult b = run_tool("dbm", im.top, {"build", "src", "out"});
     EXPECT_EQ(b.status, 0) << b.err;
     im.recs = records(read_file(im.top + "/out/index.dbm"));
     im.refused = read_file(im.top + "/refused.md");
@@ -330,9 +330,9 @@ Imported import_and_build(const std::vector<std::string>& files)
 std::string extract(const Imported& im, const Rec& r, int phase)
 {
     std::string dir = make_temp_dir("extract");
-    ToolRun c = run_tool("catalog", dir,
-                         {"-o", im.top + "/out/kelp.dbm", r.cif + ".c0",
-                          r.cif + ".m" + std::to_string(phase), r.cif + ".ref"});
+    RunResult c = run_tool("catalog", dir,
+                           {"-o", im.top + "/out/kelp.dbm", r.cif + ".c0",
+                            r.cif + ".m" + std::to_string(phase), r.cif + ".ref"});
     EXPECT_EQ(c.status, 0) << c.err;
     return dir;
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "search/search.h"
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 
 #include <unistd.h>
 
@@ -37,7 +37,7 @@ struct MatchIndex : ::testing::Test {
         src.add("05", "dup2",
                 "cif = dup2\nname = Mn O\ngroup = P 1\nphase 1 = ferro coll | T<5 K\n");
         src.add("06", "cl2c3", "cif = cl2c3\nname = Cl2 C3\ngroup = P 1\n", {});
-        ToolRun r = run_tool("dbm", top, {"build", "src", "."});
+        RunResult r = run_tool("dbm", top, {"build", "src", "."});
         ASSERT_EQ(r.status, 0) << r.err;
         dir = top;
     }

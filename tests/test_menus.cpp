@@ -37,7 +37,7 @@ const Menu MENUS[] = {
 
 struct Program {
     std::string dir;
-    Session s;
+    RunResult s;
     Shot shot(const std::string& name) const { return read_shot(dir + "/" + name); }
 };
 

@@ -51,7 +51,7 @@ const int TX1 = 8, TX2 = 311, TY1 = 36, TY2 = 466;
 
 struct Outcome {
     std::string dir;
-    Session s;
+    RunResult s;
     Shot shot(const std::string& name) const { return read_shot(dir + "/" + name); }
 };
 

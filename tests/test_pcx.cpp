@@ -14,7 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
-#include "support/session.h"
+#include "tests/support/session.h"
 #include "widgets/gui.h"
 
 namespace {

@@ -11,7 +11,7 @@ namespace {
 TEST(Session, AScriptThatRunsOutEndsWithStatusTwo)
 {
     std::string dir = make_temp_dir("session");
-    Session s = run_script(dir, "# nothing but a comment\n\nwait 5\n");
+    RunResult s = run_script(dir, "# nothing but a comment\n\nwait 5\n");
     EXPECT_EQ(s.status, 2);
     EXPECT_NE(s.err.find("script ended"), std::string::npos) << s.err;
 }
@@ -30,14 +30,14 @@ TEST(Session, ABadLineStopsTheRunBeforeAnythingHappens)
     };
     for (const Case& c : cases) {
         std::string dir = make_temp_dir("session");
-        Session s = run_script(dir, c.script);
+        RunResult s = run_script(dir, c.script);
         EXPECT_EQ(s.status, 2) << c.script;
         EXPECT_NE(s.err.find(c.message), std::string::npos) << s.err;
         EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
         EXPECT_FALSE(file_exists(dir + "/first.png")) << "the whole script is checked first";
     }
     std::string dir = make_temp_dir("session");
-    Session s = run_script(dir, "", {{"KORVELIN_SCRIPT", dir + "/no-such-script"}});
+    RunResult s = run_script(dir, "", {{"KORVELIN_SCRIPT", dir + "/no-such-script"}});
     EXPECT_EQ(s.status, 2);
     EXPECT_NE(s.err.find("no-such-script"), std::string::npos) << s.err;
 }
@@ -50,7 +50,7 @@ TEST(Session, TheSameScriptGivesTheSamePixels)
         "key Alt+W\nkey r\nwait 3\nshot c.png\nclick 308 294\nwait 5\nmove 500 300\nkey Tab\nshot "
         "d.png\n";
     std::string one = make_temp_dir("same"), two = make_temp_dir("same");
-    Session s1 = run_script(one, script), s2 = run_script(two, script);
+    RunResult s1 = run_script(one, script), s2 = run_script(two, script);
     EXPECT_EQ(s1.status, 2);
     EXPECT_EQ(s2.status, 2);
     for (const char* f : {"/a.png", "/b.png", "/c.png", "/d.png"}) {
@@ -76,11 +76,11 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
     // No display, and one nobody serves.
     for (const Case& c : {Case{"", "x11"}, Case{"", ""}, Case{":4093", ""}}) {
         SCOPED_TRACE(std::string("DISPLAY=") + c.display + " SDL_VIDEODRIVER=" + c.driver);
-        Session s = run_script(dir, "wait 1\nshot never.png\n",
-                               {{"KORVELIN_VIDEO", "sdl"},
-                                {"DISPLAY", c.display},
-                                {"WAYLAND_DISPLAY", ""},
-                                {"SDL_VIDEODRIVER", c.driver}});
+        RunResult s = run_script(dir, "wait 1\nshot never.png\n",
+                                 {{"KORVELIN_VIDEO", "sdl"},
+                                  {"DISPLAY", c.display},
+                                  {"WAYLAND_DISPLAY", ""},
+                                  {"SDL_VIDEODRIVER", c.driver}});
         EXPECT_EQ(s.status, 1) << s.err;
         EXPECT_NE(s.err.find("no display"), std::string::npos) << s.err;
         // Probing on its own, the library may print lines of its own first.
@@ -89,7 +89,7 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
         }
         EXPECT_FALSE(file_exists(dir + "/never.png"));
     }
-    Session s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});
+    RunResult s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.err.find("KORVELIN_VIDEO"), std::string::npos) << s.err;
 }

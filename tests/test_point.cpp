@@ -13,7 +13,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "support/session.h"
+#include "tests/support/session.h"
 #include "tests/support/screen.h"
 #include "widgets/gui.h"
 

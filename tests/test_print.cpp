@@ -194,7 +194,7 @@ const char* SEARCH_AND_PRINT =
 
 struct PrintRun {
     std::string dir;
-    Session s;
+    RunResult s;
     std::string job() const
     {
         return file_exists(dir + "/lpt1") ? read_file(dir + "/lpt1") : "<no job>";
@@ -334,7 +334,7 @@ TEST(Print, StatusMessages)
         make_database(dir, "one\n");
         std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/no/such/lpt1"}};
         if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
-        Session s = run_script(
+        RunResult s = run_script(
             dir, std::string(SEARCH_AND_PRINT) + "wait 400\nshot d.png\nkey Esc\nwait 5\n", env);
         EXPECT_EQ(s.status, 2) << s.err;
         Shot d = read_shot(dir + "/d.png");
@@ -376,10 +376,10 @@ TEST(Print, NothingBeforeASearch)
 {
     std::string dir = make_temp_dir("print");
     write_file(dir + "/cryst.out", "one\n");
-    Session s = run_script(dir,
-                           "wait 40\nclick 145 5\nwait 3\nkey c\nwait 3\nshot a.png\nclick 30 "
-                           "5\nwait 3\nkey p\nwait 5\nshot b.png\n",
-                           {{"KORVELIN_PRINTER", dir + "/lpt1"}});
+    RunResult s = run_script(dir,
+                             "wait 40\nclick 145 5\nwait 3\nkey c\nwait 3\nshot a.png\nclick 30 "
+                             "5\nwait 3\nkey p\nwait 5\nshot b.png\n",
+                             {{"KORVELIN_PRINTER", dir + "/lpt1"}});
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_shot(dir + "/a.png").px, read_shot(dir + "/b.png").px);
     EXPECT_FALSE(file_exists(dir + "/lpt1"));

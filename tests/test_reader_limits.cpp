@@ -14,8 +14,9 @@
 #include "platform/platform.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "tests/support/session.h"
+#include "tests/support/viewer_test.h"
 #include "views/viewers.h"
-#include "support/session.h"
 
 namespace {
 
@@ -25,34 +26,18 @@ void keep(const char* msg)
     notice = msg;
 }
 
-std::string fixture(const char* name)
-{
-    return read_file(std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name);
-}
-
-std::string replace(std::string s, const std::string& from, const std::string& to)
-{
-    size_t at = s.find(from);
-    EXPECT_NE(std::string::npos, at) << from;
-    if (at != std::string::npos) s.replace(at, from.size(), to);
-    return s;
-}
-
-struct ReaderLimits : ::testing::Test {
-    char old[4096];
+// The viewers' fixture, the readers' notices kept.
+struct ReaderLimits : ViewerTest {
     void SetUp() override
     {
-        std::string dir = make_temp_dir("limits");
-        ASSERT_TRUE(getcwd(old, sizeof old));
-        ASSERT_EQ(0, chdir(dir.c_str()));
+        ASSERT_NO_FATAL_FAILURE(ViewerTest::SetUp());
         reader_notice = keep;
         notice.clear();
-        np = ntyp = 0;
     }
     void TearDown() override
     {
         reader_notice = nullptr;
-        EXPECT_EQ(0, chdir(old));
+        ViewerTest::TearDown();
     }
 };
 
@@ -114,19 +99,6 @@ TEST_F(ReaderLimits, MomentBeyondTheTableIsAMagneticDataError)
 // ends on Esc as always.
 TEST_F(ReaderLimits, ViewersTakeAHugeCell)
 {
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
-    memset(&rek_extracted, 0, sizeof rek_extracted);
-    strcpy(rek_extracted.mifs[0].temp, "T<67");
-    nr_mif = 1;
-    activ_w = 1;
-    ncmp = 1;
-    npc = npm = 0;
-    tet = 25;
-    fi = 40;
-    pw = 30;
-    rrad = 0.01f;
     write_file("cryst.out", replace(fixture("mnf2.c0"), "a=4.8734 b=4.8734 c=3.3099",
                                     "a=99999999999999999999 b=4.8734 c=3.3099"));
     write_file("magne.out", fixture("mnf2.m1"));
@@ -139,7 +111,6 @@ TEST_F(ReaderLimits, ViewersTakeAHugeCell)
     platform_test_key(27);
     EXPECT_EQ(0, loadpcm());
     EXPECT_FALSE(kbhit());
-    closegraph();
 }
 
 } // namespace

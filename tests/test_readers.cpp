@@ -301,6 +301,31 @@ TEST_F(ReaderTest, RefusalNamesTheLine)
     EXPECT_EQ(14, reader_line);
 }
 
+// A Wyckoff block without a label line takes the triplets under the label of
+// the block before it; the first block starts from the chosen phase's label.
+TEST_F(ReaderTest, ABlockWithoutALabelLineKeepsTheOneBefore)
+{
+    struct Case {
+        const char* blocks;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {" 1a\nR -3 c\n1:(x,y,z)\n 1b\n1:(x,y,z)\n", {}},
+        {" 1a\nP 4/m\n1:(x,y,z)\n 1b\n1:(x,y,z)\n", {1, 2}},
+        {" 1a\n1:(x,y,z)\n 1b\nR -3 c\n1:(x,y,z)\n", {1}},
+        {" 1a\nR -3 c\n1:(x,y,z)\n 1b\nP 4/m m\n1:(x,y,z)\n", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ASSERT_EQ(0, read(cryst("4<T<2000 tetra P 4/m m m [123]\n", "CELL: a=4 b=4 c=5\n T=300\n",
+                                "Fe1 1a RT\n0.1 0.2 0.3\nO1 1b RT\n0.5 0.5 0.5\n", c.blocks),
+                          "T<10"));
+        std::vector<int> types;
+        for (int i = 0; i < np; i++) types.push_back(a[i].typ);
+        EXPECT_EQ(c.types, types);
+    }
+}
+
 TEST(Tmpcnv, Ranges)
 {
     struct Case {

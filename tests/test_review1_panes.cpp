@@ -36,7 +36,7 @@ void expect_marks(const Shot& s, const PaneGeometry& p, int c, const char* what)
 TEST(PaneLook, FramesStandAtTheirPlacesWithRaisedAndSunkenEdges)
 {
     std::string dir = make_temp_dir("r1panes");
-    Session s = run_script(dir, std::string(ABOUT_GONE) + "shot a.png\n");
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) + "shot a.png\n");
     ASSERT_EQ(s.status, 2) << s.err;
     Shot a = read_shot(dir + "/a.png");
     ASSERT_TRUE(a.ok());
@@ -97,15 +97,15 @@ TEST(PaneLook, FramesStandAtTheirPlacesWithRaisedAndSunkenEdges)
 TEST(PaneLook, APressInAPaneMakesItActiveAndTheGapBetweenThemDoesNothing)
 {
     std::string dir = make_temp_dir("r1panes");
-    Session s = run_script(dir, std::string(ABOUT_GONE) +
-                                    // the cyan gap right of pane 1's frame
-                                    "click 318 200\nwait 2\nshot gap.png\n"
-                                    // the very first column of pane 2's frame
-                                    "click 321 200\nwait 2\nshot two.png\n"
-                                    // again in the now active pane, between its zones
-                                    "click 480 200\nwait 2\nshot again.png\n"
-                                    // pane 1's last frame row and column
-                                    "click 317 476\nwait 2\nshot one.png\n");
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) +
+                                      // the cyan gap right of pane 1's frame
+                                      "click 318 200\nwait 2\nshot gap.png\n"
+                                      // the very first column of pane 2's frame
+                                      "click 321 200\nwait 2\nshot two.png\n"
+                                      // again in the now active pane, between its zones
+                                      "click 480 200\nwait 2\nshot again.png\n"
+                                      // pane 1's last frame row and column
+                                      "click 317 476\nwait 2\nshot one.png\n");
     ASSERT_EQ(s.status, 2) << s.err;
     Shot gap = read_shot(dir + "/gap.png"), two = read_shot(dir + "/two.png"),
          again = read_shot(dir + "/again.png"), one = read_shot(dir + "/one.png");

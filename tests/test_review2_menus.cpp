@@ -152,7 +152,7 @@ TEST(StructureBeforeSearch, NoticeAsksForASearchAndLeavesThePanesAlone)
     for (const char* letter : {"s", "g"}) {
         SCOPED_TRACE(letter);
         std::string dir = make_temp_dir("review2-struct");
-        Session s = run_script(
+        RunResult s = run_script(
             dir, std::string("wait 40\nshot before.png\nclick 150 5\nwait 3\nkey ") + letter +
                      "\nwait 3\nshot notice.png\nkey Enter\nwait 3\nshot after.png\n");
         EXPECT_EQ(s.status, 2) << s.err;

@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 
 #include <cstring>
 #include <string>
@@ -19,14 +19,6 @@ const std::string DATA = std::string(KORVELIN_SOURCE_DIR) + "/data";
 // Window / Cryst text, Window / References, Tab.
 const std::string CRYST_TEXT = "click 145 5\nwait 3\nkey c\nwait 3\n";
 const std::string REFERENCES = "click 145 5\nwait 3\nkey r\nwait 3\n";
-
-std::string sample_dir(const char* tag)
-{
-    std::string dir = make_temp_dir(tag);
-    for (const char* f : {"index.dbm", "kelp.dbm"})
-        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
-    return dir;
-}
 
 // Both panes, their markers included (everything under the menu bar).
 bool same_panes(const Shot& a, const Shot& b)
@@ -59,7 +51,7 @@ TEST(Review3Search, AfterAChoiceCrystalTextIsInPaneOneMagneticInPaneTwoAndPaneOn
 {
     std::string dir = sample_dir("r3panes");
     // Pane 2 active before the search: the search makes pane 1 active again.
-    Session s = run_script(
+    RunResult s = run_script(
         dir, START + "key Tab\nclick 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Down\nkey Enter\n"
                      "wait 10\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
@@ -88,7 +80,7 @@ TEST(Review3Search, MagnTextLoadsThePhaseIntoTheActivePaneOnly)
         SCOPED_TRACE(c.active);
         SCOPED_TRACE(c.between);
         std::string dir = sample_dir("r3magn");
-        Session s = run_script(
+        RunResult s = run_script(
             dir, START + "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n" +
                      c.between + (c.active == 2 ? "key Tab\n" : "") +
                      "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\nshot after.png\n");
@@ -138,9 +130,9 @@ TEST(Review3Search, ListTitles)
           Case{"key m\nkey Down\nkey Down\nkey Enter\nkey Enter\n", "Search result"}}) {
         SCOPED_TRACE(c.results);
         std::string dir = sample_dir("r3title");
-        Session s = run_script(dir, START + "click 80 5\n" + c.keys +
-                                        "wait 5\nshot list.png\nkey Enter\nwait 5\n"
-                                        "shot phases.png\nkey Esc\nwait 5\n");
+        RunResult s = run_script(dir, START + "click 80 5\n" + c.keys +
+                                          "wait 5\nshot list.png\nkey Enter\nwait 5\n"
+                                          "shot phases.png\nkey Esc\nwait 5\n");
         EXPECT_EQ(s.status, 2) << s.err;
         EXPECT_TRUE(title_reads(read_shot(dir + "/list.png"), c.results));
         EXPECT_TRUE(title_reads(read_shot(dir + "/phases.png"), "Avaliable phases"));
@@ -151,7 +143,7 @@ TEST(Review3Search, BrowsingAnEmptyIndexFindsNoMatches)
 {
     std::string dir = sample_dir("r3empty");
     write_file(dir + "/index.dbm", "");
-    Session s = run_script(
+    RunResult s = run_script(
         dir, START + "shot main.png\nclick 80 5\nkey b\nwait 10\nshot box.png\nkey Enter\n"
                      "wait 10\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
@@ -212,7 +204,7 @@ TEST(Review3Search, ErrorsOfTheSearchNameTheProblem)
         std::string dir = make_temp_dir("r3errors");
         if (!c.index.empty()) write_file(dir + "/index.dbm", c.index);
         if (!c.archive.empty()) write_file(dir + "/kelp.dbm", c.archive);
-        Session s = run_script(dir, START + c.keys + "shot e.png\nkey Enter\nwait 20\n");
+        RunResult s = run_script(dir, START + c.keys + "shot e.png\nkey Enter\nwait 20\n");
         EXPECT_EQ(s.status, c.status) << s.err;
         Shot e = read_shot(dir + "/e.png");
         EXPECT_TRUE(text_reads(e, 250, 183, c.title, RED));

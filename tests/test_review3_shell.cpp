@@ -69,7 +69,7 @@ TEST(Review3Shell, StructureCommandsBeforeASearchSayNoticeSearchFirst)
         // Working files of an earlier run: a viewer would find data to draw.
         write_file(dir + "/cryst.out", numbered(60));
         write_file(dir + "/magne.out", numbered(60));
-        Session s = run_script(
+        RunResult s = run_script(
             dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot text.png\n" +
                      "click 145 5\nwait 3\nkey " + c.hot + "\nwait 10\nshot n.png\n" +
                      "key Enter\nwait 3\nshot after.png\nkey Down\nwait 3\nshot down.png\n");
@@ -95,7 +95,7 @@ TEST(Review3Shell, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
         (i >= 30 ? tail : all) += "Line " + std::to_string(i) + " of the text\n";
     write_file(dir + "/cryst.out", all + tail);
     write_file(dir + "/refer.out", tail);
-    Session s = run_script(
+    RunResult s = run_script(
         dir, std::string(START) +
                  "key Tab\nclick 145 5\nwait 3\nkey c\nwait 3\nkey Tab\n"
                  "shot a.png\nmove 480 400\npress\nwait 10\nrelease\nwait 3\nshot held.png\n"
@@ -135,7 +135,7 @@ TEST(Review3Shell, APaneHoldsThreeHundredLines)
     write_file(dir + "/refer.out", tail);
     std::string downs;
     for (int i = 0; i < 30; i++) downs += "key Down\n";
-    Session s = run_script(
+    RunResult s = run_script(
         dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\n" + downs +
                  "wait 3\nshot end.png\nclick 145 5\nwait 3\nkey r\nwait 3\nshot tail.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
@@ -150,7 +150,7 @@ TEST(Review3Shell, APaneHoldsThreeHundredLines)
 TEST(Review3Shell, TooLittleDiskFollowsTheAboutBoxAndNamesTheProblem)
 {
     std::string dir = make_temp_dir("r3disk");
-    Session s =
+    RunResult s =
         run_script(dir, "wait 10\nshot about.png\nwait 30\nshot err.png\nclick 300 292\nwait 40\n",
                    {{"KORVELIN_FREE_DISK", "2499999"}});
     EXPECT_EQ(s.status, 1) << s.err;
@@ -170,7 +170,7 @@ TEST(Review3Shell, PaneTextDropsCarriageReturnsAndEndsAtCtrlZ)
     write_file(dir + "/cryst.out", "First line\r\nT\\cX and more\r\nlast\r\n\x1a"
                                    "hidden line\n");
     write_file(dir + "/refer.out", "First line\nT\\cX and more\nlast\n");
-    Session s =
+    RunResult s =
         run_script(dir, std::string(START) + "click 145 5\nwait 3\nkey c\nwait 3\nshot dos.png\n" +
                             "click 145 5\nwait 3\nkey r\nwait 3\nshot unix.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
@@ -225,7 +225,7 @@ TEST(Review3Shell, PrintDialogsRestoreTheScreen)
             write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
         std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/lpt1"}};
         if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
-        Session s = run_script(
+        RunResult s = run_script(
             dir,
             std::string(START) +
                 "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
@@ -261,7 +261,7 @@ TEST(Review3Shell, PrinterWaitsAddUpOverTheJob)
                       "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     // At 33 seconds the third line has waited 17 of its 20 seconds.
-    Session s =
+    RunResult s =
         run_script(dir,
                    std::string(START) +
                        "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"

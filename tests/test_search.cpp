@@ -2,7 +2,7 @@
 // bundled sample database and on small made-up indexes.
 #include <gtest/gtest.h>
 
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 
 #include <dirent.h>
 
@@ -27,15 +27,6 @@ std::set<std::string> names_in(const std::string& dir)
         closedir(d);
     }
     return s;
-}
-
-// A run directory with the sample database of the build.
-std::string sample_dir(const char* tag)
-{
-    std::string dir = make_temp_dir(tag);
-    for (const char* f : {"index.dbm", "kelp.dbm"})
-        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
-    return dir;
 }
 
 // The files of the run directory besides the database and the script's own.
@@ -88,7 +79,7 @@ TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string dir = sample_dir("search");
-        Session s = run_script(dir, START + c.keys + "wait 20\n");
+        RunResult s = run_script(dir, START + c.keys + "wait 20\n");
         // The script runs out without exiting: the working files stay.
         EXPECT_EQ(s.status, 2) << s.err;
         std::string src = DATA + "/" + c.folder + "/" + c.cif;
@@ -102,7 +93,7 @@ TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase)
 TEST(Search, TheWorkingFilesAreDeletedAtExitOnceACompoundWasExtracted)
 {
     std::string dir = sample_dir("search");
-    Session s =
+    RunResult s =
         run_script(dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
@@ -132,7 +123,7 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas)
         SCOPED_TRACE(c);
         std::string dir = sample_dir("cancel");
         for (const std::string& f : WORKING) write_file(dir + "/" + f, "earlier " + f + "\n");
-        Session s = run_script(dir, START + c + "wait 10\n" + EXIT);
+        RunResult s = run_script(dir, START + c + "wait 10\n" + EXIT);
         EXPECT_EQ(s.status, 0) << s.err;
         for (const std::string& f : WORKING)
             EXPECT_EQ(read_file(dir + "/" + f), "earlier " + f + "\n");
@@ -156,7 +147,7 @@ TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn)
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         std::string dir = sample_dir("nomatch");
-        Session s = run_script(
+        RunResult s = run_script(
             dir, START + c + "wait 10\nshot box.png\nkey Enter\nwait 10\nshot after.png\n" + EXIT);
         EXPECT_EQ(s.status, 0) << s.err;
         Shot box = read_shot(dir + "/box.png"), after = read_shot(dir + "/after.png");
@@ -202,7 +193,7 @@ std::string fixture_dir(const char* tag)
             "cif = twins\nname = Y\nphase 2 = antiferro coll | T<5 K\nphase 5 = antiferro coll | "
             "T<5 K\n",
             {2, 5}, {{"twins.m2", sample_m1() + "2\n"}, {"twins.m5", sample_m1() + "5\n"}});
-    ToolRun r = run_tool("dbm", top, {"build", "src", "."});
+    RunResult r = run_tool("dbm", top, {"build", "src", "."});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string dir = top + "/run";
     mkdir(dir.c_str(), 0755);
@@ -214,7 +205,7 @@ std::string fixture_dir(const char* tag)
 TEST(Search, OfEqualNamesTheFirstRecordIsAlwaysOpened)
 {
     std::string dir = fixture_dir("equal");
-    Session s =
+    RunResult s =
         run_script(dir, START + "click 80 5\nkey b\nkey Down\nkey Enter\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_file(dir + "/cryst.out"), sample_c0()); // first.c0, not second.c0
@@ -223,7 +214,7 @@ TEST(Search, OfEqualNamesTheFirstRecordIsAlwaysOpened)
 TEST(Search, OfTwoPhasesWithTheSameLabelTheHigherIsTaken)
 {
     std::string dir = fixture_dir("twins");
-    Session s =
+    RunResult s =
         run_script(dir, START + "click 80 5\nkey c\ntype y\nkey Enter\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     EXPECT_EQ(read_file(dir + "/magne.out"), sample_m1() + "5\n");
@@ -233,7 +224,7 @@ TEST(Search, ACompoundWithoutPhasesInUseExtractsNothing)
 {
     std::string dir = fixture_dir("nomif");
     // Chosen by browsing: "No MIF information!" is a notice, answered with Enter.
-    Session s = run_script(
+    RunResult s = run_script(
         dir, START +
                  "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nwait 10\nkey Enter\nwait 10\n" +
                  EXIT);
@@ -245,7 +236,7 @@ TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound)
 {
     std::string dir = sample_dir("magn");
     std::string pick_fe2o3 = "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n";
-    Session s =
+    RunResult s =
         run_script(dir, START + pick_fe2o3 + "click 145 5\nkey m\nkey Down\nkey Enter\nwait 10\n");
     EXPECT_EQ(s.status, 2) << s.err;
     std::string src = DATA + "/05-fe2o3/fe2o3";
@@ -262,7 +253,8 @@ TEST(MagnText, ReselectsAPhaseOfTheCurrentCompound)
 TEST(MagnText, BeforeAnySearchThereIsNoPhaseToOffer)
 {
     std::string dir = sample_dir("magn");
-    Session s = run_script(dir, START + "click 145 5\nkey m\nwait 10\nkey Enter\nwait 10\n" + EXIT);
+    RunResult s =
+        run_script(dir, START + "click 145 5\nkey m\nwait 10\nkey Enter\nwait 10\n" + EXIT);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(left_over(dir).empty());
 }
@@ -270,7 +262,7 @@ TEST(MagnText, BeforeAnySearchThereIsNoPhaseToOffer)
 TEST(Search, AMissingIndexIsACriticalError)
 {
     std::string dir = make_temp_dir("noindex");
-    Session s = run_script(dir, START + "click 80 5\nkey b\nwait 10\nkey Enter\nwait 20\n");
+    RunResult s = run_script(dir, START + "click 80 5\nkey b\nwait 10\nkey Enter\nwait 20\n");
     EXPECT_EQ(s.status, 1) << s.err;
 }
 
@@ -286,7 +278,7 @@ TEST(Search, AnUnsafeCifNameRunsNothingAndWritesNothing)
         mkdir(dir.c_str(), 0755);
         write_file(dir + "/index.dbm", record(cif, "Evil", "P 1", {{1, 1, "ferro coll", "T<5 K"}}));
         write_file(dir + "/kelp.dbm", read_file(std::string(KORVELIN_BIN_DIR) + "/kelp.dbm"));
-        Session s = run_script(
+        RunResult s = run_script(
             dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
         EXPECT_EQ(s.status, 1) << s.err;
         EXPECT_TRUE(left_over(dir).empty());
@@ -302,7 +294,7 @@ TEST(Search, AnArchiveWithoutReferencesEndsWithTheOtherFilesReplaced)
     write_file(dir + "/index.dbm", record("zz", "Zz", "P 1", {{1, 1, "ferro coll", "T<5 K"}}));
     write_file(dir + "/kelp.dbm", make_zip({{"zz.c0", "crystal\n"}, {"zz.m1", "magnetic\n"}}));
     for (const std::string& f : WORKING) write_file(dir + "/" + f, "earlier\n");
-    Session s = run_script(
+    RunResult s = run_script(
         dir, START + "click 80 5\nkey b\nkey Enter\nkey Enter\nwait 10\nkey Enter\nwait 20\n");
     EXPECT_EQ(s.status, 1) << s.err;
     EXPECT_EQ(read_file(dir + "/cryst.out"), "crystal\n");

@@ -10,7 +10,7 @@ const char* ABOUT_GONE = "wait 40\n"; // the About box stands 1.5 s (about 28 ti
 TEST(Spine, StartsOnCyanWithTwoPanesAndEndsWhenTheScriptRunsOut)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, std::string(ABOUT_GONE) + "shot main.png\n");
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) + "shot main.png\n");
     EXPECT_EQ(s.status, 2);
     EXPECT_NE(s.err.find("script ended"), std::string::npos) << s.err;
     Shot shot = read_shot(dir + "/main.png");
@@ -30,8 +30,8 @@ TEST(Spine, StartsOnCyanWithTwoPanesAndEndsWhenTheScriptRunsOut)
 TEST(Spine, TabSwitchesTheActivePaneAndBack)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, std::string(ABOUT_GONE) +
-                                    "shot a.png\nkey Tab\nshot b.png\nkey Tab\nshot c.png\n");
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) +
+                                      "shot a.png\nkey Tab\nshot b.png\nkey Tab\nshot c.png\n");
     EXPECT_EQ(s.status, 2);
     Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png"),
          c = read_shot(dir + "/c.png");
@@ -49,7 +49,7 @@ TEST(Spine, ExitFromTheMenuRunsTheExitHandlerWithStatusZero)
     std::string dir = make_temp_dir("spine");
     // Working files of an earlier run stay: nothing was extracted in this one.
     write_file(dir + "/cryst.out", "x\n");
-    Session s = run_script(dir, std::string(ABOUT_GONE) + "key Alt+F\nkey x\n");
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) + "key Alt+F\nkey x\n");
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(file_exists(dir + "/cryst.out"));
 }
@@ -57,8 +57,8 @@ TEST(Spine, ExitFromTheMenuRunsTheExitHandlerWithStatusZero)
 TEST(Spine, TooLittleDiskEndsWithACriticalErrorAndStatusOne)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, std::string(ABOUT_GONE) + "shot err.png\nkey Enter\nwait 40\n",
-                           {{"KORVELIN_FREE_DISK", "2499999"}});
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) + "shot err.png\nkey Enter\nwait 40\n",
+                             {{"KORVELIN_FREE_DISK", "2499999"}});
     EXPECT_EQ(s.status, 1) << s.err;
     Shot shot = read_shot(dir + "/err.png");
     ASSERT_TRUE(shot.ok());
@@ -69,16 +69,16 @@ TEST(Spine, TooLittleDiskEndsWithACriticalErrorAndStatusOne)
 TEST(Spine, EnoughDiskGoesOn)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, std::string(ABOUT_GONE) + "key Alt+F\nkey x\n",
-                           {{"KORVELIN_FREE_DISK", "2500000"}});
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) + "key Alt+F\nkey x\n",
+                             {{"KORVELIN_FREE_DISK", "2500000"}});
     EXPECT_EQ(s.status, 0) << s.err;
 }
 
 TEST(Spine, LittleFreeMemoryWarnsAndStartsAllTheSame)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, std::string(ABOUT_GONE) + "key Alt+F\nkey x\n",
-                           {{"KORVELIN_FREE_MEMORY", "290000"}});
+    RunResult s = run_script(dir, std::string(ABOUT_GONE) + "key Alt+F\nkey x\n",
+                             {{"KORVELIN_FREE_MEMORY", "290000"}});
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(s.out.find("This program requires a minimum of 560K free memory\n"), 0u) << s.out;
 }
@@ -86,7 +86,7 @@ TEST(Spine, LittleFreeMemoryWarnsAndStartsAllTheSame)
 TEST(Spine, ABadScriptLineEndsAtOnceNamingTheLine)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, "wait 2\nkey\nfrobnicate 3\n");
+    RunResult s = run_script(dir, "wait 2\nkey\nfrobnicate 3\n");
     EXPECT_EQ(s.status, 2);
     EXPECT_NE(s.err.find("2"), std::string::npos) << s.err;
     EXPECT_FALSE(file_exists(dir + "/main.png"));
@@ -95,8 +95,9 @@ TEST(Spine, ABadScriptLineEndsAtOnceNamingTheLine)
 TEST(Spine, OtherKeysDoNothing)
 {
     std::string dir = make_temp_dir("spine");
-    Session s = run_script(dir, std::string(ABOUT_GONE) +
-                                    "shot a.png\nkey q\nkey F5\nkey Left\nkey Enter\nshot b.png\n");
+    RunResult s =
+        run_script(dir, std::string(ABOUT_GONE) +
+                            "shot a.png\nkey q\nkey F5\nkey Left\nkey Enter\nshot b.png\n");
     EXPECT_EQ(s.status, 2);
     Shot a = read_shot(dir + "/a.png"), b = read_shot(dir + "/b.png");
     ASSERT_TRUE(a.ok() && b.ok());

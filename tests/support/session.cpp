@@ -22,6 +22,32 @@ std::string make_temp_dir(const std::string& tag)
     return buf.data();
 }
 
+void copy_sample_database(const std::string& dir)
+{
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(std::string(KORVELIN_BIN_DIR) + "/" + f));
+}
+
+std::string sample_dir(const std::string& tag)
+{
+    std::string dir = make_temp_dir(tag);
+    copy_sample_database(dir);
+    return dir;
+}
+
+WorkDir::WorkDir(const std::string& tag) : path(make_temp_dir(tag))
+{
+    char here[4096];
+    if (path.empty() || !getcwd(here, sizeof here)) return;
+    old_ = here;
+    entered = chdir(path.c_str()) == 0;
+}
+
+WorkDir::~WorkDir()
+{
+    if (entered && chdir(old_.c_str()) != 0) perror(old_.c_str());
+}
+
 void write_file(const std::string& path, const std::string& text)
 {
     std::ofstream f(path, std::ios::binary);
@@ -42,30 +68,55 @@ bool file_exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-Session run_script(const std::string& dir, const std::string& script,
-                   const std::map<std::string, std::string>& env)
+namespace {
+
+// Runs `path` with `args` in `dir`, standard output and error into the
+// files `out` and `err`; `env` is set in the child only.
+RunResult run_program(const std::string& path, const std::vector<std::string>& args,
+                      const std::string& dir, const std::string& out, const std::string& err,
+                      const std::map<std::string, std::string>& env)
 {
-    Session s;
-    std::string script_path = dir + "/session.script";
-    write_file(script_path, script);
-    std::string out_path = dir + "/session.stdout", err_path = dir + "/session.stderr";
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        setenv("KORVELIN_VIDEO", "headless", 1);
-        setenv("KORVELIN_SCRIPT", script_path.c_str(), 1);
         for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        if (!freopen(out_path.c_str(), "w", stdout) || !freopen(err_path.c_str(), "w", stderr))
-            _exit(126);
-        execl(KORVELIN_BIN, KORVELIN_BIN, (char*)nullptr);
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
+    RunResult r;
     int st = 0;
-    waitpid(pid, &st, 0);
-    s.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    s.out = read_file(out_path);
-    s.err = read_file(err_path);
-    return s;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid) return r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+}
+
+} // namespace
+
+RunResult run_script(const std::string& dir, const std::string& script,
+                     const std::map<std::string, std::string>& env)
+{
+    std::string script_path = dir + "/session.script";
+    write_file(script_path, script);
+    std::map<std::string, std::string> all = {{"KORVELIN_VIDEO", "headless"},
+                                              {"KORVELIN_SCRIPT", script_path}};
+    for (auto& kv : env) all[kv.first] = kv.second;
+    return run_program(KORVELIN_BIN, {}, dir, dir + "/session.stdout", dir + "/session.stderr",
+                       all);
+}
+
+RunResult run_tool(const std::string& tool, const std::string& dir,
+                   const std::vector<std::string>& args)
+{
+    // Outputs go to a directory of their own: tests run in parallel.
+    std::string io = make_temp_dir(tool);
+    return run_program(std::string(KORVELIN_BIN_DIR) + "/" + tool, args, dir, io + "/out",
+                       io + "/err", {});
 }
 
 int Shot::count(int x1, int y1, int x2, int y2, int c) const
@@ -77,24 +128,42 @@ int Shot::count(int x1, int y1, int x2, int y2, int c) const
     return n;
 }
 
+namespace {
+
+// libpng reads the picture from memory: no stream stays open across its
+// error jump.
+struct PngBytes {
+    const std::string& data;
+    size_t at = 0;
+};
+
+void read_png_bytes(png_structp png, png_bytep out, png_size_t n)
+{
+    PngBytes* in = static_cast<PngBytes*>(png_get_io_ptr(png));
+    if (in->data.size() - in->at < n) png_error(png, "cut short");
+    memcpy(out, in->data.data() + in->at, n);
+    in->at += n;
+}
+
+} // namespace
+
 Shot read_shot(const std::string& path)
 {
+    if (!file_exists(path)) return Shot();
+    const std::string data = read_file(path);
+    PngBytes in{data};
     Shot s;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return s;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        fclose(f);
         return Shot();
     }
-    png_init_io(png, f);
+    png_set_read_fn(png, &in, read_png_bytes);
     png_read_info(png, info);
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
         png_destroy_read_struct(&png, &info, nullptr);
-        fclose(f);
-        return s;
+        return Shot();
     }
     // Keep the colour numbers: unpack small bit depths to one byte a pixel.
     if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
@@ -110,7 +179,6 @@ Shot read_shot(const std::string& path)
     for (int y = 0; y < h; y++) rows[y] = s.px.data() + (size_t)y * w;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
-    fclose(f);
     s.w = w;
     s.h = h;
     return s;

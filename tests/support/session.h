@@ -1,4 +1,5 @@
-// Running the real program on a script, and reading its screenshots.
+// Running the real program on a script and the built tools on their command
+// lines, and reading the program's screenshots.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,8 @@
 #include <string>
 #include <vector>
 
-struct Session {
+// How a run of the program or of a tool ended.
+struct RunResult {
     int status = -1;      // exit status (128 + signal when killed)
     std::string out, err; // standard output and standard error
 };
@@ -14,10 +16,33 @@ struct Session {
 // A fresh empty directory under the test temp area.
 std::string make_temp_dir(const std::string& tag);
 
+// The sample database of the build copied into `dir`, ready for a run of the
+// program; sample_dir makes a fresh directory for it.
+void copy_sample_database(const std::string& dir);
+std::string sample_dir(const std::string& tag);
+
+// Works in a fresh directory of the test temp area while it lives: the
+// program's readers and writers take fixed names in the current directory.
+struct WorkDir {
+    explicit WorkDir(const std::string& tag);
+    ~WorkDir();
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+    std::string path; // empty when it could not be made
+    bool entered = false;
+
+private:
+    std::string old_;
+};
+
 // Runs the program in `dir` with KORVELIN_VIDEO=headless and the script text.
 // `env` adds or overrides environment variables.
-Session run_script(const std::string& dir, const std::string& script,
-                   const std::map<std::string, std::string>& env = {});
+RunResult run_script(const std::string& dir, const std::string& script,
+                     const std::map<std::string, std::string>& env = {});
+
+// Runs the built tool KORVELIN_BIN_DIR/`tool` with `args` in `dir`.
+RunResult run_tool(const std::string& tool, const std::string& dir,
+                   const std::vector<std::string>& args);
 
 struct Shot {
     int w = 0, h = 0;

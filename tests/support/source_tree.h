@@ -1,49 +1,15 @@
-// Test helpers for the database: source trees for dbm, and running the
-// built tools.
+// Test helpers for the database: source trees for dbm, and archives made
+// by hand.
 #pragma once
 
 #include "tests/support/session.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs KORVELIN_BIN_DIR/TOOL with `args` in `dir`.
-inline ToolRun run_tool(const std::string& tool, const std::string& dir,
-                        const std::vector<std::string>& args)
-{
-    std::string path = std::string(KORVELIN_BIN_DIR) + "/" + tool;
-    // Outputs go to a directory of their own: tests run in parallel.
-    std::string io = make_temp_dir(tool);
-    std::string o = io + "/out", e = io + "/err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        if (!freopen(o.c_str(), "w", stdout) || !freopen(e.c_str(), "w", stderr)) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(path.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    ToolRun r;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = read_file(o);
-    r.err = read_file(e);
-    return r;
-}
 
 // Crystal and magnetic data that the program's readers accept: the sample
 // MnF2 files, whose magnetic atom is labelled Mn1.

@@ -25,19 +25,6 @@ const std::string EXIT = "key Alt+F\nkey x\n";
 const std::string BIN_DIR = KORVELIN_BIN_DIR;
 const std::string SHIM = BIN_DIR + "/tests/faultinject.so";
 
-std::string sample(const char* name)
-{
-    return read_file(BIN_DIR + "/" + name);
-}
-
-std::string db_dir(const char* tag)
-{
-    std::string dir = make_temp_dir(tag);
-    write_file(dir + "/index.dbm", sample("index.dbm"));
-    write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
-    return dir;
-}
-
 std::set<std::string> names_in(const std::string& dir)
 {
     std::set<std::string> s;
@@ -72,7 +59,7 @@ bool notice(const Shot& s)
 
 TEST(Hostile, PlantedLinksAreReplacedNeverWrittenThrough)
 {
-    std::string dir = db_dir("hostile-links");
+    std::string dir = sample_dir("hostile-links");
     std::string outside = make_temp_dir("hostile-outside");
     write_file(outside + "/victim", "precious\n");
     write_file(outside + "/pic", "picture\n");
@@ -85,7 +72,7 @@ TEST(Hostile, PlantedLinksAreReplacedNeverWrittenThrough)
     for (auto& l : links)
         ASSERT_EQ(0, symlink((outside + "/" + l[1]).c_str(), (dir + "/" + l[0]).c_str()));
     // Stops before the exit, which deletes the working files.
-    Session s = run_script(dir, START + PICK_FE + DUMP + "key Esc\nwait 3\n");
+    RunResult s = run_script(dir, START + PICK_FE + DUMP + "key Esc\nwait 3\n");
     EXPECT_EQ(2, s.status) << s.err; // the script ran out
     EXPECT_EQ("precious\n", read_file(outside + "/victim"));
     EXPECT_EQ("picture\n", read_file(outside + "/pic"));
@@ -169,17 +156,17 @@ TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
         {"catalog's member, close fails", ".catalog-", "close", "EIO", 0, true, "cryst.out"},
     };
     for (const Fault& f : faults) {
-        std::string dir = db_dir("hostile-fault");
+        std::string dir = sample_dir("hostile-fault");
         std::map<std::string, std::string> env = {{"LD_PRELOAD", SHIM},
                                                   {"KORV_FAULT_PATH", f.path},
                                                   {"KORV_FAULT_OP", f.op},
                                                   {"KORV_FAULT_ERRNO", f.errno_name},
                                                   {"KORV_FAULT_AFTER", std::to_string(f.after)}};
-        Session s = run_script(dir,
-                               START + PICK_FE + (f.critical ? "" : DUMP) +
-                                   "shot seen.png\nkey Enter\nwait 5\nkey Esc\nwait 3\n" + EXIT +
-                                   "wait 10\n",
-                               env);
+        RunResult s = run_script(dir,
+                                 START + PICK_FE + (f.critical ? "" : DUMP) +
+                                     "shot seen.png\nkey Enter\nwait 5\nkey Esc\nwait 3\n" + EXIT +
+                                     "wait 10\n",
+                                 env);
         Shot seen = read_shot(dir + "/seen.png");
         if (f.critical) {
             EXPECT_EQ(1, s.status) << f.what << "\n" << s.err;
@@ -201,13 +188,13 @@ TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
 // the box.
 TEST(Hostile, TheDumpNoticeFitsItsBox)
 {
-    std::string dir = db_dir("hostile-notice");
+    std::string dir = sample_dir("hostile-notice");
     ASSERT_EQ(0, mkdir((dir + "/crys10.pcx").c_str(), 0755));
-    Session s = run_script(dir, START + PICK_FE +
-                                    "key Alt+W\nkey s\nwait 10\nshot before.png\nkey d\nwait 10\n"
-                                    "shot notice.png\nkey Enter\nwait 5\nshot after.png\n"
-                                    "key Esc\nwait 3\n" +
-                                    EXIT + "wait 10\n");
+    RunResult s = run_script(dir, START + PICK_FE +
+                                      "key Alt+W\nkey s\nwait 10\nshot before.png\nkey d\nwait 10\n"
+                                      "shot notice.png\nkey Enter\nwait 5\nshot after.png\n"
+                                      "key Esc\nwait 3\n" +
+                                      EXIT + "wait 10\n");
     EXPECT_EQ(0, s.status) << s.err;
     Shot b = read_shot(dir + "/before.png"), n = read_shot(dir + "/notice.png"),
          a = read_shot(dir + "/after.png");

@@ -105,7 +105,7 @@ double norm(const V3& v)
 // own; what follows works the structure out from that text independently.
 std::string mended(const std::string& path)
 {
-    ToolRun m = run_tool("dbm", make_temp_dir("mended"), {"import", "--mended", path});
+    RunResult m = run_tool("dbm", make_temp_dir("mended"), {"import", "--mended", path});
     EXPECT_EQ(m.status, 0) << m.err;
     return m.out;
 }

@@ -28,7 +28,8 @@
 #include "shell/global.h"
 #include "views/viewers.h"
 #include "widgets/gui.h"
-#include "support/session.h"
+#include "tests/support/session.h"
+#include "tests/support/viewer.h"
 
 namespace {
 
@@ -93,33 +94,14 @@ Compound load(const std::string& name)
 }
 
 struct ViewGolden : ::testing::Test {
-    std::string dir;
-    char old[4096];
-    void SetUp() override
-    {
-        dir = make_temp_dir("golden");
-        ASSERT_TRUE(getcwd(old, sizeof old));
-        ASSERT_EQ(0, chdir(dir.c_str()));
-    }
-    void TearDown() override { EXPECT_EQ(0, chdir(old)); }
+    WorkDir work{"golden"};
+    void SetUp() override { ASSERT_TRUE(work.entered) << work.path; }
 
     // One viewer run from a fresh screen; the raster it leaves.
     int run(const std::string& temp, bool magn, const std::vector<int>& seq)
     {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        memset(&rektmp, 0, sizeof rektmp);
-        snprintf(rektmp.mifs[0].temp, sizeof rektmp.mifs[0].temp, "%s", temp.c_str());
-        rek_extracted = rektmp;
-        nr_mif = 1;
-        activ_w = 1;
-        ncmp = 1;
-        npc = npm = 0;
-        tet = 25;
-        fi = 40;
-        pw = 30;
-        rrad = 0.01f;
+        open_headless_screen();
+        viewer_state(temp.c_str());
         for (int k : seq) platform_test_key(k);
         int r = magn ? loadpcm() : loadpcc();
         while (kbhit()) getch();

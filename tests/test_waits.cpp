@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
-#include "tests/search_fixture.h"
+#include "tests/support/source_tree.h"
 
 #include <string>
 
@@ -30,8 +30,9 @@ std::string index_dir(const char* tag, int n)
 TEST(Waits, EscTwentyTicksAfterBrowseOfFiveThousandRecordsClosesTheList)
 {
     std::string dir = index_dir("wbrowse", 5000);
-    Session s = run_script(dir, START + "shot main.png\nclick 80 5\nkey b\nwait 20\nshot list.png\n"
-                                        "key Esc\nwait 10\nshot after.png\n");
+    RunResult s =
+        run_script(dir, START + "shot main.png\nclick 80 5\nkey b\nwait 20\nshot list.png\n"
+                                "key Esc\nwait 10\nshot after.png\n");
     EXPECT_EQ(s.status, 2) << s.err;
     Shot main = read_shot(dir + "/main.png"), list = read_shot(dir + "/list.png"),
          after = read_shot(dir + "/after.png");

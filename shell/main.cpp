@@ -94,20 +94,20 @@ static void search_command(void (*search)())
 static void dispatch(int code)
 {
     switch (code) {
-    case 2: print(); break;
-    case 4: exit(0);
-    case 41: search_command(search_comp); break;
-    case 42: search_command(search_group); break;
-    case 43: search_command(search_elem); break;
-    case 44: search_command(search_magn); break;
-    case 45: search_command(browse); break;
-    case 10: load_text("cryst.out"); break;
-    case 11: load_magne(); break;
-    case 12: structure_command(loadpcc); break;
-    case 13: structure_command(loadpcm); break;
-    case 14: load_text("refer.out"); break;
-    case 21: help(); break;
-    case 22: about(0); break;
+    case MENU_PRINT: print(); break;
+    case MENU_EXIT: exit(0);
+    case MENU_SEARCH_COMPOUND: search_command(search_comp); break;
+    case MENU_SEARCH_GROUP: search_command(search_group); break;
+    case MENU_SEARCH_ELEMENT: search_command(search_elem); break;
+    case MENU_SEARCH_MAGN: search_command(search_magn); break;
+    case MENU_BROWSE: search_command(browse); break;
+    case MENU_CRYST_TEXT: load_text("cryst.out"); break;
+    case MENU_MAGN_TEXT: load_magne(); break;
+    case MENU_CRYST_STRUCT: structure_command(loadpcc); break;
+    case MENU_MAGN_STRUCT: structure_command(loadpcm); break;
+    case MENU_REFERENCES: load_text("refer.out"); break;
+    case MENU_HELP_INDEX: help(); break;
+    case MENU_ABOUT: about(0); break;
     default: break; // dividers, and nothing chosen
     }
 }
@@ -117,17 +117,25 @@ static void dispatch(int code)
 struct MenuEntry {
     pulldown* menu;
     const char* text;
-    int code;
+    MenuCode code;
 };
 static const MenuEntry MENU_TABLE[] = {
-    {&pd1, "&Print", 2},          {&pd1, "-", 0},
-    {&pd1, "E&xit", 4},           {&pd2, "&Compound", 41},
-    {&pd2, "&Group", 42},         {&pd2, "&Element", 43},
-    {&pd2, "&Magn. struct.", 44}, {&pd2, "-", 0},
-    {&pd2, "&Browse", 45},        {&pd3, "&Cryst text", 10},
-    {&pd3, "&Magn  text", 11},    {&pd3, "Cryst &struct", 12},
-    {&pd3, "Ma&gn  struct", 13},  {&pd3, "&References", 14},
-    {&pd4, "&Index", 21},         {&pd4, "&About", 22},
+    {&pd1, "&Print", MENU_PRINT},
+    {&pd1, "-", MENU_DIVIDER},
+    {&pd1, "E&xit", MENU_EXIT},
+    {&pd2, "&Compound", MENU_SEARCH_COMPOUND},
+    {&pd2, "&Group", MENU_SEARCH_GROUP},
+    {&pd2, "&Element", MENU_SEARCH_ELEMENT},
+    {&pd2, "&Magn. struct.", MENU_SEARCH_MAGN},
+    {&pd2, "-", MENU_DIVIDER},
+    {&pd2, "&Browse", MENU_BROWSE},
+    {&pd3, "&Cryst text", MENU_CRYST_TEXT},
+    {&pd3, "&Magn  text", MENU_MAGN_TEXT},
+    {&pd3, "Cryst &struct", MENU_CRYST_STRUCT},
+    {&pd3, "Ma&gn  struct", MENU_MAGN_STRUCT},
+    {&pd3, "&References", MENU_REFERENCES},
+    {&pd4, "&Index", MENU_HELP_INDEX},
+    {&pd4, "&About", MENU_ABOUT},
 };
 
 static void build_menus()

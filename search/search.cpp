@@ -60,12 +60,11 @@ void run_search(Kind kind)
         break;
     case BROWSE: break;
     }
-    open_index();
+    const IndexOpen opened;
 
     if (kind == BY_COMPOUND) {
         if (!find_index_cif(text)) {
             no_matches();
-            close_index();
             return;
         }
     } else {
@@ -73,16 +72,12 @@ void run_search(Kind kind)
         result.init(kind == BROWSE ? "    Browse" : "Search result");
         if (!collect(kind, text, result)) {
             no_matches();
-            close_index();
             return;
         }
         result.show();
         int t = result.track();
         result.hide();
-        if (t < 0) {
-            close_index();
-            return;
-        }
+        if (t < 0) return;
         // The chosen name is looked up again: of equal names the first
         // record in file order is the one opened.
         char chosen[32];
@@ -102,16 +97,12 @@ void run_search(Kind kind)
     }
     if (!n) {
         error(0, "No MIF information!");
-        close_index();
         return;
     }
     phases.show();
     int t = phases.track();
     phases.hide();
-    if (t < 0) {
-        close_index();
-        return;
-    }
+    if (t < 0) return;
     char label[20];
     std::snprintf(label, sizeof label, "%s", phases.selected() ? phases.selected() : "");
     // Of equal labels the last slot wins, in use or not.
@@ -126,7 +117,6 @@ void run_search(Kind kind)
     load_text("magne.out");
     activ_w = 1;
     a_border();
-    close_index();
 }
 
 } // namespace

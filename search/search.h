@@ -49,6 +49,13 @@ extern const char* const subsubtype[3];
 // "Unable open INDEX.DBM".
 void open_index();
 void close_index(); // closes `index` when open
+// The index open for one search: closed on every way out of it.
+struct IndexOpen {
+    IndexOpen() { open_index(); }
+    ~IndexOpen() { close_index(); }
+    IndexOpen(const IndexOpen&) = delete;
+    IndexOpen& operator=(const IndexOpen&) = delete;
+};
 // Reads the next whole record into rektmp; 0 at end of file or on a short
 // trailing piece.
 int read_rek();

@@ -2,6 +2,7 @@
 // mouse, the raster read back with getpixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -156,6 +157,72 @@ TEST_F(Listbox, KeysMoveTheHighlightAndTheWindow)
         for (int r = 0; r < 3; r++)
             EXPECT_EQ(row_bg(r), c.top + r == c.current ? BLUE : CYAN) << "row " << r;
         EXPECT_FALSE(kbhit());
+    }
+}
+
+// A long list under a run of keys, against the plain rule: Up and Down move
+// the mark inside the window and scroll it at its edges, PgUp and PgDn move
+// the window a page (stopping at either end) and mark its top or bottom row.
+// After every key each row shows its own option, the marked one in the
+// highlight colours, and the list's answers agree.
+TEST_F(Listbox, ARunOfKeysOverALongListShowsTheRightRows)
+{
+    const int n = 1000, rows = 3;
+    make(n, rows);
+    int top = 0, cur = 0;
+    unsigned seed = 7;
+    auto text_at_row = [&](int r) {
+        // The option drawn in row r is the one whose text reads there: draw
+        // the expected text over a copy and compare.
+        char want[32];
+        snprintf(want, sizeof want, "Item%d", top + r);
+        int ty = LY + 10 + 13 * r;
+        std::vector<unsigned> seen, drawn;
+        for (int yy = ty + 2; yy < ty + 10; yy++)
+            for (int xx = LX + 15; xx < LX + 15 + 8 * 7; xx++) seen.push_back(getpixel(xx, yy));
+        setfillstyle(SOLID_FILL, top + r == cur ? BLUE : CYAN);
+        bar(LX + 15, ty + 2, LX + 15 + 8 * 7, ty + 10);
+        setcolor(top + r == cur ? YELLOW : BLACK);
+        settextjustify(LEFT_TEXT, TOP_TEXT);
+        outtextxy(LX + 15, ty + 2, want);
+        for (int yy = ty + 2; yy < ty + 10; yy++)
+            for (int xx = LX + 15; xx < LX + 15 + 8 * 7; xx++) drawn.push_back(getpixel(xx, yy));
+        return seen == drawn;
+    };
+    for (int step = 0; step < 400; step++) {
+        seed = seed * 1103515245 + 12345;
+        int pick = (int)(seed >> 16) % 8;
+        // Mostly paging down and up, so the run reaches both ends.
+        int k = pick < 3 ? K_PGDN : pick < 5 ? K_PGUP : pick < 7 ? K_DOWN : K_UP;
+        if (step >= 150 && step < 200) k = K_PGDN; // on to the end and past it
+        key(k);
+        if (k == K_DOWN) {
+            if (cur < top + rows - 1)
+                cur++;
+            else if (top + rows < n)
+                cur = ++top + rows - 1;
+        } else if (k == K_UP) {
+            if (cur > top)
+                cur--;
+            else if (top > 0)
+                cur = --top;
+        } else if (k == K_PGDN) {
+            top = std::min(top + rows, n - rows);
+            cur = top + rows - 1;
+        } else {
+            top = std::max(top - rows, 0);
+            cur = top;
+        }
+        SCOPED_TRACE(step);
+        ASSERT_EQ(lb->index_at_top, top);
+        ASSERT_EQ(lb->is_current_index(), cur);
+        char want[32];
+        snprintf(want, sizeof want, "Item%d", cur);
+        ASSERT_STREQ(lb->is_current_string(), want);
+        for (int r = 0; r < rows; r++) {
+            ASSERT_EQ(row_bg(r), top + r == cur ? BLUE : CYAN) << "row " << r;
+            ASSERT_TRUE(text_at_row(r)) << "row " << r;
+        }
     }
 }
 

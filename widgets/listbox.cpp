@@ -76,6 +76,7 @@ void listbox::append_item(const char* text)
         listroot = r;
     listend = r;
     options_in_list++;
+    if (!top_node && r->index >= index_at_top) top_node = node_at(index_at_top);
     if (shown) {
         r->entry->set_width(option_width);
         int len = (int)strlen(r->entry->get_text());
@@ -85,6 +86,10 @@ void listbox::append_item(const char* text)
 
 optionrec* listbox::current()
 {
+    // The marked option is the one last drawn marked; options never drawn
+    // since their init count as marked too, and only come first before the
+    // list is shown: then the list is searched.
+    if (currentsel && currentsel->entry->is_highlighted()) return currentsel;
     for (optionrec* r = listroot; r; r = r->next)
         if (r->entry->is_highlighted()) return r;
     return nullptr;
@@ -92,19 +97,40 @@ optionrec* listbox::current()
 
 optionrec* listbox::node_at(int index)
 {
-    for (optionrec* r = listroot; r; r = r->next)
-        if (r->index == index) return r;
-    return nullptr;
+    if (index < 0 || index >= options_in_list) return nullptr;
+    // From the nearest of the top node, the first and the last.
+    optionrec* r = listroot;
+    int from = 0;
+    if (top_node && index >= index_at_top && index - index_at_top < index) {
+        r = top_node;
+        from = index_at_top;
+    }
+    if (listend && options_in_list - 1 - index < index - from) {
+        r = listend;
+        while (r && r->index > index) r = r->previous;
+        return r;
+    }
+    while (r && r->index < index) r = r->next;
+    return r && r->index == index ? r : nullptr;
+}
+
+void listbox::place(optionrec* r)
+{
+    r->entry->adjust_pos_to_pulldown(x + 10, y + 10 + ROW * (r->index - index_at_top));
 }
 
 void listbox::draw_normal(optionrec* r)
 {
-    if (r) r->entry->display(nfg, nbg, 0);
+    if (!r) return;
+    r->entry->display(nfg, nbg, 0);
+    if (r == currentsel) currentsel = nullptr;
 }
 
 void listbox::draw_highlighted(optionrec* r)
 {
-    if (r) r->entry->display(hfg, hbg, 1);
+    if (!r) return;
+    r->entry->display(hfg, hbg, 1);
+    currentsel = r;
 }
 
 void listbox::show()
@@ -119,6 +145,8 @@ void listbox::show()
             r->entry->set_highlight_attrib(0);
         }
     index_at_top = index_at_bottom = 0;
+    top_node = listroot;
+    currentsel = nullptr;
 
     option_string_length = 0;
     int widest = 0;
@@ -219,19 +247,24 @@ void listbox::show_options(int top)
     setfillstyle(SOLID_FILL, 15);
     bar(x + 10, y + 10, x + option_width + 10, rows_bottom_fill());
     the_mouse.show();
-    index_at_top = top;
-    for (optionrec* r = node_at(top); r && r->index - top < options_displayed; r = r->next) {
+    if (top != index_at_top) {
+        top_node = node_at(top);
+        index_at_top = top;
+    }
+    for (optionrec* r = top_node; r && r->index - top < options_displayed; r = r->next) {
+        place(r);
         draw_normal(r);
         index_at_bottom = r->index;
     }
 }
 
+// Scrolling moves the window over the list; the options of the rows shown
+// next are placed when they are drawn.
 void listbox::scroll_list_up()
 {
     if (index_at_top == 0) return;
     index_at_top--;
-    for (optionrec* r = listroot; r; r = r->next)
-        r->entry->adjust_pos_to_pulldown(r->entry->Getx(), r->entry->Gety() + ROW);
+    if (top_node) top_node = top_node->previous;
 }
 
 void listbox::scroll_list_down()
@@ -239,8 +272,7 @@ void listbox::scroll_list_down()
     if (index_at_bottom + 1 >= options_in_list) return;
     index_at_top++;
     index_at_bottom++;
-    for (optionrec* r = listroot; r; r = r->next)
-        r->entry->adjust_pos_to_pulldown(r->entry->Getx(), r->entry->Gety() - ROW);
+    if (top_node) top_node = top_node->next;
 }
 
 void listbox::hide()

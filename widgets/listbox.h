@@ -49,7 +49,7 @@ public:
     // The list's state is open for reading by owners and tests.
     optionrec* listroot = nullptr;
     optionrec* listend = nullptr;
-    optionrec* currentsel = nullptr;
+    optionrec* currentsel = nullptr; // the option last drawn marked, while it stays marked
     Bevel* box = nullptr;
     Button* up = nullptr;
     Button* down = nullptr;
@@ -87,4 +87,8 @@ private:
     int over_button(Button* b);
 
     int selected_capacity = 0; // bytes held by selected_string
+    // The node at index_at_top, kept as the window scrolls, so that no key
+    // walks the list: a row's position follows from the top index.
+    optionrec* top_node = nullptr;
+    void place(optionrec* r); // puts a shown row's option where its row is
 };

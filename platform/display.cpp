@@ -3,11 +3,14 @@
 // turns window events into DOS keys and mouse driver input.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/bios.h"
+#include "platform/present.h"
 #include "platform/internal/core.h"
 #include "platform/raster.h"
 
@@ -20,7 +23,6 @@ const int W = 640, H = 480; // the driver grid and the shown picture
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
-uint32_t frame[W * H];
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point last_events, last_present;
@@ -78,63 +80,171 @@ void keep_aspect(int w, int h)
     if (nw != w || nh != h) SDL_SetWindowSize(window, nw, nh);
 }
 
+// What the window shows, to repaint only the rows that changed: the raster
+// and the colours as last shown, and the rows the cursor was drawn over.
+std::vector<uint8_t> shown_raster;
+int shown_rw = 0, shown_rh = 0;
+bool shown_graphics = false;
+uint32_t shown_lut[256];
+int shown_cursor_top = 0, shown_cursor_bottom = 0; // grid rows [top, bottom)
+int texture_scale = 0;    // the texture holds the picture at this whole factor
+bool keeps_frame = false; // the renderer's back buffer survives a present
+
+// The whole factor the window's picture is drawn at; the texture is made at
+// that size, so the renderer copies it without stretching.
+int picture_scale(const SDL_Rect& r)
+{
+    int s = r.w / W < r.h / H ? r.w / W : r.h / H;
+    return s < 1 ? 1 : s;
+}
+
+void cursor_rows(int* top, int* bottom)
+{
+    *top = *bottom = 0;
+    if (!mouse_cursor_visible()) return;
+    int mx, my, mb, hc, hr;
+    mouse_position(&mx, &my, &mb);
+    mouse_cursor_hotspot(&hc, &hr);
+    *top = my - hr < 0 ? 0 : my - hr;
+    *bottom = my - hr + 16 > H ? H : my - hr + 16;
+    if (*bottom < *top) *bottom = *top;
+}
+
+// The cursor over grid rows [y0, y1) of the picture at `out` (grid row y0
+// first), each of its pixels a scale x scale block: the screen mask ANDs,
+// the cursor mask XORs, on the shown colours.
+void draw_cursor(uint32_t* out, int pitch, int s, int y0, int y1)
+{
+    int mx, my, mb, hc, hr;
+    mouse_position(&mx, &my, &mb);
+    mouse_cursor_hotspot(&hc, &hr);
+    const uint16_t* m = mouse_cursor_masks();
+    for (int r = 0; r < 16; r++) {
+        int y = my - hr + r;
+        if (y < y0 || y >= y1) continue;
+        for (int c = 0; c < 16; c++) {
+            int x = mx - hc + c;
+            if (x < 0 || x >= W) continue;
+            uint16_t bit = (uint16_t)(0x8000 >> c);
+            for (int ky = 0; ky < s; ky++) {
+                uint32_t* p = out + (size_t)((y - y0) * s + ky) * pitch + (size_t)x * s;
+                for (int kx = 0; kx < s; kx++) {
+                    if (!(m[r] & bit)) p[kx] = 0xFF000000u;
+                    if (m[16 + r] & bit) p[kx] ^= 0x00FFFFFFu;
+                }
+            }
+        }
+    }
+}
+
 void paint()
 {
+    SDL_Rect dst = picture_rect();
+    int s = picture_scale(dst);
+    if (s != texture_scale || !texture) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    W * s, H * s);
+        if (!texture) return;
+        texture_scale = s;
+        dirty = true;
+    }
+
     uint32_t lut[256];
     bool graphics = raster_graphics_on();
     int rw = raster_width(), rh = raster_height();
     const uint8_t* px = raster_pixels();
-    if (graphics && px && rw > 0 && rh > 0) {
+    graphics = graphics && px && rw > 0 && rh > 0;
+    if (graphics) {
         int n = raster_colors() > 16 ? 256 : 16;
         for (int i = 0; i < 256; i++) {
             uint8_t r = 0, g = 0, b = 0;
             if (i < n) raster_shown_rgb(i, &r, &g, &b);
             lut[i] = 0xFF000000u | (uint32_t)r << 16 | (uint32_t)g << 8 | b;
         }
-        for (int y = 0; y < H; y++) {
-            const uint8_t* row = px + (size_t)(y * rh / H) * rw;
-            uint32_t* out = frame + (size_t)y * W;
-            if (rw == W) {
-                for (int x = 0; x < W; x++) out[x] = lut[row[x]];
-            } else {
-                for (int x = 0; x < W; x++) out[x] = lut[row[x * rw / W]];
-            }
-        }
-    } else {
-        for (uint32_t& p : frame) p = 0xFF000000u;
     }
 
+    // The grid rows to draw again: all of them after a change of mode,
+    // colours, size or window, else those whose raster row changed and
+    // those the cursor covered or covers now.
+    bool exact = dst.w == W * s && dst.h == H * s;
+    bool full = dirty || !keeps_frame || !exact || graphics != shown_graphics ||
+                (graphics && (rw != shown_rw || rh != shown_rh ||
+                              std::memcmp(lut, shown_lut, sizeof lut) != 0));
+    int y0 = 0, y1 = H;
+    if (!full) {
+        y0 = H;
+        y1 = 0;
+        if (graphics) {
+            int last_src = -1;
+            bool changed = false;
+            for (int y = 0; y < H; y++) {
+                int src = rh == H ? y : y * rh / H;
+                if (src != last_src) {
+                    changed = std::memcmp(px + (size_t)src * rw,
+                                          shown_raster.data() + (size_t)src * rw, (size_t)rw) != 0;
+                    last_src = src;
+                }
+                if (changed) {
+                    if (y < y0) y0 = y;
+                    y1 = y + 1;
+                }
+            }
+        }
+        int ct, cb;
+        cursor_rows(&ct, &cb);
+        for (int band = 0; band < 2; band++) {
+            int t = band ? ct : shown_cursor_top, b = band ? cb : shown_cursor_bottom;
+            if (t >= b) continue;
+            if (t < y0) y0 = t;
+            if (b > y1) y1 = b;
+        }
+    }
+
+    if (y0 < y1) {
+        SDL_Rect rows = {0, y0 * s, W * s, (y1 - y0) * s};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
+            uint32_t* out = static_cast<uint32_t*>(pixels);
+            int pitch_px = pitch / 4;
+            if (graphics) {
+                present_rows(px, rw, rh, lut, s, out, pitch_px, y0, y1);
+            } else {
+                for (int y = 0; y < rows.h; y++)
+                    std::fill(out + (size_t)y * pitch_px, out + (size_t)y * pitch_px + W * s,
+                              0xFF000000u);
+            }
+            if (mouse_cursor_visible()) draw_cursor(out, pitch_px, s, y0, y1);
+            SDL_UnlockTexture(texture);
+        }
+        if (full) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        } else {
+            SDL_Rect to = {dst.x, dst.y + rows.y, rows.w, rows.h};
+            SDL_RenderCopy(renderer, texture, &rows, &to);
+        }
+        SDL_RenderPresent(renderer);
+    }
+
+    if (graphics) {
+        size_t bytes = (size_t)rw * rh;
+        shown_raster.resize(bytes);
+        std::memcpy(shown_raster.data(), px, bytes);
+        std::memcpy(shown_lut, lut, sizeof lut);
+    }
+    shown_graphics = graphics;
+    shown_rw = rw;
+    shown_rh = rh;
+    cursor_rows(&shown_cursor_top, &shown_cursor_bottom);
     int mx, my, mb;
     mouse_position(&mx, &my, &mb);
     shown_cursor = mouse_cursor_visible();
     shown_cursor_x = mx;
     shown_cursor_y = my;
     shown_cursor_generation = mouse_cursor_generation;
-    if (shown_cursor) {
-        // Screen mask ANDs, cursor mask XORs, on the shown colours.
-        const uint16_t* m = mouse_cursor_masks();
-        int hc, hr;
-        mouse_cursor_hotspot(&hc, &hr);
-        for (int r = 0; r < 16; r++) {
-            int y = my - hr + r;
-            if (y < 0 || y >= H) continue;
-            for (int c = 0; c < 16; c++) {
-                int x = mx - hc + c;
-                if (x < 0 || x >= W) continue;
-                uint16_t bit = (uint16_t)(0x8000 >> c);
-                uint32_t& p = frame[(size_t)y * W + x];
-                if (!(m[r] & bit)) p = 0xFF000000u;
-                if (m[16 + r] & bit) p ^= 0x00FFFFFFu;
-            }
-        }
-    }
-
-    SDL_UpdateTexture(texture, nullptr, frame, W * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect dst = picture_rect();
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    SDL_RenderPresent(renderer);
     shown_generation = raster_generation();
     dirty = false;
 }
@@ -315,9 +425,17 @@ bool display_open()
     SDL_SetWindowMinimumSize(window, W / 2, H / 2);
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer)
+    if (renderer) {
+        SDL_RendererInfo info;
+        // Only the software renderer draws into the window's own surface,
+        // which keeps its picture from one present to the next.
+        keeps_frame =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        int s = picture_scale(picture_rect());
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    W, H);
+                                    W * s, H * s);
+        texture_scale = s;
+    }
     if (!renderer || !texture) {
         SDL_Quit();
         window = nullptr;

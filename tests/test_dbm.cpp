@@ -203,4 +203,25 @@ TEST_F(Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter)
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// Lattice constants and temperatures no cell can have are the readers'
+// data errors, so check and build refuse them.
+TEST_F(Dbm, CheckRefusesCellsAndTemperaturesNoCrystalHas)
+{
+    std::string c0 = sample_c0();
+    std::string negative = c0, cold = c0;
+    negative.insert(negative.find("c=", negative.find("CELL:")) + 2, "-"); // c=-3.3
+    cold.insert(cold.find("T<") + 2, "-");                                 // T<-67K
+    src->add("01-neg", "aa", "cif = aa\nname = A\nphase 1 = ferro coll | T<67\n", {1},
+             {{"aa.c0", negative}});
+    src->add("02-cold", "bb", "cif = bb\nname = B\nphase 1 = ferro coll | T<67\n", {1},
+             {{"bb.c0", cold}});
+    src->add("03-label", "cc", "cif = cc\nname = C\nphase 1 = ferro coll | T<-1000000000K\n");
+    RunResult r = dbm({"check", "src"});
+    EXPECT_EQ(r.status, 1);
+    const char* want[] = {"01-neg/aa.c0:", "No latt. const. !",
+                          "02-cold/bb.c0:", "03-label/cc.c0:", "No cell type !"};
+    for (const char* w : want) EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
+    EXPECT_EQ(dbm({"build", "src", "out"}).status, 1);
+}
+
 } // namespace

@@ -191,10 +191,9 @@ TEST_F(ReaderTest, LatticeConstants)
     EXPECT_FLOAT_EQ(3.9f, dx);
     EXPECT_FLOAT_EQ(4.9f, dy);
     EXPECT_FLOAT_EQ(4.1f, dz);
-    // A space after '=' reads as 0.
-    ASSERT_EQ(0, read(cryst(P1, "CELL: a= 4.0 b=5.0 c=6\n RT\n", atoms, blocks)));
-    EXPECT_FLOAT_EQ(0.0f, dx);
-    EXPECT_FLOAT_EQ(6.0f, dz);
+    // A space after '=' reads as 0, which no cell has.
+    EXPECT_EQ(2, read(cryst(P1, "CELL: a= 4.0 b=5.0 c=6\n RT\n", atoms, blocks)));
+    EXPECT_EQ(std::vector<std::string>{"No latt. const. !"}, notices);
     // Reads are pieces of 44 characters: a "c=" beyond them is in the next
     // piece, which is the record's temperature read.
     ASSERT_EQ(2,
@@ -283,11 +282,24 @@ TEST_F(ReaderTest, RefusedFiles)
         {cryst(P1, CELL1, atoms, " 1a\n1:(-x+1/2,y,z)\n"), "No Wyckoff data !"},
         {cryst(P1, CELL1, atoms, " 1a\n1:(1/0,y,z)\n"), "No Wyckoff data !"},
         {cryst(P1, CELL1, atoms, " 20a\n1:(x,y,z)\n"), "No Wyckoff data !"},
+        // Lattice constants and temperatures no cell can have.
+        {cryst(P1, "CELL: a=4.0 b=5.0 c=-3.3\n T=300\n", atoms, blocks), "No latt. const. !"},
+        {cryst(P1, "CELL: a=0 b=5.0 c=6.0\n T=300\n", atoms, blocks), "No latt. const. !"},
+        {cryst(P1, "CELL: a=4.0 b=5.0 c=6.0\n T=-5 K\n", atoms, blocks), "No latt. const. !"},
+        {cryst("T<-1000000000K tetra P 4/m m m [123]\n", CELL1, atoms, blocks), "No cell type !"},
+        {cryst("-5<T<300 tetra P 4/m m m [123]\n", CELL1, atoms, blocks), "No cell type !"},
+        {cryst(P1, CELL1, "Fe1 1a -5\n0 0 0\n", blocks), "No (x,y,z) data !"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(2, read(c.text)) << c.text;
         EXPECT_EQ(std::vector<std::string>{c.msg}, notices) << c.text;
     }
+    // The magnetic phase's own range below 0 K, as its record gives it.
+    for (const char* temp : {"T<-1000000000K", "-4<T<10K", "T>-3"}) {
+        EXPECT_EQ(2, read(cryst(P1, CELL1, atoms, blocks), temp)) << temp;
+        EXPECT_EQ(std::vector<std::string>{"No cell type !"}, notices) << temp;
+    }
+    EXPECT_EQ(0, read(cryst(P1, CELL1, atoms, blocks), "0<T<4.2K"));
     notices.clear();
     EXPECT_EQ(1, read_cryst((tmpdir() + "/absent.out").c_str(), "T<10"));
     EXPECT_EQ(std::vector<std::string>{"No crystal data !"}, notices);

@@ -128,6 +128,22 @@ static void strip_newline(char* s)
     if (nl) *nl = 0;
 }
 
+// A temperature text ("4.2<T<300", "T<-5K", "-5<T<10") with a bound below
+// 0 K: the readers cannot place such a phase, so it is a data error rather
+// than a range from 0.
+static bool below_zero(const char* text)
+{
+    char c[64];
+    size_t n = 0;
+    for (const char* p = text; *p && n < sizeof c - 1; p++)
+        if (*p != ' ') c[n++] = (char)toupper((unsigned char)*p);
+    c[n] = 0;
+    const char* tp = strchr(c, 'T');
+    if (!tp || (tp[1] != '<' && tp[1] != '>')) return false;
+    if (tp[2] == '-') return true;
+    return tp - c >= 2 && (tp[-1] == '<' || tp[-1] == '>') && c[0] == '-';
+}
+
 // ---------------------------------------------------------------------------
 // tmpcnv and corcnv
 // ---------------------------------------------------------------------------
@@ -240,10 +256,16 @@ void read_constant(const char* s, const char* key, float* out)
     if (p) *out = number_run(p + 2, "0123456789.", 40);
 }
 
+// The temperature of a cell record's second read; below 0 K (a minus sign
+// after the '=') it is -1, which no phase takes.
 float cell_temperature(const char* s)
 {
     float t = 300.0f;
-    if (const char* eq = strchr(s, '=')) t = number_run(eq + 1, "0123456789.", 40);
+    if (const char* eq = strchr(s, '=')) {
+        const char* v = eq + 1 + strspn(eq + 1, " ");
+        if (*v == '-') return -1.0f;
+        t = number_run(eq + 1, "0123456789.", 40);
+    }
     if (strstr(s, "LHT")) t = 4.2f;
     if (strstr(s, "LNT")) t = 77.0f;
     return t;
@@ -285,6 +307,7 @@ bool parse_phase(const char* s, faza* f)
     size_t tn = len > 6 ? len - 6 : 0;
     memcpy(temp, s, tn);
     temp[tn] = 0;
+    if (below_zero(temp)) return false;
     tmpcnv(temp);
     f->t1 = t1;
     f->t2 = t2;
@@ -341,6 +364,8 @@ int read_cryst(const char* path, const char* phase_temp)
     DataReader r;
     if (!r.open(path)) return reader_fail(nullptr, MSG_OPEN, 1);
 
+    // The magnetic phase's own range below 0 K: no phase of the file can be it.
+    if (phase_temp && below_zero(phase_temp)) return reader_fail(&r, MSG_CELLTYPE, 2);
     tmpcnv(phase_temp ? phase_temp : "");
     const float tm1 = t1, tm2 = t2;
 
@@ -379,7 +404,8 @@ int read_cryst(const char* path, const char* phase_temp)
                 fz[i].c = dz;
             }
         }
-        if (dx == -1.0f || dy == -1.0f || dz == -1.0f) return reader_fail(&r, MSG_LATT, 2);
+        // Missing (-1), or zero: a minus sign reads as no digits, so "c=-3.3" is 0 too.
+        if (!(dx > 0.0f && dy > 0.0f && dz > 0.0f) || t < 0.0f) return reader_fail(&r, MSG_LATT, 2);
         bool more;
         while ((more = r.get()) && r.blank()) {}
         if (!more || strstr(r.buf, "PARM:")) break;
@@ -406,6 +432,10 @@ int read_cryst(const char* path, const char* phase_temp)
         if (strstr(ttext, "LHT")) strcpy(ttext, "4.2");
         if (strstr(ttext, "LNT")) strcpy(ttext, "77.0");
         const float T = (float)atof(ttext);
+        if (T < 0.0f) {
+            reader_line = label_line;
+            return reader_fail(&r, MSG_XYZ, 2);
+        }
 
         // Whole degrees of distance, as an int cast would give, without its
         // overflow on a temperature of any size.

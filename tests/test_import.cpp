@@ -28,6 +28,7 @@ namespace cif = gemmi::cif;
 // ---------------------------------------------------------------------------
 struct XAtom {
     V3 p, m; // position in [0, 1), moment in the viewers' frame (muB)
+    V3 c;    // the moment in Cartesian space
 };
 struct XSite {
     std::string label, elem;
@@ -201,6 +202,7 @@ Expect expect_of(const std::string& path)
                         m[r] += t1 * t2 * det * len[r] * double(g.rot[r][k]) / gemmi::Op::DEN /
                                 len[k] * m0[k];
                 a.m = view(m);
+                for (int r = 0; r < 3; ++r) a.c[r] = m[0] * ua[r] + m[1] * ub[r] + m[2] * uc[r];
                 bool dup = false;
                 for (const XAtom& q : s.atoms) {
                     bool same = true;
@@ -253,7 +255,29 @@ Expect expect_of(const std::string& path)
         }
     std::string kind = n == 0 || norm(net) < 0.01 * n ? "antiferro" : par ? "ferro" : "ferri";
     if (!e.modulated) {
-        e.faza = kind + (coll ? " coll" : " noncoll");
+        // In Cartesian space: a net moment over 90 % of the sum of the sizes,
+        // no moment against it, is ferro.
+        V3 cn{0, 0, 0};
+        double sum = 0;
+        int k = 0;
+        bool ccoll = true, against = false;
+        V3 c0{0, 0, 0};
+        for (const XSite& s : e.sites)
+            for (const XAtom& a : s.atoms) {
+                if (norm(a.c) < 0.01) continue;
+                ++k;
+                sum += norm(a.c);
+                for (int r = 0; r < 3; ++r) cn[r] += a.c[r];
+                if (norm(c0) == 0) c0 = a.c;
+                ccoll = ccoll && std::fabs(dot(c0, a.c) / norm(c0) / norm(a.c)) > 1 - 1e-6;
+            }
+        for (const XSite& s : e.sites)
+            for (const XAtom& a : s.atoms)
+                if (norm(a.c) >= 0.01 && dot(a.c, cn) <= 0) against = true;
+        std::string ck = k == 0 || norm(cn) < 0.01 * k      ? "antiferro"
+                         : norm(cn) > 0.9 * sum && !against ? "ferro"
+                                                            : "ferri";
+        e.faza = ck + (ccoll ? " coll" : " noncoll");
     } else {
         bool spiral = false;
         for (const XSite& s : e.sites) {
@@ -350,8 +374,9 @@ void keep(const char* m)
     notice = m;
 }
 
-// The readers' cell against the file's: the same atoms per type, positions
-// within one cell unit, moments within 0.02 muB.
+// The readers' cell against the file's: the same atoms per element,
+// positions within one cell unit, moments within 0.02 muB (a site of the
+// file may be written as several types, so types are not matched to sites).
 void compare(const Expect& e, const std::string& c0, const std::string& mk, const std::string& temp)
 {
     reader_notice = keep;
@@ -366,42 +391,38 @@ void compare(const Expect& e, const std::string& c0, const std::string& mk, cons
     }
     ASSERT_EQ(r, 0) << notice << " at line " << reader_line;
     ASSERT_EQ(np, e.natoms);
-    ASSERT_EQ(ntyp, int(e.sites.size()));
-    std::set<size_t> used;
-    for (int t = 1; t <= ntyp; ++t) {
-        std::vector<const atom*> mine;
-        for (int i = 0; i < np; ++i)
-            if (a[i].typ == t) mine.push_back(&a[i]);
-        // The site whose atoms these are: same element, size and places.
-        bool found = false;
-        for (size_t s = 0; s < e.sites.size() && !found; ++s) {
-            const XSite& xs = e.sites[s];
-            if (used.count(s) || xs.atoms.size() != mine.size()) continue;
-            bool all = true;
-            for (const XAtom& xa : xs.atoms) {
-                bool hit = false;
-                for (const atom* at : mine) {
-                    if (cell_diff(at->x, xa.p[0]) > 1 || cell_diff(at->y, xa.p[1]) > 1 ||
-                        cell_diff(at->z, xa.p[2]) > 1)
-                        continue;
-                    hit = true;
-                    if (!e.modulated)
-                        for (int d = 0; d < 3; ++d) {
-                            int16_t gm = d == 0 ? at->mx : d == 1 ? at->my : at->mz;
-                            if (std::fabs(gm - 100 * xa.m[d]) > 2.0) hit = false;
-                        }
-                    if (hit) break;
+    std::map<std::string, std::vector<const atom*>> got;
+    for (int i = 0; i < np; ++i) {
+        std::string lab = a[i].lab, el;
+        for (char ch : lab)
+            if (std::isalpha((unsigned char)ch))
+                el += ch;
+            else
+                break;
+        got[el].push_back(&a[i]);
+    }
+    std::map<std::string, int> want;
+    for (const XSite& xs : e.sites) want[xs.elem] += int(xs.atoms.size());
+    for (auto& w : want) EXPECT_EQ(int(got[w.first].size()), w.second) << w.first;
+    EXPECT_EQ(got.size(), want.size());
+    for (const XSite& xs : e.sites) {
+        std::vector<const atom*>& mine = got[xs.elem];
+        for (const XAtom& xa : xs.atoms) {
+            auto hit = std::find_if(mine.begin(), mine.end(), [&](const atom* at) {
+                if (cell_diff(at->x, xa.p[0]) > 1 || cell_diff(at->y, xa.p[1]) > 1 ||
+                    cell_diff(at->z, xa.p[2]) > 1)
+                    return false;
+                if (e.modulated) return true;
+                for (int d = 0; d < 3; ++d) {
+                    int16_t gm = d == 0 ? at->mx : d == 1 ? at->my : at->mz;
+                    if (std::fabs(gm - 100 * xa.m[d]) > 2.0) return false;
                 }
-                all = all && hit;
-            }
-            std::string lab = pz[t - 1].lab;
-            if (all && lab.compare(0, 1, std::string(1, xs.label[0])) == 0) {
-                used.insert(s);
-                found = true;
-            }
+                return true;
+            });
+            EXPECT_TRUE(hit != mine.end())
+                << xs.label << " at (" << xa.p[0] << " " << xa.p[1] << " " << xa.p[2] << ")";
+            if (hit != mine.end()) mine.erase(hit);
         }
-        EXPECT_TRUE(found) << "type " << t << " (" << pz[t - 1].lab << ", " << mine.size()
-                           << " atoms)";
     }
 }
 
@@ -597,34 +618,54 @@ TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise)
                rutile("3.3015", "120", "10", "0.2950")); // another study, measured low
     Imported im =
         import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif", dir + "/d.mcif"});
-    ASSERT_EQ(im.recs.size(), 2u) << im.run.out << im.run.err;
-    // a, b and d, in order of their transitions, each phase reaching down to the
-    // transition below it unless it was measured below that (d); c alone
-    // under a name of its own.
-    const Rec& r = im.recs[0].phases.size() == 3 ? im.recs[0] : im.recs[1];
-    const Rec& o = im.recs[0].phases.size() == 3 ? im.recs[1] : im.recs[0];
-    ASSERT_EQ(r.phases.size(), 3u);
+    // a and b, in order of their transitions, the upper reaching down to the
+    // lower, each with the atoms and the temperature of its own experiment.
+    // d (another study, measured at 10 K) would make the reader pick the
+    // 10 K atoms for a's range, so it stands apart; c has another cell.
+    ASSERT_EQ(im.recs.size(), 3u) << im.run.out << im.run.err;
+    const Rec& r = im.recs[0];
+    ASSERT_EQ(r.phases.size(), 2u);
+    EXPECT_EQ(r.name, "Mn F2");
     EXPECT_EQ(r.phases[0].second, "T<67K");
     EXPECT_EQ(r.phases[1].second, "67<T<90K");
-    EXPECT_EQ(r.phases[2].second, "T<120K");
-    EXPECT_EQ(o.phases.size(), 1u);
-    EXPECT_NE(o.cif, r.cif);
-    EXPECT_EQ(o.name, r.name);
-    // Each phase of the shared crystal file reads back as its own file says.
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= 2; ++k) {
         std::string x = extract(im, r, k);
-        compare(expect_of(dir + (k == 1   ? "/a.mcif"
-                                 : k == 2 ? "/b.mcif"
-                                          : "/d.mcif")),
-                x + "/" + r.cif + ".c0", x + "/" + r.cif + ".m" + std::to_string(k),
-                r.phases[k - 1].second);
+        compare(expect_of(dir + (k == 1 ? "/a.mcif" : "/b.mcif")), x + "/" + r.cif + ".c0",
+                x + "/" + r.cif + ".m" + std::to_string(k), r.phases[k - 1].second);
+        std::string c0 = read_file(x + "/" + r.cif + ".c0");
+        EXPECT_NE(c0.find(k == 1 ? "\nT=4.2 K\n" : "\nT=80 K\n"), std::string::npos) << c0;
     }
+    EXPECT_NE(im.run.err.find("kept apart: d (with a: the crystal reader cannot pick each phase's "
+                              "atoms by their temperatures 4.2K 80K 10K)"),
+              std::string::npos)
+        << im.run.err;
+    EXPECT_NE(im.run.err.find("kept apart: c (its cell is not the one of a)"), std::string::npos)
+        << im.run.err;
+    // Every entry has a name and a CIF name of its own, the first the plain
+    // formula, each opening its own data.
+    std::set<std::string> seen;
+    for (const Rec& o : im.recs) {
+        std::string n;
+        for (char ch : o.name)
+            if (ch != ' ') n += char(std::tolower((unsigned char)ch));
+        EXPECT_TRUE(seen.insert(n).second) << o.name;
+        if (n != o.cif) {
+            EXPECT_TRUE(seen.insert(o.cif).second) << o.cif;
+        }
+        EXPECT_LE(o.name.size(), 14u);
+    }
+    EXPECT_EQ(im.recs[1].name, "Mn F2 #2");
+    EXPECT_EQ(im.recs[2].name, "Mn F2 #3");
+    std::string x = extract(im, im.recs[1], 1);
+    compare(expect_of(dir + "/d.mcif"), x + "/" + im.recs[1].cif + ".c0",
+            x + "/" + im.recs[1].cif + ".m1", im.recs[1].phases[0].second);
+    EXPECT_EQ(im.recs[1].phases[0].second, "T<120K");
 }
 
 TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
 {
     // A general position of a hexagonal group: -y, x-y is no translation
-    // plus or minus one coordinate.
+    // plus or minus one coordinate of x, y, z.
     std::string hex =
         "data_h\n_parent_space_group.name_H-M_alt 'P 3'\n_cell_length_a 5\n_cell_length_b "
         "5\n_cell_length_c 4\n"
@@ -656,13 +697,15 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
     write_file(dir + "/good.mcif", rutile("3.3", "67", "?"));
     Imported im = import_and_build({dir + "/hex.mcif", dir + "/many.mcif", dir + "/good.mcif"});
     EXPECT_EQ(im.run.status, 1);
-    ASSERT_EQ(im.recs.size(), 1u); // only the good one
-    EXPECT_EQ(im.recs[0].name, "Mn F2");
-    EXPECT_NE(
-        im.refused.find(
-            "| hex.mcif | a position of Fe1 is not a translation plus or minus one coordinate"),
-        std::string::npos)
-        << im.refused;
+    ASSERT_EQ(im.recs.size(), 2u); // not the one of twelve types
+    EXPECT_EQ(im.recs[1].name, "Mn F2");
+    // The positions x-y terms give are written as sites of their own.
+    EXPECT_EQ(im.recs[0].name, "Fe");
+    EXPECT_NE(im.run.err.find("the 3 positions of Fe1 written as 3 sites"), std::string::npos)
+        << im.run.err;
+    std::string x = extract(im, im.recs[0], 1);
+    compare(expect_of(dir + "/hex.mcif"), x + "/fe.c0", x + "/fe.m1", im.recs[0].phases[0].second);
+    EXPECT_EQ(np, 3);
     const std::string types = std::to_string(MAX_DATA_TYPES + 1) + " atom types, more than " +
                               std::to_string(MAX_DATA_TYPES);
     EXPECT_NE(im.refused.find("| many.mcif | " + types + " |"), std::string::npos) << im.refused;

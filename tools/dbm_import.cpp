@@ -27,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -368,6 +369,61 @@ double metric_length(const Vec& m, double al, double be, double ga)
     return std::sqrt(std::max(q, 0.0));
 }
 
+// What the file's remarks say that changes a phase's meaning, in short:
+// "field-induced 5.8 T", "moment size arbitrary", "pressure 2 GPa". Read
+// sentence by sentence; a sentence about other phases, zero field, or the
+// direction or sign of the moments does not count.
+std::vector<std::string> remarks_of(const std::string& text)
+{
+    static const std::regex field(
+        "(under (a |an )?(applied |external )?(magnetic )?field|field[- ]induced|induced "
+        "(under|by) "
+        "(a |an )?(applied )?(magnetic )?field|in (a |an )?(applied )?(magnetic )?field of|"
+        "applied (magnetic )?field|magnetic field of|spin[- ]flop|with field along|field range)",
+        std::regex::icase);
+    static const std::regex not_field("(other phases|without field|zero field|see #|absence of)",
+                                      std::regex::icase);
+    static const std::regex tesla("([0-9]+(\\.[0-9]+)?) ?T\\b");
+    static const std::regex size("(magnitude|modul|absolute value|scale|size|values? of the "
+                                 "(magnetic )?moments?|moments? value)",
+                                 std::regex::icase);
+    static const std::regex lost("(arbitrar|unknown|undetermined|not determined|absent|unreported|"
+                                 "not refined)",
+                                 std::regex::icase);
+    static const std::regex not_size("(direction|orientation|sign\\b|plane of)", std::regex::icase);
+    static const std::regex gpa("([0-9]+(\\.[0-9]+)?) ?GPa");
+    std::vector<std::string> out;
+    auto add = [&](const std::string& r) {
+        for (const std::string& o : out)
+            if (o.compare(0, 8, r.substr(0, 8)) == 0) return;
+        out.push_back(r);
+    };
+    std::string sentence;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        char c = i < text.size() ? text[i] : '\n';
+        bool end = c == '\n' || (c == '.' && i + 1 < text.size() && text[i + 1] == ' ');
+        if (!end) {
+            sentence += c;
+            continue;
+        }
+        std::smatch m;
+        if (std::regex_search(sentence, field) && !std::regex_search(sentence, not_field)) {
+            std::string r = "field-induced";
+            if (std::regex_search(sentence, m, tesla)) r += " " + m[1].str() + " T";
+            add(r);
+        }
+        if (std::regex_search(sentence, size) && std::regex_search(sentence, m, lost) &&
+            !std::regex_search(sentence, not_size))
+            add(m[1].str().compare(0, 6, "arbitr") == 0 || m[1].str().compare(0, 6, "Arbitr") == 0
+                    ? "moment size arbitrary"
+                    : "moment size unknown");
+        if (sentence.find("ressure") != std::string::npos && std::regex_search(sentence, m, gpa))
+            add("pressure " + m[1].str() + " GPa");
+        sentence.clear();
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Reading one file
 // ---------------------------------------------------------------------------
@@ -461,6 +517,7 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     // Sites.
     std::vector<std::string> lab = tg.column("_atom_site_label");
     std::vector<std::string> sym = tg.column("_atom_site_type_symbol");
+    std::vector<std::string> occ = tg.column("_atom_site_occupancy");
     std::vector<std::string> fx = tg.column("_atom_site_fract_x"),
                              fy = tg.column("_atom_site_fract_y"),
                              fz = tg.column("_atom_site_fract_z");
@@ -476,6 +533,10 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
         if (s.elem.empty()) s.elem = element_of(s.label);
         s.x = {gemmi::cif::as_number(fx[i]), gemmi::cif::as_number(fy[i]),
                gemmi::cif::as_number(fz[i])};
+        if (i < occ.size()) {
+            double o = gemmi::cif::as_number(occ[i]);
+            if (o > 0 && o <= 1.0001) s.occ = o;
+        }
         if (s.elem.empty() || std::isnan(s.x[0]) || std::isnan(s.x[1]) || std::isnan(s.x[2])) {
             why = "site " + s.label + " without element or coordinates";
             return false;
@@ -565,6 +626,9 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     st.texp = tg.num("_experiment_temperature");
     st.formula_sum = tg.str("_chemical_formula_sum");
 
+    st.remarks = remarks_of(tg.str("_exptl_crystal_magnetic_properties_details") + "\n" +
+                            tg.str("_active_magnetic_irreps_details"));
+
     // The paper of the structure.
     for (auto& s : tg.column("_citation_author_name"))
         st.authors.push_back(gemmi::cif::as_string(s));
@@ -618,45 +682,54 @@ bool generate(Structure& st, std::string& why)
     return true;
 }
 
-// Picks for each site a representative position and writes every generated
-// position as a triplet of terms "fraction +- one coordinate" of it.
+namespace {
+
+// Position j written from representative x as three terms "fraction +-
+// one coordinate", or "" when some coordinate is no such term (x-y in a
+// hexagonal cell).
+std::string triplet_of(const Vec& x, const Vec& pj)
+{
+    std::string t;
+    for (int i = 0; i < 3; ++i) {
+        // Of the terms that give the coordinate, an exact one; then the
+        // same axis, a plus sign, the other axes, a constant.
+        double best = 1e9;
+        std::string term;
+        for (int k = -1; k < 3; ++k)
+            for (int sg : {1, -1}) {
+                if (k < 0 && sg < 0) continue;
+                double v = k < 0 ? pj[i] : frac1(pj[i] - sg * x[k]);
+                int nn, dd;
+                if (!small_fraction(v, nn, dd)) continue;
+                double err = std::fabs(v - double(nn) / dd);
+                err = std::min(err, 1 - err);
+                int rank = k < 0 ? 6 : 2 * ((k - i + 3) % 3) + (sg > 0 ? 0 : 1);
+                double score = (err > 1e-5 ? err : 0) + 1e-7 * rank;
+                if (score < best)
+                    best = score, term = term_text(nn, dd, k < 0 ? 0 : sg, k < 0 ? 0 : k);
+            }
+        if (term.empty()) return "";
+        if (i) t += ",";
+        t += term;
+    }
+    return t;
+}
+
+} // namespace
+
+// Picks a representative position of the site and writes every generated
+// position as a triplet of it; false when no representative reaches all.
 bool make_triplets(Site& s, std::string& why)
 {
     const size_t n = s.pos.size();
     for (size_t r = 0; r < n; ++r) {
-        const Vec x = s.pos[r];
         std::vector<std::string> trip;
-        bool ok = true;
-        for (size_t j = 0; j < n && ok; ++j) {
-            std::string t;
-            for (int i = 0; i < 3 && ok; ++i) {
-                // Of the terms that give the coordinate, an exact one; then the
-                // same axis, a plus sign, the other axes, a constant.
-                double best = 1e9;
-                std::string term;
-                for (int k = -1; k < 3; ++k)
-                    for (int sg : {1, -1}) {
-                        if (k < 0 && sg < 0) continue;
-                        double v = k < 0 ? s.pos[j][i] : frac1(s.pos[j][i] - sg * x[k]);
-                        int nn, dd;
-                        if (!small_fraction(v, nn, dd)) continue;
-                        double err = std::fabs(v - double(nn) / dd);
-                        err = std::min(err, 1 - err);
-                        int rank = k < 0 ? 6 : 2 * ((k - i + 3) % 3) + (sg > 0 ? 0 : 1);
-                        double score = (err > 1e-5 ? err : 0) + 1e-7 * rank;
-                        if (score < best)
-                            best = score, term = term_text(nn, dd, k < 0 ? 0 : sg, k < 0 ? 0 : k);
-                    }
-                if (term.empty()) {
-                    ok = false;
-                    break;
-                }
-                if (i) t += ",";
-                t += term;
-            }
+        for (size_t j = 0; j < n; ++j) {
+            std::string t = triplet_of(s.pos[r], s.pos[j]);
+            if (t.empty()) break;
             trip.push_back(t);
         }
-        if (!ok) continue;
+        if (trip.size() < n) continue;
         // The representative first, the rest in generation order.
         std::vector<size_t> idx = {r};
         for (size_t j = 0; j < n; ++j)
@@ -676,6 +749,47 @@ bool make_triplets(Site& s, std::string& why)
     why = "a position of " + s.label +
           " is not a translation plus or minus one coordinate of its site";
     return false;
+}
+
+// A site whose positions no one representative reaches (x-y terms of a
+// hexagonal cell) is written as several sites, each with the positions its
+// representative reaches; in the end a position alone is its own site.
+std::vector<Site> split_site(const Site& s, size_t most)
+{
+    std::vector<Site> out;
+    std::vector<size_t> left(s.pos.size());
+    std::iota(left.begin(), left.end(), size_t(0));
+    while (!left.empty()) {
+        std::vector<size_t> best;
+        for (size_t r : left) {
+            std::vector<size_t> got;
+            for (size_t j : left)
+                if (got.size() < most && (j == r || !triplet_of(s.pos[r], s.pos[j]).empty()))
+                    got.push_back(j);
+            if (std::find(got.begin(), got.end(), r) == got.end()) got.back() = r;
+            if (got.size() > best.size()) {
+                // The representative first.
+                std::iter_swap(got.begin(), std::find(got.begin(), got.end(), r));
+                best = got;
+            }
+            if (best.size() == std::min(left.size(), most)) break;
+        }
+        Site g = s;
+        g.pos.clear(), g.mom.clear(), g.triplets.clear();
+        for (size_t j : best) {
+            g.pos.push_back(s.pos[j]);
+            g.mom.push_back(s.mom[j]);
+            g.triplets.push_back(triplet_of(s.pos[best[0]], s.pos[j]));
+        }
+        g.rep = g.pos[0];
+        g.split = true;
+        out.push_back(g);
+        std::vector<size_t> rest;
+        for (size_t j : left)
+            if (std::find(best.begin(), best.end(), j) == best.end()) rest.push_back(j);
+        left = rest;
+    }
+    return out;
 }
 
 bool classify(Structure& st, std::string& why)
@@ -732,33 +846,52 @@ bool classify(Structure& st, std::string& why)
         st.faza = st.kind + " " + st.structure + (commens ? " commens" : " incommens");
         return true;
     }
+    // In the cell's metric: the net moment against the sum of the sizes,
+    // and the angles between moments.
+    const double r = PI / 180;
+    const double G[3][3] = {{1, std::cos(st.ga * r), std::cos(st.be * r)},
+                            {std::cos(st.ga * r), 1, std::cos(st.al * r)},
+                            {std::cos(st.be * r), std::cos(st.al * r), 1}};
+    auto dot = [&](const Vec& u, const Vec& v) {
+        double d = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k) d += u[i] * G[i][k] * v[k];
+        return d;
+    };
     Vec net{0, 0, 0}, dir{0, 0, 0};
     int nm = 0;
-    bool parallel = true, collinear = true;
+    bool have_dir = false, collinear = true;
     for (const Site& s : st.sites)
-        for (const Vec& m0 : s.mom) {
-            Vec m = to_view(m0, st.hex);
-            double l = norm(m);
+        for (const Vec& m : s.mom) {
+            double l = std::sqrt(std::max(0.0, dot(m, m)));
             if (l < 0.01) continue;
             ++nm;
             for (int i = 0; i < 3; ++i) net[i] += m[i];
-            if (norm(dir) == 0) {
-                dir = m;
+            sum += l;
+            if (!have_dir) {
+                dir = m, have_dir = true;
                 continue;
             }
-            double c = (dir[0] * m[0] + dir[1] * m[1] + dir[2] * m[2]) / (norm(dir) * l);
+            double c = dot(dir, m) / (std::sqrt(dot(dir, dir)) * l);
             // The files give moments to a few decimals: a canting of a
             // fraction of a degree is still a canting.
-            if (c < 1 - 1e-6) parallel = false;
             if (std::fabs(c) < 1 - 1e-6) collinear = false;
         }
     if (nm == 0) {
         why = "no magnetic moment";
         return false;
     }
-    if (norm(net) < 0.01 * nm)
+    // A net moment of over 90 % of the sum of the sizes, with no moment
+    // against it, is a ferromagnet, canted or not; one under a hundredth of a
+    // Bohr magneton per atom is none.
+    double n = std::sqrt(std::max(0.0, dot(net, net)));
+    bool along = true;
+    for (const Site& s : st.sites)
+        for (const Vec& m : s.mom)
+            if (dot(m, m) >= 1e-4 && dot(m, net) <= 0) along = false;
+    if (n < 0.01 * nm)
         st.kind = "antiferro";
-    else if (parallel)
+    else if (n > 0.9 * sum && along)
         st.kind = "ferro";
     else
         st.kind = "ferri";
@@ -767,19 +900,75 @@ bool classify(Structure& st, std::string& why)
     return true;
 }
 
-// The formula of the index: the file's sum formula when it is one, else the
-// contents of the cell reduced by their common divisor.
-std::string formula_of(const Structure& st, std::vector<std::string>& elems)
+// The contents of the cell, occupancies counted, per element in the order
+// of the sites; divided by the formula units (the common divisor of the
+// counts of whole atoms).
+Formula cell_contents(const Structure& st)
 {
-    std::vector<std::pair<std::string, double>> f;
-    std::set<std::string> have;
-    for (const Site& s : st.sites) have.insert(s.elem);
-    auto same_elements = [&](const std::vector<std::pair<std::string, double>>& g) {
-        std::set<std::string> e;
-        for (auto& x : g) e.insert(x.first);
-        return e == have;
-    };
-    if (!parse_formula(st.formula_sum, f) || !same_elements(f)) {
+    std::map<std::string, double> cnt;
+    std::vector<std::string> order;
+    for (const Site& s : st.sites) {
+        if (!cnt.count(s.elem)) order.push_back(s.elem);
+        cnt[s.elem] += double(s.pos.size()) * s.occ;
+    }
+    long g = 0;
+    for (auto& e : order) {
+        double v = cnt[e];
+        if (std::fabs(v - std::round(v)) < 0.01 && std::round(v) >= 1)
+            g = std::gcd(g, long(std::round(v)));
+    }
+    if (g < 1) g = 1;
+    Formula f;
+    for (auto& e : order) f.emplace_back(e, cnt[e] / double(g));
+    return f;
+}
+
+namespace {
+
+std::string plain_formula(const Formula& f)
+{
+    std::string s;
+    for (auto& e : f) {
+        std::string n = num_text(e.second, 2);
+        s += (s.empty() ? "" : " ") + e.first + (n == "1" ? "" : n);
+    }
+    return s;
+}
+
+// A formula agrees with the cell when the counts of the elements both have
+// are in one proportion (within 10 %: occupancies are refined) and the cell has no element it lacks (files
+// often leave hydrogen out, never in).
+bool agrees(const Formula& f, const Formula& cell)
+{
+    double ratio = 0;
+    for (auto& c : cell) {
+        auto it = std::find_if(f.begin(), f.end(), [&](auto& x) { return x.first == c.first; });
+        if (it == f.end()) return false;
+        double r = it->second / c.second;
+        if (ratio == 0)
+            ratio = r;
+        else if (std::fabs(r - ratio) > 0.1 * ratio)
+            return false;
+    }
+    return ratio > 0;
+}
+
+} // namespace
+
+// The formula of the index: the file's sum formula when it agrees with the
+// cell's contents, else (with a warning) those contents; without a sum
+// formula, the entry's name when it agrees, else the contents.
+Formula formula_parts(Structure& st)
+{
+    Formula cell = cell_contents(st), f;
+    if (parse_formula(st.formula_sum, f)) {
+        if (!agrees(f, cell)) {
+            st.warnings.push_back(st.path + ": formula sum '" + st.formula_sum +
+                                  "' disagrees with the cell contents " + plain_formula(cell) +
+                                  ": the contents taken");
+            f = cell;
+        }
+    } else {
         // The entry's name, such as "0.286_Mn5Ge3" or "0.65_Fe2O3-alpha".
         f.clear();
         std::string n =
@@ -790,18 +979,7 @@ std::string formula_of(const Structure& st, std::vector<std::string>& elems)
             if (i && std::isupper((unsigned char)n[i])) spaced += ' ';
             spaced += n[i];
         }
-        if (!parse_formula(spaced, f) || !same_elements(f)) f.clear();
-    }
-    if (f.empty()) {
-        std::map<std::string, int> cnt;
-        std::vector<std::string> order;
-        for (const Site& s : st.sites) {
-            if (!cnt.count(s.elem)) order.push_back(s.elem);
-            cnt[s.elem] += int(s.pos.size());
-        }
-        int g = 0;
-        for (auto& e : order) g = std::gcd(g, cnt[e]);
-        for (auto& e : order) f.emplace_back(e, double(cnt[e] / std::max(g, 1)));
+        if (!parse_formula(spaced, f) || !agrees(f, cell)) f = cell;
     }
     // The element search takes the first occurrence of a symbol: one that
     // first occurs inside another symbol ("C" in "Co") goes to the front.
@@ -814,16 +992,51 @@ std::string formula_of(const Structure& st, std::vector<std::string>& elems)
         if (bad == f.end()) break;
         std::rotate(f.begin(), bad, bad + 1);
     }
-    std::string spaced, tight;
-    elems.clear();
+    return f;
+}
+
+// The name of a formula in the 14 characters of the list, by the first
+// rule that fits:
+//   1. symbols and counts with spaces, "Sr Zn2 Fe16 O27";
+//   2. without spaces, a count 1 written ("Sr1Zn2Fe16O27"), so the element
+//      search still finds each symbol before a digit;
+//   3. as 2, counts to one decimal;
+//   4. as 3, the 1s left out;
+//   5. as 4, counts to whole numbers (at least 1);
+//   6. the name of 5 cut after the last whole symbol and count that fit.
+std::string formula_name(const Formula& f)
+{
+    auto form = [&](bool spaced, int prec, bool ones) {
+        std::string s;
+        for (auto& e : f) {
+            double v = e.second;
+            if (prec == 0) v = std::max(1.0, std::round(v));
+            if (prec == 1) v = std::max(0.1, std::round(v * 10) / 10);
+            std::string n = num_text(v, prec);
+            if (n == "1" && (spaced || !ones)) n = "";
+            s += (spaced && !s.empty() ? " " : "") + e.first + n;
+        }
+        return s;
+    };
+    for (std::string s : {form(true, 2, true), form(false, 2, true), form(false, 1, true),
+                          form(false, 1, false), form(false, 0, false)})
+        if (s.size() <= 14) return s;
+    std::string s;
     for (auto& e : f) {
-        elems.push_back(e.first);
-        std::string n = num_text(e.second, 2);
-        if (!spaced.empty()) spaced += " ";
-        spaced += e.first + (n == "1" ? "" : n);
-        tight += e.first + n;
+        std::string n = num_text(std::max(1.0, std::round(e.second)), 0);
+        std::string piece = e.first + (n == "1" ? "" : n);
+        if (s.size() + piece.size() > 14) break;
+        s += piece;
     }
-    return spaced.size() <= 14 ? spaced : tight;
+    return s;
+}
+
+std::string formula_of(Structure& st, std::vector<std::string>& elems)
+{
+    if (st.formula.empty()) st.formula = formula_parts(st);
+    elems.clear();
+    for (auto& e : st.formula) elems.push_back(e.first);
+    return formula_name(st.formula);
 }
 
 // The element search takes the first occurrence of a symbol and wants a
@@ -1010,6 +1223,7 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
             out.push_back(p.label + " " + st.faza);
         else
             out.push_back(p.label), out.push_back(st.faza);
+        for (const std::string& r : st.remarks) out.push_back(r.substr(0, 38));
         out.push_back("");
         out.push_back("MAG PARM:");
         out.push_back("atom moment (\\mB)");
@@ -1087,9 +1301,10 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
             for (int d = 0; d < 3; ++d) phase_line += (d ? " " : "") + num_text(st.k[0][d], 4);
             phase_line += ")";
         }
+        for (const std::string& r : st.remarks) phase_line += ", " + r;
         std::string mags;
         for (const Site& s : st.sites)
-            if (s.mag > 0)
+            if (s.mag > 0 && !s.split)
                 mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + "\\mB";
         if (!mags.empty()) phase_line += ", moments " + mags;
         phase_line += ". MAGNDATA entry " + st.entry + ".";
@@ -1254,6 +1469,7 @@ void label_phases(Compound& c)
             // A phase reaches down to the next lower transition, unless it
             // was measured below it (then it is another study of one phase).
             double lo = !std::isnan(st.texp) && st.texp < below ? 0 : below;
+            if (lo >= st.tn) lo = 0; // one transition for two phases: no empty range
             p.label = tn_label(lo, st.tn);
             p.t1 = lo;
             p.t2 = st.tn;
@@ -1267,15 +1483,33 @@ void label_phases(Compound& c)
         }
         tmpcnv(p.label.c_str());
         double mid = (t1 + t2) / 2;
-        p.trec = (!std::isnan(st.texp) && st.texp >= p.t1 && st.texp <= p.t2) ? st.texp : mid;
+        // The phase's atoms carry the temperature of its own experiment.
+        p.trec = !std::isnan(st.texp) ? st.texp : mid;
         p.mid = mid;
+    }
+    // Phases that would read the same are told apart by what changes their
+    // meaning (a field, a pressure) or else by a number.
+    for (size_t i = 1; i < ph.size(); ++i) {
+        int n = 1;
+        for (size_t j = 0; j < i; ++j)
+            if (ph[j].label == ph[i].label) ++n;
+        if (n == 1) continue;
+        std::string tag = ph[i].st->remarks.empty() ? "" : ph[i].st->remarks[0].substr(0, 5);
+        bool unique = !tag.empty();
+        for (size_t j = 0; j < i && unique; ++j)
+            if (ph[j].label == ph[i].label && !ph[j].st->remarks.empty() &&
+                ph[j].st->remarks[0].substr(0, 5) == tag)
+                unique = false;
+        std::string lab = ph[i].label + " " + (unique ? tag : "#" + std::to_string(n));
+        if (lab.size() > 19) lab = ph[i].label + " #" + std::to_string(n);
+        ph[i].label = lab;
     }
 }
 
 // The atom records of each phase must be the ones the crystal reader keeps
 // for that phase: the first temperature whose truncated distance to the
 // middle of the phase's range is the smallest.
-bool temps_select(Compound& c)
+bool temps_select(Compound& c, std::string& why)
 {
     if (c.phases.size() == 1) {
         // One phase keeps every record: the temperature is the measured one,
@@ -1300,8 +1534,16 @@ bool temps_select(Compound& c)
                 if (j != i && c.phases[j].trec == c.phases[i].trec) ok = false;
         }
         if (ok) return true;
-        for (Phase& p : c.phases) p.trec = p.mid; // the middles of the ranges
+        // Without an experiment's temperature a phase is placed at the
+        // middle of its range; nothing else is moved.
+        bool moved = false;
+        for (Phase& p : c.phases)
+            if (std::isnan(p.st->texp) && p.trec != p.mid) p.trec = p.mid, moved = true;
+        if (!moved) break;
     }
+    why = "the crystal reader cannot pick each phase's atoms by their temperatures";
+    for (const Phase& p : c.phases)
+        why += " " + (std::isnan(p.trec) ? std::string("?") : num_text(p.trec, 1)) + "K";
     return false;
 }
 
@@ -1382,15 +1624,32 @@ bool prepare(Structure& st, std::string& why)
                 }
         }
         if (s.mag < 0.005) s.mag = 0;
-        int most = s.mag > 0 ? MAX_MAG_POS : MAX_WYCKOFF;
-        if (int(s.pos.size()) > most) {
-            why = std::to_string(s.pos.size()) + " positions of " + s.label + ", more than " +
-                  std::to_string(most);
-            return false;
+    }
+    // Sites written as several, where their positions need it.
+    std::vector<Site> sites;
+    for (Site& s : st.sites) {
+        std::string no;
+        // A block holds so many positions: more are written as further sites.
+        size_t most = s.mag > 0 ? MAX_MAG_POS : MAX_WYCKOFF;
+        if (s.pos.size() <= most && make_triplets(s, no)) {
+            sites.push_back(s);
+            continue;
         }
-        if (!make_triplets(s, why)) return false;
+        std::vector<Site> parts = split_site(s, most);
+        st.warnings.push_back(st.path + ": the " + std::to_string(s.pos.size()) + " positions of " +
+                              s.label + " written as " + std::to_string(parts.size()) + " sites: " +
+                              (s.pos.size() > most ? "more than a block holds"
+                                                   : "no one position gives all the others"));
+        for (Site& g : parts) sites.push_back(g);
+    }
+    st.sites = sites;
+    if (st.sites.size() > MAX_DATA_TYPES) {
+        why = std::to_string(st.sites.size()) + " atom types once split, more than " +
+              std::to_string(MAX_DATA_TYPES);
+        return false;
     }
     if (!classify(st, why)) return false;
+    st.formula = formula_parts(st);
     st.tn = gemmi::cif::as_number(st.tn_text);
     if (std::isnan(st.tn) && !st.tn_text.empty() && (st.tn_text[0] == '>' || st.tn_text[0] == '<'))
         st.tn = NAN; // only a bound: the experiment temperature names the phase
@@ -1443,13 +1702,45 @@ bool fits(const Compound& c, std::string& why)
     return true;
 }
 
+// The text the compound search compares: no spaces, lower case.
+std::string normalised(const std::string& n)
+{
+    std::string s;
+    for (char ch : n)
+        if (ch != ' ') s += char(std::tolower((unsigned char)ch));
+    return s;
+}
+
+// Names and CIF names distinct after normalisation across every record, so
+// that each list entry opens its own compound: the first compound of a
+// formula keeps the plain name, the next ones are "NAME #2", "NAME #3", the
+// formula cut at a symbol where the mark would not fit.
 void finish(Compound& c, std::set<std::string>& used)
 {
-    const Structure& s0 = *c.phases[0].st;
+    Structure& s0 = *c.phases[0].st;
     std::vector<std::string> elems;
-    c.name = formula_of(s0, elems);
+    std::string base = formula_of(s0, elems);
+    c.cif = cif_name_for(base, used);
+    c.name = base;
+    auto taken = [&](const std::string& n) {
+        std::string t = normalised(n);
+        return t != c.cif && used.count(t);
+    };
+    for (int k = 2; taken(c.name); ++k) {
+        std::string mark = "#" + std::to_string(k);
+        std::string b = base;
+        if (b.size() + 1 + mark.size() <= 14) {
+            c.name = b + " " + mark;
+            continue;
+        }
+        size_t keep = 14 - mark.size();
+        while (keep > 1 && (keep >= b.size() || !std::isupper((unsigned char)b[keep]))) --keep;
+        b = b.substr(0, keep);
+        while (!b.empty() && b.back() == ' ') b.pop_back();
+        c.name = b + mark;
+    }
+    used.insert(normalised(c.name));
     c.nelem = int(elems.size());
-    c.cif = cif_name_for(c.name, used);
     std::string title = c.name;
     size_t dash = s0.entry.find('-');
     std::string variant = dash == std::string::npos ? "" : s0.entry.substr(dash + 1);
@@ -1546,9 +1837,8 @@ int dbm_import(int argc, char** argv)
     for (const std::string& f : files) {
         auto st = std::make_unique<Structure>();
         std::string why;
-        bool good = read_file(f, *st, why);
+        bool good = read_file(f, *st, why) && prepare(*st, why);
         for (const std::string& w : st->warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
-        good = good && prepare(*st, why);
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));
@@ -1556,7 +1846,7 @@ int dbm_import(int argc, char** argv)
             std::set<std::string> scratch;
             finish(c, scratch);
             name_sites(c);
-            good = temps_select(c) && fits(c, why) && write_compound(c, tmp, why) &&
+            good = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
                    verify(c, tmp, why);
             clear_dir(tmp, c.cif);
             if (why.empty() && !good) why = "atom temperatures cannot select the phase";
@@ -1573,15 +1863,21 @@ int dbm_import(int argc, char** argv)
     std::vector<Compound> comps;
     for (auto& up : ok) {
         Structure* st = up.get();
-        std::vector<std::string> el;
-        std::string name = formula_of(*st, el);
+        std::string name = plain_formula(st->formula);
         Compound* into = nullptr;
+        const Structure* other = nullptr;
         for (Compound& c : comps) {
-            std::vector<std::string> el2;
-            if (formula_of(*c.phases[0].st, el2) == name && cells_agree(*c.phases[0].st, *st) &&
-                c.phases.size() < 9)
+            if (plain_formula(c.phases[0].st->formula) != name) continue;
+            if (cells_agree(*c.phases[0].st, *st) && c.phases.size() < 9)
                 into = &c;
+            else
+                other = c.phases[0].st;
         }
+        if (!into && other)
+            std::fprintf(stderr, "kept apart: %s (%s)\n", st->entry.c_str(),
+                         cells_agree(*other, *st)
+                             ? ("nine phases of " + other->entry + " already").c_str()
+                             : ("its cell is not the one of " + other->entry).c_str());
         if (!into) {
             comps.emplace_back();
             into = &comps.back();
@@ -1591,28 +1887,61 @@ int dbm_import(int argc, char** argv)
 
     int written = 0;
     std::vector<Compound> final;
-    for (Compound& c : comps) {
+    // Phases that cannot share one crystal file go apart: each joins the
+    // first compound of its formula and cell that takes it, or starts one.
+    auto together = [&](Compound c, std::string& why) {
+        if (c.phases.size() == 1) return true;
         label_phases(c);
-        Compound test = c;
         std::set<std::string> scratch;
-        finish(test, scratch);
-        name_sites(test);
-        std::string why;
-        if (c.phases.size() > 1 &&
-            !(temps_select(test) && fits(test, why) && write_compound(test, tmp, why) &&
-              verify(test, tmp, why) && (clear_dir(tmp, test.cif), true))) {
-            clear_dir(tmp, test.cif);
-            // The phases cannot share one crystal file: separate compounds.
-            std::fprintf(stderr, "kept apart: %s (%s)\n", c.phases[0].st->entry.c_str(),
-                         why.c_str());
-            for (Phase& p : c.phases) {
+        finish(c, scratch);
+        name_sites(c);
+        bool ok = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
+                  verify(c, tmp, why);
+        clear_dir(tmp, c.cif);
+        return ok;
+    };
+    for (Compound& c : comps) {
+        std::vector<Compound> parts;
+        for (const Phase& p : c.phases) {
+            std::string why, first;
+            bool placed = false;
+            for (Compound& part : parts) {
+                Compound t = part;
+                t.phases.push_back(p);
+                std::string w;
+                if (together(t, w)) {
+                    part = t;
+                    placed = true;
+                    break;
+                }
+                if (first.empty()) first = w, why = part.phases[0].st->entry;
+            }
+            if (!placed) {
+                if (!parts.empty())
+                    std::fprintf(stderr, "kept apart: %s (with %s: %s)\n", p.st->entry.c_str(),
+                                 why.c_str(), first.c_str());
                 Compound one;
                 one.phases.push_back(p);
-                final.push_back(one);
+                parts.push_back(one);
             }
-        } else {
-            final.push_back(c);
         }
+        for (Compound& part : parts) final.push_back(part);
+    }
+    // The records of the tree that stay (no import takes their CIF name)
+    // keep their names: the imported ones keep clear of them.
+    {
+        std::set<std::string> plain;
+        for (Compound& c : final) {
+            std::set<std::string> none;
+            std::vector<std::string> el;
+            plain.insert(cif_name_for(formula_of(*c.phases[0].st, el), none));
+        }
+        Problems pr;
+        for (auto& e : read_source(src, pr))
+            if (!plain.count(e.cif)) {
+                used.insert(e.cif);
+                used.insert(normalised(e.name));
+            }
     }
     for (Compound& c : final) {
         label_phases(c);
@@ -1620,7 +1949,7 @@ int dbm_import(int argc, char** argv)
         name_sites(c);
         std::string why;
         std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
-        if (!(temps_select(c) && fits(c, why) && write_compound(c, dir, why) &&
+        if (!(temps_select(c, why) && fits(c, why) && write_compound(c, dir, why) &&
               verify(c, dir, why))) {
             for (Phase& p : c.phases) refused.push_back({p.st->path, why});
             continue;

@@ -30,10 +30,15 @@ struct Site {
     std::vector<Vec> mom;              // the moment at each, crystal-axis components
     std::vector<std::string> triplets; // each position as terms of rep
     Vec rep{0, 0, 0};                  // the coordinates written for the site
+    double occ = 1;                    // occupancy
     double mag = 0;                    // moment magnitude in the viewers' frame
     std::string name;                  // label written (at most 3 characters)
     char letter = 'a';                 // Wyckoff letter written
+    bool split = false;                // one of several sites written for one of the file
 };
+
+// Element symbols and their counts, in the order written.
+using Formula = std::vector<std::pair<std::string, double>>;
 
 struct Structure {
     std::string path, entry; // file and its base name without ".mcif"
@@ -51,6 +56,8 @@ struct Structure {
     std::vector<std::string> authors;
     std::string journal, volume, page1, page2, year, doi, title;
     std::vector<std::string> warnings; // "FILE:LINE: what" for each defect mended
+    Formula formula;                   // worked out once, by formula_of
+    std::vector<std::string> remarks;  // what changes the phase's meaning: "field-induced"
 };
 
 struct Phase {
@@ -76,11 +83,17 @@ std::string mended_number(const std::string& t);
 // The length of a moment given along the unit vectors of the cell's axes.
 double metric_length(const Vec& m, double al, double be, double ga);
 bool read_file(const std::string& path, Structure& st, std::string& why);
+std::vector<std::string> remarks_of(const std::string& text);
 // Every atom of the cell and its moment.
 bool generate(Structure& st, std::string& why);
 bool make_triplets(Site& s, std::string& why);
+// The site as several, each of at most `most` positions its first reaches.
+std::vector<Site> split_site(const Site& s, size_t most);
 bool classify(Structure& st, std::string& why);
-std::string formula_of(const Structure& st, std::vector<std::string>& elems);
+Formula cell_contents(const Structure& st);
+Formula formula_parts(Structure& st);
+std::string formula_name(const Formula& f);
+std::string formula_of(Structure& st, std::vector<std::string>& elems);
 bool elem_found(const std::string& name, const std::string& e);
 std::string citation(const Structure& st);
 bool write_compound(const Compound& c, const std::string& dir, std::string& why);

@@ -535,7 +535,7 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
                gemmi::cif::as_number(fz[i])};
         if (i < occ.size()) {
             double o = gemmi::cif::as_number(occ[i]);
-            if (o > 0 && o <= 1.0001) s.occ = o;
+            if (o >= 0 && o <= 1.0001) s.occ = o;
         }
         if (s.elem.empty() || std::isnan(s.x[0]) || std::isnan(s.x[1]) || std::isnan(s.x[2])) {
             why = "site " + s.label + " without element or coordinates";
@@ -1001,9 +1001,10 @@ Formula formula_parts(Structure& st)
 //   2. without spaces, a count 1 written ("Sr1Zn2Fe16O27"), so the element
 //      search still finds each symbol before a digit;
 //   3. as 2, counts to one decimal;
-//   4. as 3, the 1s left out;
-//   5. as 4, counts to whole numbers (at least 1);
-//   6. the name of 5 cut after the last whole symbol and count that fit.
+//   4. as 2, counts to whole numbers (at least 1);
+//   5. as 3, the 1s left out (the search then misses those symbols);
+//   6. as 4, the 1s left out;
+//   7. the name of 6 cut after the last whole symbol and count that fit.
 std::string formula_name(const Formula& f)
 {
     auto form = [&](bool spaced, int prec, bool ones) {
@@ -1019,7 +1020,7 @@ std::string formula_name(const Formula& f)
         return s;
     };
     for (std::string s : {form(true, 2, true), form(false, 2, true), form(false, 1, true),
-                          form(false, 1, false), form(false, 0, false)})
+                          form(false, 0, true), form(false, 1, false), form(false, 0, false)})
         if (s.size() <= 14) return s;
     std::string s;
     for (auto& e : f) {

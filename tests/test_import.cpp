@@ -236,10 +236,10 @@ Expect expect_of(const std::string& path)
                 }
     }
     // The type words.
-    auto cross = [](V3 a, V3 b) {
-        return V3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    auto cross = [](V3 u, V3 v) {
+        return V3{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     };
-    auto dot = [](V3 a, V3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto dot = [](V3 u, V3 v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
     V3 net{0, 0, 0}, first{0, 0, 0};
     int n = 0;
     bool par = true, coll = true;

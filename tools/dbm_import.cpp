@@ -859,6 +859,7 @@ bool classify(Structure& st, std::string& why)
         return d;
     };
     Vec net{0, 0, 0}, dir{0, 0, 0};
+    double sum = 0;
     int nm = 0;
     bool have_dir = false, collinear = true;
     for (const Site& s : st.sites)
@@ -1896,10 +1897,10 @@ int dbm_import(int argc, char** argv)
         std::set<std::string> scratch;
         finish(c, scratch);
         name_sites(c);
-        bool ok = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
-                  verify(c, tmp, why);
+        bool fine = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
+                    verify(c, tmp, why);
         clear_dir(tmp, c.cif);
-        return ok;
+        return fine;
     };
     for (Compound& c : comps) {
         std::vector<Compound> parts;

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "tests/support/drawn_text.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -72,32 +73,15 @@ const std::vector<std::vector<Text>> PAGES = {
 // lines in black, on light grey.
 std::vector<uint8_t> expected_page(int n)
 {
-    platform_test_reset();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    setfillstyle(SOLID_FILL, LIGHTGRAY);
-    bar(150, 82, 494, 216);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    bool head = true;
-    for (const Text& t : PAGES[n - 1]) {
-        setcolor(head ? LIGHTBLUE : BLACK);
-        outtextxy(151, t.y, t.s);
-        head = false;
-    }
-    std::vector<uint8_t> area;
-    const uint8_t* px = raster_pixels();
-    for (int y = 82; y <= 216; y++)
-        for (int x = 150; x <= 494; x++) area.push_back(px[y * raster_width() + x]);
-    closegraph();
-    return area;
+    std::vector<TextLine> lines;
+    for (const Text& line : PAGES[n - 1])
+        lines.push_back({151, line.y, lines.empty() ? LIGHTBLUE : BLACK, line.s});
+    return drawn_text(150, 82, 494, 216, lines);
 }
 
 std::vector<uint8_t> text_area(const Shot& s)
 {
-    std::vector<uint8_t> area;
-    for (int y = 82; y <= 216; y++)
-        for (int x = 150; x <= 494; x++) area.push_back((uint8_t)s.at(x, y));
-    return area;
+    return shot_area(s, 150, 82, 494, 216);
 }
 
 bool all_grey(const Shot& s, int x1, int y1, int x2, int y2)

@@ -1,9 +1,11 @@
-// The text panes: loading the working files, Greek escapes, long lines and
-// scrolling, seen on the screen of the real program.
+// The text panes: loading the working files, Greek escapes, long lines, DOS
+// line ends and scrolling; the two panes' frames and the mouse choosing the
+// active pane; seen on the screen of the real program.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/graphics.h"
 #include "shell/greek.h"
 #include "tests/support/session.h"
 
@@ -186,6 +188,178 @@ TEST(Panes, EmptyPaneDoesNotScroll)
     ASSERT_TRUE(a.ok() && b.ok()) << r.s.err;
     EXPECT_EQ(a.at(400, 26), 1); // pane 2 active
     EXPECT_TRUE(same(a, b, 0, 0, 639, 479));
+}
+
+// A press in the inactive pane makes it active; held on in its bottom zone
+// it then scrolls that pane to its end.
+TEST(Panes, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
+{
+    Outcome r =
+        run("paneshold2", {{"cryst.out", numbered(0, 70)}, {"refer.out", numbered(30, 70)}},
+            std::string("key Tab\n") + CRYST_TEXT +
+                "wait 3\nkey Tab\n"
+                "shot a.png\nmove 480 400\npress\nwait 10\nrelease\nwait 3\nshot held.png\n" +
+                REFERENCES + "wait 3\nshot tail.png\n");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot a = r.shot("a.png"), held = r.shot("held.png"), t = r.shot("tail.png");
+    ASSERT_TRUE(a.ok() && held.ok() && t.ok());
+    // The active pane's strip and the four sides of its rectangle are blue,
+    // the other pane's painted over in grey.
+    struct Px {
+        int x, y;
+    };
+    for (const Px& p : {Px{100, 26}, Px{5, 200}, Px{314, 200}, Px{100, 19}, Px{100, 473}}) {
+        const int x2 = p.x == 314 ? 634 : p.x + 319; // the same place in pane 2
+        EXPECT_EQ(a.at(p.x, p.y), BLUE) << p.x << "," << p.y;
+        EXPECT_EQ(a.at(x2, p.y), LIGHTGRAY) << x2 << "," << p.y;
+        EXPECT_EQ(held.at(p.x, p.y), LIGHTGRAY) << p.x << "," << p.y;
+        EXPECT_EQ(held.at(x2, p.y), BLUE) << x2 << "," << p.y;
+    }
+    EXPECT_GT(held.count(327, 36, 630, 44, BLACK), 20);
+    EXPECT_EQ(held.px, t.px); // first line 30: what refer.out shows from its start
+}
+
+// A pane keeps the first 300 lines of a longer file: scrolled to its end it
+// shows lines 260 to 299 and nothing after them.
+TEST(Panes, APaneHoldsThreeHundredLines)
+{
+    std::string downs;
+    for (int i = 0; i < 30; i++) downs += "key Down\n";
+    Outcome r =
+        run("panes300", {{"cryst.out", numbered(0, 320)}, {"refer.out", numbered(260, 300)}},
+            std::string(CRYST_TEXT) + "wait 3\n" + downs + "wait 3\nshot end.png\n" + REFERENCES +
+                "wait 3\nshot tail.png\n");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot end = r.shot("end.png"), t = r.shot("tail.png");
+    ASSERT_TRUE(end.ok() && t.ok());
+    EXPECT_GT(end.count(TX1, line_y(39), TX2, line_y(39) + 7, BLACK), 20);
+    EXPECT_EQ(end.px, t.px);
+}
+
+// Files saved with DOS line ends read as the data readers read them: the
+// carriage returns vanish and a ^Z ends the text.
+TEST(Panes, PaneTextDropsCarriageReturnsAndEndsAtCtrlZ)
+{
+    Outcome r = run("panescrlf",
+                    {{"cryst.out", "First line\r\nT\\cX and more\r\nlast\r\n\x1a"
+                                   "hidden line\n"},
+                     {"refer.out", "First line\nT\\cX and more\nlast\n"}},
+                    std::string(CRYST_TEXT) + "wait 3\nshot dos.png\n" + REFERENCES +
+                        "wait 3\nshot unix.png\n");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot dos = r.shot("dos.png"), unix_ = r.shot("unix.png");
+    ASSERT_TRUE(dos.ok() && unix_.ok());
+    EXPECT_GT(dos.count(TX1, line_y(0), TX2, line_y(0) + 8, BLACK), 20);
+    EXPECT_EQ(dos.px, unix_.px);
+}
+
+// --- The two panes' frames and the active pane ------------------------------
+
+struct PaneGeometry {
+    int x1, x2;   // frame columns, both included
+    int mx1, mx2; // activity marker rectangle columns
+    int sx1, sx2; // activity strip columns
+};
+const PaneGeometry PANE[2] = {
+    {2, 317, 5, 314, 8, 311},
+    {321, 636, 324, 634, 327, 630},
+};
+const int TOP = 16, BOTTOM = 476;
+
+// Every pixel of the marker rectangle's four sides and of the strip has colour c.
+void expect_marks(const Shot& s, const PaneGeometry& p, int c, const char* what)
+{
+    SCOPED_TRACE(what);
+    int side_w = p.mx2 - p.mx1 + 1, side_h = 473 - 19 + 1;
+    EXPECT_EQ(s.count(p.mx1, 19, p.mx2, 19, c), side_w);
+    EXPECT_EQ(s.count(p.mx1, 473, p.mx2, 473, c), side_w);
+    EXPECT_EQ(s.count(p.mx1, 19, p.mx1, 473, c), side_h);
+    EXPECT_EQ(s.count(p.mx2, 19, p.mx2, 473, c), side_h);
+    EXPECT_EQ(s.count(p.sx1, 22, p.sx2, 30, c), (p.sx2 - p.sx1 + 1) * 9);
+}
+
+TEST(PaneLook, FramesStandAtTheirPlacesWithRaisedAndSunkenEdges)
+{
+    Outcome r = run("panelook", {}, "shot a.png\n");
+    ASSERT_EQ(r.s.status, 2) << r.s.err;
+    Shot a = r.shot("a.png");
+    ASSERT_TRUE(a.ok());
+    for (int i = 0; i < 2; i++) {
+        const PaneGeometry& p = PANE[i];
+        SCOPED_TRACE(i == 0 ? "pane 1" : "pane 2");
+        int ix1 = p.x1 + 4, ix2 = p.x2 - 4, iy1 = TOP + 4, iy2 = BOTTOM - 4;
+        struct Px {
+            int x, y, c;
+        };
+        const Px px[] = {
+            // outside the frame: the background
+            {p.x1 - 1, 200, 3},
+            {p.x2 + 1, 200, 3},
+            {200 + 319 * i, TOP - 1, 3},
+            {200 + 319 * i, BOTTOM + 1, 3},
+            // raised outer edge: white top and left, two pixels; dark grey
+            // bottom and right, carrying the top-right and bottom-left corners
+            {p.x1, TOP, 15},
+            {p.x1 + 1, TOP + 1, 15},
+            {p.x1, 200, 15},
+            {p.x1 + 1, 200, 15},
+            {150 + 319 * i, TOP, 15},
+            {150 + 319 * i, TOP + 1, 15},
+            {p.x2, TOP, 8},
+            {p.x1, BOTTOM, 8},
+            {p.x2, BOTTOM, 8},
+            {p.x2, 200, 8},
+            {p.x2 - 1, 200, 8},
+            {150 + 319 * i, BOTTOM, 8},
+            {150 + 319 * i, BOTTOM - 1, 8},
+            // between the outer edge and the marker: the face
+            {p.x1 + 2, 200, 7},
+            {p.x1 + 2, TOP + 2, 7},
+            // sunken inner edge: dark grey top and left, white bottom and right
+            {ix1, iy1, 8},
+            {ix1 + 1, iy1 + 1, 8},
+            {ix1, 200, 8},
+            {150 + 319 * i, iy1, 8},
+            {ix2, iy1, 15},
+            {ix1, iy2, 15},
+            {ix2, iy2, 15},
+            {ix2, 200, 15},
+            {ix2 - 1, 200, 15},
+            {150 + 319 * i, iy2, 15},
+            {150 + 319 * i, iy2 - 1, 15},
+            // inside: the face
+            {ix1 + 2, 200, 7},
+            {ix2 - 2, 200, 7},
+            {150 + 319 * i, iy2 - 2, 7},
+        };
+        for (const Px& q : px) EXPECT_EQ(a.at(q.x, q.y), q.c) << "at " << q.x << "," << q.y;
+    }
+    expect_marks(a, PANE[0], 1, "pane 1 active");
+    expect_marks(a, PANE[1], 7, "pane 2 inactive");
+}
+
+TEST(PaneLook, APressInAPaneMakesItActiveAndTheGapBetweenThemDoesNothing)
+{
+    Outcome r = run("panelook", {},
+                    // the cyan gap right of pane 1's frame
+                    "click 318 200\nwait 2\nshot gap.png\n"
+                    // the very first column of pane 2's frame
+                    "click 321 200\nwait 2\nshot two.png\n"
+                    // again in the now active pane, between its zones
+                    "click 480 200\nwait 2\nshot again.png\n"
+                    // pane 1's last frame row and column
+                    "click 317 476\nwait 2\nshot one.png\n");
+    ASSERT_EQ(r.s.status, 2) << r.s.err;
+    Shot gap = r.shot("gap.png"), two = r.shot("two.png"), again = r.shot("again.png"),
+         one = r.shot("one.png");
+    ASSERT_TRUE(gap.ok() && two.ok() && again.ok() && one.ok());
+    expect_marks(gap, PANE[0], 1, "gap: pane 1 stays active");
+    expect_marks(gap, PANE[1], 7, "gap: pane 2 stays inactive");
+    expect_marks(two, PANE[0], 7, "pane 1 given up");
+    expect_marks(two, PANE[1], 1, "pane 2 active");
+    EXPECT_EQ(again.px, two.px);
+    expect_marks(one, PANE[0], 1, "pane 1 active again");
+    expect_marks(one, PANE[1], 7, "pane 2 inactive again");
 }
 
 TEST(GreekTable, LettersStandOnRowTenAndBlanksAreEmpty)

@@ -15,6 +15,7 @@
 #include "platform/raster.h"
 #include "shell/global.h"
 #include "shell/print.h"
+#include "tests/support/drawn_text.h"
 #include "tests/support/session.h"
 
 #include <unistd.h>
@@ -214,25 +215,12 @@ PrintRun print_run(const std::string& ref, const std::string& script,
     return r;
 }
 
-// The message line of a dialog as it must read: `text` in black at (251, 212).
+// The message line of a dialog as it must read: `text` in black at (251, 212),
+// and nothing more up to x 420.
 bool message_reads(const Shot& s, const char* text)
 {
-    platform_test_reset();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    setfillstyle(SOLID_FILL, LIGHTGRAY);
-    bar(251, 212, 420, 220);
-    setcolor(BLACK);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    outtextxy(251, 212, text);
-    bool same = s.ok();
-    for (int y = 212; y <= 220 && same; y++)
-        for (int x = 251; x <= 420 && same; x++)
-            same = s.at(x, y) == raster_pixels()[y * raster_width() + x];
-    closegraph();
-    return same;
+    return text_reads(s, 251, 212, text, BLACK, 169);
 }
-
 bool printer_icon(const Shot& s)
 {
     return s.ok() && s.count(207, 207, 238, 238, 8) > 100 && s.count(207, 207, 238, 238, 15) > 30 &&
@@ -343,17 +331,14 @@ TEST(Print, StatusMessages)
     }
 }
 
-// In process: a line longer than the reader's 254 characters goes out in
-// pieces, each with its carriage return.
-TEST(PrintInProcess, LongLineGoesInPiecesOf254)
+// File / Print in process on `text` as the working file of pane 1, answered
+// OK; what the printer received.
+std::string print_in_process(const std::string& text)
 {
-    std::string dir = make_temp_dir("printlong");
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    const std::string line(300, 'x');
-    write_file("long.out", line + "\nend");
-    setenv("KORVELIN_PRINTER", (dir + "/lpt1").c_str(), 1);
+    WorkDir work("printproc");
+    if (!work.entered) return "<no work directory>";
+    write_file("pane.out", text);
+    setenv("KORVELIN_PRINTER", (work.path + "/lpt1").c_str(), 1);
     unsetenv("KORVELIN_PRINTER_STATUS");
     printer_test_reset();
     platform_test_reset();
@@ -362,14 +347,83 @@ TEST(PrintInProcess, LongLineGoesInPiecesOf254)
     succ_srch = 1;
     activ_w = 1;
     w1_gr = 0;
-    std::snprintf(w1_name, sizeof w1_name, "long.out");
+    std::snprintf(w1_name, sizeof w1_name, "pane.out");
     platform_test_key(13); // OK to "Print current window?"
     print();
     closegraph();
     unsetenv("KORVELIN_PRINTER");
-    EXPECT_EQ(read_file(dir + "/lpt1"),
+    printer_test_reset();
+    return read_file(work.path + "/lpt1");
+}
+
+// A line longer than the reader's 254 characters goes out in pieces, each
+// with its carriage return.
+TEST(PrintInProcess, LongLineGoesInPiecesOf254)
+{
+    const std::string line(300, 'x');
+    EXPECT_EQ(print_in_process(line + "\nend"),
               line.substr(0, 254) + "\r" + line.substr(254) + "\n\rend\r\f");
-    ASSERT_EQ(chdir(here), 0);
+}
+
+// A file saved with DOS line ends prints as the data readers read it: the
+// carriage returns vanish and a ^Z ends the text.
+TEST(PrintInProcess, DropsCarriageReturnsAndEndsAtCtrlZ)
+{
+    EXPECT_EQ(print_in_process("one\r\ntwo\r\n\x1a"
+                               "not printed\n"),
+              "one\n\rtwo\n\r\f");
+}
+// The print question and the printer-error dialog put back the screen they
+// covered, whether the job was printed or aborted.
+TEST(Print, DialogsRestoreTheScreen)
+{
+    struct Case {
+        const char* status;
+        const char* answer;
+        bool printed;
+    };
+    for (const Case& c :
+         {Case{"", "key Enter\nwait 20\n", true}, Case{"", "key Esc\nwait 5\n", false},
+          Case{"0x30", "key Enter\nwait 400\nshot err.png\nkey Esc\nwait 5\n", false}}) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.answer);
+        std::string dir = sample_dir("print");
+        std::map<std::string, std::string> env = {{"KORVELIN_PRINTER", dir + "/lpt1"}};
+        if (*c.status) env["KORVELIN_PRINTER_STATUS"] = c.status;
+        RunResult s = run_script(
+            dir,
+            std::string("wait 40\n") +
+                "click 85 5\nwait 3\nkey b\nwait 5\nkey Enter\nwait 5\nkey Enter\nwait 10\n"
+                "shot before.png\nclick 30 5\nwait 3\nkey p\nwait 3\nshot ask.png\n" +
+                c.answer + "shot after.png\n",
+            env);
+        EXPECT_EQ(s.status, 2) << s.err;
+        Shot before = read_shot(dir + "/before.png"), ask = read_shot(dir + "/ask.png");
+        ASSERT_TRUE(before.ok() && ask.ok());
+        EXPECT_TRUE(message_reads(ask, "Print current window?"));
+        if (*c.status) {
+            EXPECT_TRUE(text_reads(read_shot(dir + "/err.png"), 250, 183, "Printer Error!", RED));
+        }
+        EXPECT_EQ(read_shot(dir + "/after.png").px, before.px);
+        EXPECT_EQ(file_exists(dir + "/lpt1"), c.printed);
+    }
+}
+
+// The seconds waited for the printer add up over the whole job: three waits
+// of 8, 8 and 20 seconds before the three lines bring the dialog during the
+// third, although no single wait reaches 21 seconds.
+TEST(Print, PrinterWaitsAddUpOverTheJob)
+{
+    // At 33 seconds the third line has waited 17 of its 20 seconds.
+    PrintRun r =
+        print_run("one\ntwo\nthree\n",
+                  std::string(SEARCH_AND_PRINT) + "wait 600\nshot s.png\nkey Esc\nwait 10\n",
+                  "0x10*8s,0x90*1,0x10*8s,0x90*1,0x10*20s,0x90");
+    EXPECT_EQ(r.s.status, 2) << r.s.err;
+    Shot shot = r.shot("s.png");
+    EXPECT_TRUE(text_reads(shot, 250, 183, "Printer Error!", RED));
+    EXPECT_TRUE(text_reads(shot, 251, 212, "Unknown error", BLACK));
+    // Aborted before the third line.
+    EXPECT_EQ(r.job(), "one\n\rtwo\n\r");
 }
 
 TEST(Print, NothingBeforeASearch)

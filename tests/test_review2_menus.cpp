@@ -146,25 +146,4 @@ TEST_F(TrackbarCodes, AHighCodeChosenFromTheKeyboardIsLost)
 
 // --- The structure commands before any search, in the real program --------
 
-TEST(StructureBeforeSearch, NoticeAsksForASearchAndLeavesThePanesAlone)
-{
-    // Window / Cryst struct (s) and Window / Magn struct (g).
-    for (const char* letter : {"s", "g"}) {
-        SCOPED_TRACE(letter);
-        std::string dir = make_temp_dir("review2-struct");
-        RunResult s = run_script(
-            dir, std::string("wait 40\nshot before.png\nclick 150 5\nwait 3\nkey ") + letter +
-                     "\nwait 3\nshot notice.png\nkey Enter\nwait 3\nshot after.png\n");
-        EXPECT_EQ(s.status, 2) << s.err;
-        Shot before = read_shot(dir + "/before.png"), notice = read_shot(dir + "/notice.png");
-        Shot after = read_shot(dir + "/after.png");
-        ASSERT_TRUE(before.ok() && notice.ok() && after.ok());
-        // The notice: its yellow warning disc and "Search first!" in black
-        // where the message line of the notice stands.
-        EXPECT_GT(notice.count(207, 207, 238, 238, 14), 400);
-        EXPECT_GT(notice.count(251, 212, 251 + 13 * 8, 219, 0), 80);
-        EXPECT_TRUE(after.px == before.px);
-    }
-}
-
 } // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/bios.h"
@@ -35,6 +36,16 @@ bool shown_cursor = false;
 bool dirty = true;
 
 int last_down_mod = 0; // modifiers of the last key press, to skip its text
+
+std::string open_error; // why the window could not be opened
+
+// Remembers SDL's reason for a failed step of opening the window.
+bool open_failed(const char* step)
+{
+    const char* why = SDL_GetError();
+    open_error = std::string(step) + (why && *why ? std::string(": ") + why : std::string());
+    return false;
+}
 
 // The scan codes of the letter keys, A to Z.
 const int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -401,14 +412,26 @@ bool display_open()
     // SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    // Without WAYLAND_DISPLAY, SDL's Wayland driver would only print the
+    // Wayland library's complaints on stderr before falling back to X11.
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (!(asked && *asked) && !(wayland && *wayland))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const char* x = getenv("DISPLAY");
+        std::string where = wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                            : x && *x           ? std::string("DISPLAY=") + x
+                                                : std::string("no DISPLAY set");
+        return open_failed(("SDL could not start its video (" + where + ")").c_str());
+    }
     // Without a display SDL falls back to drivers that show nothing
     // ("offscreen", "dummy"): a window there would run unseen for ever.
     // Only a user who asks for one by name gets it.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = getenv("SDL_VIDEODRIVER");
     if (!(asked && *asked) && driver &&
         (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+        open_error = std::string("SDL found no display, only its \"") + driver + "\" driver";
         SDL_Quit();
         return false;
     }
@@ -419,6 +442,7 @@ bool display_open()
     window = SDL_CreateWindow("KORVELIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               H * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
+        open_failed("SDL could not create the window");
         SDL_Quit();
         return false;
     }
@@ -437,6 +461,7 @@ bool display_open()
         texture_scale = s;
     }
     if (!renderer || !texture) {
+        open_failed("SDL could not draw in the window");
         SDL_Quit();
         window = nullptr;
         return false;
@@ -446,6 +471,11 @@ bool display_open()
     atexit(close_display);
     paint();
     return true;
+}
+
+const char* display_error()
+{
+    return open_error.c_str();
 }
 
 bool display_is_open()

@@ -97,8 +97,11 @@ void platform_init()
         virtual_us = VIRTUAL_START_US;
     }
 
-    if (!headless && !display_open())
-        fail("no display to open a window on (set KORVELIN_VIDEO=headless to run without one)");
+    if (!headless && !display_open()) {
+        std::string why = std::string("no display to open a window on: ") + display_error() +
+                          " (set KORVELIN_VIDEO=headless to run without one)";
+        fail(why.c_str());
+    }
 
     if (scripted) {
         script_on_end = nullptr;

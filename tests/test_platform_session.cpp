@@ -2,6 +2,7 @@
 // scripts, the choice of display, and that a script always plays the same.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tests/support/session.h"
@@ -72,9 +73,12 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
     struct Case {
         const char* display;
         const char* driver;
+        const char* where; // what the line says was tried
     };
-    // No display, and one nobody serves.
-    for (const Case& c : {Case{"", "x11"}, Case{"", ""}, Case{":4093", ""}}) {
+    // No display, and one nobody serves. The line gives SDL's reason, and the
+    // library's own probing prints nothing.
+    for (const Case& c : {Case{"", "x11", "(no DISPLAY set): "}, Case{"", "", "(no DISPLAY set): "},
+                          Case{":4093", "", "(DISPLAY=:4093): "}}) {
         SCOPED_TRACE(std::string("DISPLAY=") + c.display + " SDL_VIDEODRIVER=" + c.driver);
         RunResult s = run_script(dir, "wait 1\nshot never.png\n",
                                  {{"KORVELIN_VIDEO", "sdl"},
@@ -82,11 +86,12 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
                                   {"WAYLAND_DISPLAY", ""},
                                   {"SDL_VIDEODRIVER", c.driver}});
         EXPECT_EQ(s.status, 1) << s.err;
-        EXPECT_NE(s.err.find("no display"), std::string::npos) << s.err;
-        // Probing on its own, the library may print lines of its own first.
-        if (*c.driver) {
-            EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
-        }
+        EXPECT_EQ(s.err.find("korvelin: no display to open a window on: "), 0u) << s.err;
+        size_t at = s.err.find(c.where);
+        ASSERT_NE(at, std::string::npos) << s.err;
+        // SDL's words follow.
+        EXPECT_NE(s.err.compare(at + strlen(c.where), 6, " (set "), 0) << s.err;
+        EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "one line: " << s.err;
         EXPECT_FALSE(file_exists(dir + "/never.png"));
     }
     RunResult s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});

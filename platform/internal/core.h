@@ -84,8 +84,9 @@ void script_step();
 extern void (*script_on_end)(); // nullptr: end the process
 
 // --- Display ----------------------------------------------------------------
-bool display_open(); // false when no window can be opened
-void display_pump(); // window events and repaint
+bool display_open();         // false when no window can be opened
+const char* display_error(); // why it could not: SDL's own words
+void display_pump();         // window events and repaint
 // Shows what changed, then blocks for window events until one came or
 // `timeout_us` passed (-1: no timeout); takes in the events that came.
 void display_wait(int64_t timeout_us);

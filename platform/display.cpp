@@ -39,6 +39,9 @@ int last_down_mod = 0; // modifiers of the last key press, to skip its text
 
 std::string open_error; // why the window could not be opened
 
+int window_scale = 0; // 0: the largest whole factor that fits the screen
+bool window_fullscreen = false;
+
 // Remembers SDL's reason for a failed step of opening the window.
 bool open_failed(const char* step)
 {
@@ -56,7 +59,13 @@ SDL_Rect picture_rect()
     int ow = W, oh = H;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     SDL_Rect r;
-    if (ow * 3 > oh * 4) {
+    // The largest whole factor that fits, so that every pixel of the raster
+    // is the same square of the window's; the rest is black border.
+    int s = std::min(ow / W, oh / H);
+    if (s >= 1) {
+        r.w = W * s;
+        r.h = H * s;
+    } else if (ow * 3 > oh * 4) {
         r.h = oh;
         r.w = oh * 4 / 3;
     } else {
@@ -77,18 +86,12 @@ void to_grid(int wx, int wy, int* gx, int* gy)
     *gy = y < 0 ? 0 : y >= H ? H - 1 : y;
 }
 
-void keep_aspect(int w, int h)
+// Alt+Enter: full screen at the desktop's own size, or back.
+void toggle_fullscreen()
 {
-    int nw = w - w % 4, nh = nw * 3 / 4;
-    if (nh > h) {
-        nh = h - h % 3;
-        nw = nh * 4 / 3;
-    }
-    if (nw < W / 2) {
-        nw = W / 2;
-        nh = H / 2;
-    }
-    if (nw != w || nh != h) SDL_SetWindowSize(window, nw, nh);
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty = true;
 }
 
 // What the window shows, to repaint only the rows that changed: the raster
@@ -294,6 +297,10 @@ void key_down(const SDL_Keysym& k)
 {
     last_down_mod = k.mod;
     bool alt = k.mod & KMOD_ALT, ctrl = k.mod & KMOD_CTRL;
+    if (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
+        toggle_fullscreen(); // the window's key, not the program's
+        return;
+    }
     int code = -1;
     switch (k.sym) {
     case SDLK_RETURN:
@@ -354,8 +361,6 @@ void handle(const SDL_Event& e)
     case SDL_QUIT: exit(0); // as File / Exit: the exit handler runs
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            keep_aspect(e.window.data1, e.window.data2);
         dirty = true;
         return;
     default: break;
@@ -382,6 +387,14 @@ void handle(const SDL_Event& e)
         int x, y;
         to_grid(e.button.x, e.button.y, &x, &y);
         mouse_input(x, y, button_bits(SDL_GetMouseState(nullptr, nullptr)));
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        // Each notch is an Up or Down key, marked as the wheel's so that the
+        // main screen scrolls the pane under the pointer.
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (; notches > 0; notches--) key_push_wheel(0x148);
+        for (; notches < 0; notches++) key_push_wheel(0x150);
         break;
     }
     case SDL_KEYDOWN: key_down(e.key.keysym); break;
@@ -435,12 +448,16 @@ bool display_open()
         SDL_Quit();
         return false;
     }
-    int scale = 1;
+    int scale = window_scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * W && usable.h >= 2 * H)
-        scale = 2;
-    window = SDL_CreateWindow("KORVELIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
-                              H * scale, SDL_WINDOW_RESIZABLE);
+    if (scale < 1) {
+        scale = 1;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = std::max(1, std::min(usable.w / W, usable.h / H));
+    }
+    window = SDL_CreateWindow(
+        "KORVELIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale, H * scale,
+        SDL_WINDOW_RESIZABLE | (window_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         open_failed("SDL could not create the window");
         SDL_Quit();
@@ -471,6 +488,12 @@ bool display_open()
     atexit(close_display);
     paint();
     return true;
+}
+
+void display_options(int scale, bool fullscreen)
+{
+    window_scale = scale;
+    window_fullscreen = fullscreen;
 }
 
 const char* display_error()

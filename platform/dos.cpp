@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/paths.h"
 #include "platform/internal/core.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web.h"
@@ -86,12 +87,9 @@ int run_program(const char* const argv[])
     std::string path = argv[0];
     bool search = path.find('/') == std::string::npos;
     if (search) {
-        // A tool installed beside the program comes before one on PATH.
-        std::string beside = std::string(program_dir()) + path;
-        if (access(beside.c_str(), X_OK) == 0) {
-            path = beside;
-            search = false;
-        }
+        // A tool installed with the program comes before one on PATH.
+        path = paths_tool(argv[0]);
+        search = path.find('/') == std::string::npos;
     }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);

@@ -45,8 +45,8 @@ void getdfree(unsigned char drive, dfree* df); // drive 0 = current, else drive 
 // The command interpreter: $COMSPEC, else /bin/sh.
 const char* comspec();
 
-// Runs a program without a shell: argv[0] is searched beside the running
-// program first, then on PATH. Its standard output and error go to the null
+// Runs a program without a shell: argv[0] is searched where the program's
+// tools are installed first (platform/paths.h), then on PATH. Its standard output and error go to the null
 // device. Returns its exit status (128 + the signal when a signal ended it),
 // or -1 when it could not be started.
 int run_program(const char* const argv[]);

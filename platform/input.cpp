@@ -25,6 +25,15 @@ void key_push(int code)
     count++;
 }
 
+// The wheel's keys carry this mark in the queue until they are read.
+static const int FROM_WHEEL = 0x200;
+static bool last_from_wheel = false;
+
+void key_push_wheel(int code)
+{
+    key_push(code | FROM_WHEEL);
+}
+
 void key_clear()
 {
     head = count = 0;
@@ -66,12 +75,19 @@ int getch()
     int code = queue[head];
     head = (head + 1) % QUEUE;
     count--;
+    last_from_wheel = code & FROM_WHEEL;
+    code &= ~FROM_WHEEL;
     if (code & 0x100) {
         pending_scan = code & 0xFF;
         return 0;
     }
     keys_read++;
     return code & 0xFF;
+}
+
+bool platform_key_from_wheel()
+{
+    return core::last_from_wheel;
 }
 
 int ungetch(int ch)

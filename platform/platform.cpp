@@ -110,6 +110,11 @@ void platform_init()
     }
 }
 
+void platform_window(int scale, bool fullscreen)
+{
+    core::display_options(scale, fullscreen);
+}
+
 void platform_pump()
 {
     core::pump();

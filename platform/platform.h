@@ -18,6 +18,14 @@
 // line to standard error and ends the process (status 2 or 1).
 void platform_init();
 
+// Window options, set before platform_init: a whole scale factor (0: the
+// largest that fits the screen) and whether to start in full screen.
+void platform_window(int scale, bool fullscreen);
+
+// True when the key read last (by getch) came from the mouse wheel: Up for
+// a notch away from the user, Down for one towards.
+bool platform_key_from_wheel();
+
 // Takes in what happened since the last call: window events, the script's
 // next commands, the passing of time. Every input poll (kbhit, mouse status,
 // keyboard flags) calls it; code that waits need not. Reading the tick count

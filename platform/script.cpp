@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/internal/core.h"
 #include "platform/raster.h"
 
@@ -164,6 +165,9 @@ bool script_parse(const std::string& text, std::vector<Command>* out, std::strin
             if (args.size() != 1) return fail_line("shot needs one file name");
             c.kind = Command::SHOT;
             c.file = args[0];
+            // Named from where the script was started: the program may
+            // change to its working directory afterwards.
+            if (c.file[0] != '/') c.file = dos_current_dir() + c.file;
             add(c, gap);
         } else {
             return fail_line("unknown command '" + cmd + "'");

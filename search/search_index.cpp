@@ -2,6 +2,7 @@
 // order that leaves the last record read in rektmp.
 #include "search/search.h"
 
+#include "platform/paths.h"
 #include "shell/error.h"
 
 #include <cctype>
@@ -23,8 +24,11 @@ void open_index()
 {
     // Binary reads give the same bytes as the old text mode: records hold
     // neither byte 13 nor byte 26.
-    index_file = std::fopen("index.dbm", "rb");
-    if (!index_file) error(1, "Unable open INDEX.DBM");
+    index_file = std::fopen(paths_db_file("index.dbm").c_str(), "rb");
+    if (!index_file) {
+        paths_report_missing_db();
+        error(1, "Unable open INDEX.DBM");
+    }
     // Every scan reads the whole file a record at a time: a large buffer
     // makes that a few big reads instead of one per 4 KB. (The C library
     // takes the size only with a buffer of our own; one stream is open at

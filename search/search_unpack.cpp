@@ -2,6 +2,7 @@
 // and the re-selection of a phase of the current compound.
 #include "search/search.h"
 
+#include "platform/paths.h"
 #include "platform/dos.h"
 #include "platform/safe_write.h"
 #include "search/class.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 
 int copy_file(const char* from, const char* to)
@@ -78,7 +80,8 @@ void unpack(const char* cif_name, int phase)
     g_members[1] = mk;
     g_members[2] = ref;
 
-    const char* argv[] = {"catalog", "-o", "kelp.dbm", c0, mk, ref, nullptr};
+    const std::string kelp = paths_db_file("kelp.dbm");
+    const char* argv[] = {"catalog", "-o", kelp.c_str(), c0, mk, ref, nullptr};
     if (run_program(argv) == -1) error(1, "Out of memory!");
 
     if (!dos_file_exists(c0)) extraction_failed();

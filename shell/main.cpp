@@ -2,10 +2,12 @@
 // checkpoints and the clean-up at exit.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "search/commands.h"
 #include "shell/error.h"
@@ -13,6 +15,7 @@
 #include "shell/global.h"
 #include "shell/help.h"
 #include "shell/main.h"
+#include "shell/options.h"
 #include "shell/panes.h"
 #include "shell/print.h"
 #include "views/viewers.h"
@@ -67,6 +70,14 @@ static int pane_press(Bevel& pane, int which)
         activ_w = which;
         a_border();
     }
+    return 0;
+}
+
+// 1 or 2 for the pane the pointer is over, else 0.
+static int pane_under_pointer()
+{
+    if (panel1.hit()) return 1;
+    if (panel2.hit()) return 2;
     return 0;
 }
 
@@ -182,10 +193,17 @@ void run()
             int c = getch();
             if (c == 0) {
                 ch = (char)getch();
-                if (ch == SCAN_UP)
-                    scroll(0);
-                else if (ch == SCAN_DOWN)
-                    scroll(1);
+                if (ch == SCAN_UP || ch == SCAN_DOWN) {
+                    // The wheel scrolls the pane under the pointer, active
+                    // or not; the keys scroll the active one.
+                    int pane = platform_key_from_wheel() ? pane_under_pointer() : activ_w;
+                    if (pane) {
+                        int active = activ_w;
+                        activ_w = pane;
+                        scroll(ch == SCAN_UP ? 0 : 1);
+                        activ_w = active;
+                    }
+                }
             } else if (c == KEY_TAB) {
                 activ_w = (activ_w == 1) ? 2 : 1;
                 a_border();
@@ -207,9 +225,27 @@ void run()
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    Options options = parse_options(argc, argv);
+    if (!options.files.empty()) {
+        fprintf(stderr, "korvelin: opening files is not built yet\n");
+        return 2;
+    }
+    std::string why;
+    if (!paths_setup(options.db, options.dir, &why)) {
+        fprintf(stderr, "korvelin: %s\n", why.c_str());
+        return 2;
+    }
+    platform_window(options.scale, options.fullscreen);
+    dump_png = options.png;
     platform_init();
+    if (!paths_enter(&why)) {
+        fprintf(stderr, "korvelin: %s\n", why.c_str());
+        return 2;
+    }
+    if (paths_work_is_per_user())
+        fprintf(stderr, "korvelin: working files and dumps go to %s\n", paths_work_dir().c_str());
     if (farcoreleft() <= 290000UL) printf("This program requires a minimum of 560K free memory\n");
     atexit(early_exit);
     initgraphic();

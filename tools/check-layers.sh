@@ -5,7 +5,8 @@
 #   platform  <- widgets <- shell <- search <- views      (main.cpp sees all)
 #   platform/internal/ only for platform/ and its tests (and fuzz targets)
 #   tools/ may use the index layout (search/search.h) and the readers;
-#   the web backend runs catalog in process (tools/catalog.h).
+#   the web backend runs catalog in process (tools/catalog.h); the tools
+#   share the program's version (platform/version.h).
 cd "$(dirname "$0")/.." || exit 2
 status=0
 allowed() { # directory -> the layers its includes may name
@@ -34,6 +35,8 @@ while IFS= read -r -d '' file; do
         esac
         case "$dir" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac
         [[ "$file" == platform/web/* && "$inc" == tools/catalog.h ]] && continue
+        # the tools' --version names the same build as the program's
+        [[ "$dir" == tools && "$inc" == platform/version.h ]] && continue
         case "$layer" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac
         if ! [[ " $(allowed "$dir") " == *" $layer "* ]]; then
             echo "$file:$line: $dir/ includes $inc"

@@ -13,6 +13,7 @@
 FILE* rys;
 char lin[320];
 unsigned int dp = 306, dq = 433;
+bool dump_png = true;
 
 namespace {
 

@@ -4,3 +4,7 @@
 
 int loadpcc();
 int loadpcm();
+
+// Each picture dump also writes a PNG of the same pixels beside the PCX
+// file (--no-png turns it off).
+extern bool dump_png;

@@ -47,6 +47,7 @@ extern bool in_event_routine; // the mouse event routine is running
 // --- Keyboard ---------------------------------------------------------------
 // Queue entries are a character (0..255) or 0x100 | scan code.
 void key_push(int code);
+void key_push_wheel(int code); // Up or Down from the mouse wheel
 void key_clear();
 bool key_waiting();
 // Number of keys read (a whole key: both bytes of an extended one) so far.
@@ -84,9 +85,10 @@ void script_step();
 extern void (*script_on_end)(); // nullptr: end the process
 
 // --- Display ----------------------------------------------------------------
-bool display_open();         // false when no window can be opened
-const char* display_error(); // why it could not: SDL's own words
-void display_pump();         // window events and repaint
+bool display_open();                              // false when no window can be opened
+const char* display_error();                      // why it could not: SDL's own words
+void display_options(int scale, bool fullscreen); // before display_open; scale 0: largest
+void display_pump();                              // window events and repaint
 // Shows what changed, then blocks for window events until one came or
 // `timeout_us` passed (-1: no timeout); takes in the events that came.
 void display_wait(int64_t timeout_us);

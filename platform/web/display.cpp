@@ -166,6 +166,15 @@ void take_events()
 
 } // namespace
 
+// The page sizes its canvas itself: no window options, and the canvas is
+// always there to open.
+void display_options(int, bool) {}
+
+const char* display_error()
+{
+    return "the page has no canvas";
+}
+
 bool display_open()
 {
     (void)umask_set;

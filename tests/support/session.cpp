@@ -101,13 +101,26 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
 RunResult run_script(const std::string& dir, const std::string& script,
                      const std::map<std::string, std::string>& env)
 {
-    std::string script_path = dir + "/session.script";
-    write_file(script_path, script);
-    std::map<std::string, std::string> all = {{"KORVELIN_VIDEO", "headless"},
-                                              {"KORVELIN_SCRIPT", script_path}};
+    // As on DOS: the session's directory holds the database and takes the
+    // working files, whatever is installed or beside the program.
+    std::map<std::string, std::string> all = {{"KORVELIN_DB", dir}};
     for (auto& kv : env) all[kv.first] = kv.second;
-    return run_program(KORVELIN_BIN, {}, dir, dir + "/session.stdout", dir + "/session.stderr",
-                       all);
+    return run_korvelin(dir, script, all, {"--dir", dir});
+}
+
+RunResult run_korvelin(const std::string& dir, const std::string& script,
+                       const std::map<std::string, std::string>& env,
+                       const std::vector<std::string>& args, const std::string& program)
+{
+    std::string script_path = dir + "/session.script";
+    std::map<std::string, std::string> all = {{"KORVELIN_VIDEO", "headless"}};
+    if (!script.empty()) {
+        write_file(script_path, script);
+        all["KORVELIN_SCRIPT"] = script_path;
+    }
+    for (auto& kv : env) all[kv.first] = kv.second;
+    return run_program(program.empty() ? std::string(KORVELIN_BIN) : program, args, dir,
+                       dir + "/session.stdout", dir + "/session.stderr", all);
 }
 
 RunResult run_tool(const std::string& tool, const std::string& dir,

@@ -35,10 +35,19 @@ private:
     std::string old_;
 };
 
-// Runs the program in `dir` with KORVELIN_VIDEO=headless and the script text.
-// `env` adds or overrides environment variables.
+// Runs the program in `dir` with KORVELIN_VIDEO=headless and the script text,
+// `dir` being the database directory (KORVELIN_DB) and the working one
+// (--dir), as the current directory was on DOS. `env` adds or overrides
+// environment variables.
 RunResult run_script(const std::string& dir, const std::string& script,
                      const std::map<std::string, std::string>& env = {});
+// The same with the command-line arguments `args` and no places set but by
+// `env`: for the choice of the places themselves. An empty script runs none
+// (for --help and the like). `program` is another copy of the program to
+// run (an installed one), or empty for the build's.
+RunResult run_korvelin(const std::string& dir, const std::string& script,
+                       const std::map<std::string, std::string>& env,
+                       const std::vector<std::string>& args, const std::string& program = "");
 
 // Runs the built tool KORVELIN_BIN_DIR/`tool` with `args` in `dir`.
 RunResult run_tool(const std::string& tool, const std::string& dir,

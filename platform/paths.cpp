@@ -1,0 +1,180 @@
+// The places of the database, the working directory and the tools.
+#include "platform/paths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace {
+
+struct Place {
+    std::string what, dir;
+};
+
+std::string db_dir;        // empty: the current directory
+std::vector<Place> looked; // where the database was looked for
+std::string work_dir;      // absolute, once chosen
+bool per_user = false;
+
+std::string cwd()
+{
+    char buf[PATH_MAX];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+std::string absolute(const std::string& p)
+{
+    if (p.empty() || p[0] == '/') return p;
+    return cwd() + "/" + p;
+}
+
+// The same directory, links and dots resolved; itself when it does not exist.
+std::string canonical(const std::string& p)
+{
+    char buf[PATH_MAX];
+    return realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+bool holds_db(const std::string& dir)
+{
+    struct stat st;
+    return stat((dir + "/index.dbm").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The directories an installed program keeps its data in, most local first.
+std::vector<std::string> installed_dirs()
+{
+    std::string here = program_dir();
+    std::vector<std::string> dirs = {here + "../share/korvelin"};
+#ifdef KORVELIN_INSTALL_DATADIR
+    dirs.push_back(KORVELIN_INSTALL_DATADIR);
+#endif
+    return dirs;
+}
+
+bool make_dirs(const std::string& path)
+{
+    std::string so_far;
+    size_t at = 0;
+    while (at != std::string::npos) {
+        at = path.find('/', at + 1);
+        so_far = path.substr(0, at);
+        if (so_far.empty()) continue;
+        if (mkdir(so_far.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string per_user_dir()
+{
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/korvelin";
+    const char* home = getenv("HOME");
+    if (!(home && *home)) {
+        struct passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/korvelin";
+}
+
+void choose_db(const char* db)
+{
+    looked.clear();
+    const char* env = getenv("KORVELIN_DB");
+    if (db && *db) {
+        looked.push_back({"--db", absolute(db)});
+    } else if (env && *env) {
+        looked.push_back({"KORVELIN_DB", absolute(env)});
+    } else {
+        looked.push_back({"the current directory", cwd()});
+        // A build tree keeps the database beside the program.
+        looked.push_back({"beside the program", canonical(program_dir())});
+        for (const std::string& d : installed_dirs()) looked.push_back({"installed", canonical(d)});
+    }
+    db_dir = looked[0].dir;
+    for (const Place& p : looked)
+        if (holds_db(p.dir)) {
+            db_dir = p.dir;
+            break;
+        }
+}
+
+} // namespace
+
+bool paths_setup(const char* db, const char* dir, std::string* error)
+{
+    choose_db(db);
+    per_user = false;
+    std::string here = canonical(cwd());
+    bool here_installed = false;
+    for (const std::string& d : installed_dirs()) here_installed |= canonical(d) == here;
+    if (dir && *dir) {
+        work_dir = absolute(dir);
+    } else if (holds_db(here) && canonical(db_dir) == here && !here_installed) {
+        work_dir = here;
+    } else {
+        work_dir = per_user_dir();
+        per_user = true;
+    }
+    if (!make_dirs(work_dir)) {
+        *error = "cannot make the directory " + work_dir + ": " + strerror(errno);
+        return false;
+    }
+    if (access(work_dir.c_str(), W_OK | X_OK) != 0) {
+        *error = "cannot write into " + work_dir + ": " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool paths_enter(std::string* error)
+{
+    if (work_dir.empty() || chdir(work_dir.c_str()) == 0) return true;
+    *error = "cannot work in " + work_dir + ": " + strerror(errno);
+    return false;
+}
+
+bool paths_work_is_per_user()
+{
+    return per_user;
+}
+
+const std::string& paths_work_dir()
+{
+    return work_dir;
+}
+
+std::string paths_db_file(const char* name)
+{
+    return db_dir.empty() ? std::string(name) : db_dir + "/" + name;
+}
+
+void paths_report_missing_db()
+{
+    fprintf(stderr, "korvelin: no database (index.dbm) in any of the places looked at:\n");
+    if (looked.empty()) fprintf(stderr, "  the current directory: %s\n", cwd().c_str());
+    for (const Place& p : looked) fprintf(stderr, "  %s: %s\n", p.what.c_str(), p.dir.c_str());
+    fprintf(stderr, "korvelin: name one with --db DIR or KORVELIN_DB\n");
+}
+
+std::string paths_tool(const char* name)
+{
+    std::string here = program_dir();
+    std::vector<std::string> places = {here + name, here + "../libexec/korvelin/" + name};
+#ifdef KORVELIN_INSTALL_LIBEXECDIR
+    places.push_back(std::string(KORVELIN_INSTALL_LIBEXECDIR) + "/" + name);
+#endif
+    for (const std::string& p : places)
+        if (access(p.c_str(), X_OK) == 0) return p;
+    return name;
+}

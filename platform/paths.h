@@ -1,0 +1,39 @@
+// Where things are: the database the program reads, the directory its
+// working files and dumps go to, and the tools it runs. Every place the
+// program looks is chosen here.
+//
+// The database (index.dbm with kelp.dbm) is the first of: the --db
+// directory, $KORVELIN_DB, the current directory (when it holds index.dbm),
+// the installed one (the program's own directory in a build tree,
+// ../share/korvelin beside the program, or the prefix it was built for).
+// A directory named by --db or KORVELIN_DB is taken as it is, holding the
+// database or not, so that a wrong name is reported instead of passed over.
+//
+// The working directory is the --dir directory, else the current directory
+// when the database is there, else $XDG_DATA_HOME/korvelin (by default
+// ~/.local/share/korvelin). It becomes the current directory.
+#pragma once
+
+#include <string>
+
+// Chooses the database and the working directory (creating it when
+// needed). `db` and `dir` are the options' values or nullptr. On failure
+// returns false with the reason in `error`.
+bool paths_setup(const char* db, const char* dir, std::string* error);
+// Makes the working directory the current one.
+bool paths_enter(std::string* error);
+
+// True when the working directory is the per-user one (start-up names it).
+bool paths_work_is_per_user();
+const std::string& paths_work_dir();
+
+// Full name of a file of the database ("index.dbm", "kelp.dbm").
+std::string paths_db_file(const char* name);
+
+// Says on stderr that the database was not found, naming the places looked at.
+void paths_report_missing_db();
+
+// How to start a tool of the program: beside the program, then under
+// ../libexec/korvelin, then the prefix it was built for; else the bare
+// name, which is then searched on PATH.
+std::string paths_tool(const char* name);

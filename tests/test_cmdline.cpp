@@ -1,0 +1,286 @@
+// The command line and the places the program uses: which database it reads,
+// where its working files go, where it finds catalog. The real program is
+// run from directories set up for each case, in the build tree and as an
+// installed copy (bin/, libexec/korvelin/, share/korvelin/ under a prefix).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/session.h"
+
+namespace {
+
+const std::string BIN_DIR = KORVELIN_BIN_DIR;
+const std::string START = "wait 40\n"; // the About box has gone
+// A compound search for fe2o3, its first phase, and a look at the screen.
+const std::string PICK_FE = "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n";
+
+std::string sample(const char* name)
+{
+    return read_file(BIN_DIR + "/" + name);
+}
+
+void put_sample_db(const std::string& dir)
+{
+    write_file(dir + "/index.dbm", sample("index.dbm"));
+    write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
+}
+
+// A database without compounds: a search in it finds nothing.
+void put_empty_db(const std::string& dir)
+{
+    write_file(dir + "/index.dbm", "");
+    write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
+}
+
+std::string sub(const std::string& dir, const char* name)
+{
+    std::string d = dir + "/" + name;
+    mkdir(d.c_str(), 0755);
+    return d;
+}
+
+// The environment of a headless run that says nothing of its own places.
+std::map<std::string, std::string> plain_env(const std::string& home)
+{
+    return {{"KORVELIN_DB", ""}, {"XDG_DATA_HOME", home + "/xdg"}, {"HOME", home}};
+}
+
+// Pane 1 shows a compound's crystal text (black letters on its grey face).
+bool shows_compound(const Shot& s)
+{
+    return s.ok() && s.count(10, 40, 300, 200, 0) > 300;
+}
+
+TEST(CommandLine, HelpVersionAndBadOptionsNeverOpenAWindow)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out; // the start of standard output
+        const char* err; // found in standard error ("" : it is empty)
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: korvelin [OPTION]... [FILE.mcif]...\n", ""},
+        {{"-h"}, 0, "Usage: korvelin", ""},
+        {{"--scale", "3", "--fullscreen", "--no-png", "--db", "x", "--dir", "y", "--help"},
+         0,
+         "Usage: korvelin",
+         ""},
+        {{"--version"}, 0, "KORVELIN ver 0.99f\nMagnetic structures\nbuild ", ""},
+        {{"--bogus"}, 2, "", "korvelin: unknown option '--bogus'\nUsage: korvelin"},
+        {{"--scale", "0"}, 2, "", "the scale must be 1 to 16, not '0'"},
+        {{"--scale=x"}, 2, "", "the scale must be 1 to 16, not 'x'"},
+        {{"--db"}, 2, "", "a value is needed after '--db'"},
+        {{"--dir="}, 2, "", "an empty directory name"},
+        {{"--fullscreen=1"}, 2, "", "no value is taken by '--fullscreen'"},
+        {{"--help=me"}, 2, "", "no value is taken by '--help'"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        std::string dir = make_temp_dir("cmdline");
+        // A window would fail here for want of a display, with status 1.
+        auto env = plain_env(dir);
+        env["KORVELIN_VIDEO"] = "sdl";
+        env["DISPLAY"] = "";
+        env["WAYLAND_DISPLAY"] = "";
+        Session s = run_program(dir, "", env, c.args);
+        EXPECT_EQ(c.status, s.status) << s.err;
+        EXPECT_EQ(0u, s.out.rfind(c.out, 0)) << s.out;
+        if (*c.err) {
+            EXPECT_NE(std::string::npos, s.err.find(c.err)) << s.err;
+        } else {
+            EXPECT_EQ("", s.err);
+        }
+        if (c.status == 2) {
+            EXPECT_NE(std::string::npos, s.err.find("--no-png")) << "the usage";
+        }
+    }
+}
+
+// --db, then KORVELIN_DB, then the current directory, then the one beside
+// the program (the build tree's sample database).
+TEST(Places, TheDatabaseIsTheFirstOfDbOptionEnvironmentCurrentDirectoryInstalled)
+{
+    struct Case {
+        const char* tag;
+        bool db_option, db_env, here_full;
+        bool found; // fe2o3 is found (the sample database was read)
+    };
+    for (const Case& c :
+         {Case{"option", true, false, false, true},
+          Case{"option-over-env", true, true, false, true}, Case{"env", false, true, false, true},
+          Case{"here-empty", false, false, false, false},
+          Case{"here-full", false, false, true, true}}) {
+        SCOPED_TRACE(c.tag);
+        std::string top = make_temp_dir("places-db");
+        std::string full = sub(top, "full"), empty = sub(top, "empty"), here = sub(top, "here");
+        put_sample_db(full);
+        put_empty_db(empty);
+        if (c.here_full)
+            put_sample_db(here);
+        else
+            put_empty_db(here);
+        auto env = plain_env(top);
+        std::vector<std::string> args;
+        // Whatever is named first is the full one, the next ones empty.
+        if (c.db_option) args = {"--db", full};
+        if (c.db_env) env["KORVELIN_DB"] = c.db_option ? empty : full;
+        Session s = run_program(here, START + PICK_FE + "shot s.png\n", env, args);
+        EXPECT_EQ(2, s.status) << s.err;
+        EXPECT_EQ(c.found, shows_compound(read_shot(here + "/s.png"))) << s.err;
+    }
+}
+
+TEST(Places, AMissingDatabaseNamesThePlacesLookedAtOnStandardError)
+{
+    std::string top = make_temp_dir("places-missing");
+    std::string none = sub(top, "none"), here = sub(top, "here");
+    struct Case {
+        std::vector<std::string> args;
+        std::string env_db;
+        std::string place; // the line that names where it looked
+    };
+    for (const Case& c : {Case{{"--db", none}, "", "  --db: " + none + "\n"},
+                          Case{{}, none, "  KORVELIN_DB: " + none + "\n"}}) {
+        SCOPED_TRACE(c.place);
+        auto env = plain_env(top);
+        env["KORVELIN_DB"] = c.env_db;
+        Session s = run_program(here, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n",
+                                env, c.args);
+        EXPECT_EQ(1, s.status) << s.err;
+        EXPECT_NE(std::string::npos, s.err.find("no database (index.dbm) in any of the places"))
+            << s.err;
+        EXPECT_NE(std::string::npos, s.err.find(c.place)) << s.err;
+    }
+}
+
+// The program as installed under a prefix: bin/korvelin, its tool under
+// libexec/korvelin, the database under share/korvelin.
+struct Installed {
+    std::string prefix, bin;
+};
+Installed install_copy(const std::string& top, bool with_data)
+{
+    Installed in;
+    in.prefix = sub(top, "prefix");
+    std::string bin = sub(in.prefix, "bin");
+    sub(in.prefix, "libexec");
+    std::string libexec = sub(in.prefix + "/libexec", "korvelin");
+    in.bin = bin + "/korvelin";
+    write_file(in.bin, sample("korvelin"));
+    write_file(libexec + "/catalog", sample("catalog"));
+    chmod(in.bin.c_str(), 0755);
+    chmod((libexec + "/catalog").c_str(), 0755);
+    if (with_data) {
+        sub(in.prefix, "share");
+        put_sample_db(sub(in.prefix + "/share", "korvelin"));
+    }
+    return in;
+}
+
+Session run_installed(const Installed& in, const std::string& dir, const std::string& script,
+                      const std::map<std::string, std::string>& env)
+{
+    // run_program starts the build's program: the copy is started through
+    // a shell line instead, from `dir`.
+    std::string line = "'" + in.bin + "'";
+    write_file(dir + "/session.script", script);
+    std::string cmd = "cd '" + dir + "' && env";
+    for (auto& kv : env) cmd += " '" + kv.first + "=" + kv.second + "'";
+    cmd += " KORVELIN_VIDEO=headless KORVELIN_SCRIPT=session.script " + line +
+           " >session.stdout 2>session.stderr";
+    Session s;
+    int st = system(cmd.c_str());
+    s.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    s.out = read_file(dir + "/session.stdout");
+    s.err = read_file(dir + "/session.stderr");
+    return s;
+}
+
+TEST(Places, AnInstalledCopyReadsItsSharedDatabaseAndRunsItsCatalogAndWorksPerUser)
+{
+    std::string top = make_temp_dir("places-installed");
+    Installed in = install_copy(top, true);
+    std::string here = sub(top, "here");
+    auto env = plain_env(top);
+    env["PATH"] = "/usr/bin:/bin"; // no catalog on it
+    Session s = run_installed(in, here, START + PICK_FE + "shot s.png\n", env);
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_TRUE(shows_compound(read_shot(here + "/s.png"))) << s.err;
+    // The working files went to the per-user directory, which start-up named.
+    const std::string work = top + "/xdg/korvelin";
+    EXPECT_NE(std::string::npos, s.err.find("korvelin: working files and dumps go to " + work))
+        << s.err;
+    EXPECT_TRUE(file_exists(work + "/cryst.out"));
+    EXPECT_FALSE(file_exists(here + "/cryst.out"));
+    EXPECT_FALSE(file_exists(in.prefix + "/share/korvelin/cryst.out"));
+
+    // Started inside the installed data itself, it still writes nothing there.
+    std::string share = in.prefix + "/share/korvelin";
+    s = run_installed(in, share, START + PICK_FE, env);
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_FALSE(file_exists(share + "/cryst.out"));
+    EXPECT_TRUE(file_exists(work + "/cryst.out"));
+
+    // Without XDG_DATA_HOME the per-user directory is under HOME.
+    env.erase("XDG_DATA_HOME");
+    env["XDG_DATA_HOME"] = "";
+    s = run_installed(in, here, START + PICK_FE, env);
+    EXPECT_NE(std::string::npos,
+              s.err.find("working files and dumps go to " + top + "/.local/share/korvelin"))
+        << s.err;
+    EXPECT_TRUE(file_exists(top + "/.local/share/korvelin/cryst.out"));
+}
+
+TEST(Places, WithoutAnyDatabaseTheMessageListsEveryPlaceTried)
+{
+    std::string top = make_temp_dir("places-none");
+    Installed in = install_copy(top, false);
+    std::string here = sub(top, "here");
+    Session s = run_installed(in, here, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n",
+                              plain_env(top));
+    EXPECT_EQ(1, s.status) << s.err;
+    for (const std::string& place :
+         {"  the current directory: " + here + "\n", "  beside the program: " + in.prefix + "/bin",
+          "  installed: " + in.prefix + "/bin/../share/korvelin\n"})
+        EXPECT_NE(std::string::npos, s.err.find(place)) << place << "\n" << s.err;
+}
+
+TEST(Places, WorkingFilesGoToDirWhenGivenElseHereWhenTheDatabaseIsHere)
+{
+    std::string top = make_temp_dir("places-work");
+    std::string here = sub(top, "here"), work = sub(top, "work"), db = sub(top, "db");
+    put_sample_db(here);
+    put_sample_db(db);
+    auto env = plain_env(top);
+    // The database here: the working files too, and nothing is said.
+    Session s = run_program(here, START + PICK_FE, env, {});
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_TRUE(file_exists(here + "/cryst.out"));
+    EXPECT_EQ("", s.err.substr(0, s.err.find("script ended")));
+    // --dir, made when missing; a shot's name is still taken from where the
+    // program was started.
+    std::string made = work + "/new/deeper";
+    s = run_program(here, START + PICK_FE + "shot s.png\n", env, {"--db", db, "--dir", made});
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_TRUE(file_exists(made + "/cryst.out"));
+    EXPECT_TRUE(file_exists(here + "/s.png"));
+    EXPECT_EQ(std::string::npos, s.err.find("working files")) << s.err;
+    // A --dir that cannot be made ends the run before it starts.
+    write_file(top + "/plain", "x");
+    s = run_program(here, START, env, {"--dir", top + "/plain/sub"});
+    EXPECT_EQ(2, s.status);
+    EXPECT_NE(std::string::npos, s.err.find("cannot make the directory " + top + "/plain/sub"))
+        << s.err;
+}
+
+} // namespace

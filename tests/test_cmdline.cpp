@@ -4,10 +4,8 @@
 // installed copy (bin/, libexec/korvelin/, share/korvelin/ under a prefix).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,7 +90,7 @@ TEST(CommandLine, HelpVersionAndBadOptionsNeverOpenAWindow)
         env["KORVELIN_VIDEO"] = "sdl";
         env["DISPLAY"] = "";
         env["WAYLAND_DISPLAY"] = "";
-        Session s = run_program(dir, "", env, c.args);
+        RunResult s = run_korvelin(dir, "", env, c.args);
         EXPECT_EQ(c.status, s.status) << s.err;
         EXPECT_EQ(0u, s.out.rfind(c.out, 0)) << s.out;
         if (*c.err) {
@@ -134,7 +132,7 @@ TEST(Places, TheDatabaseIsTheFirstOfDbOptionEnvironmentCurrentDirectoryInstalled
         // Whatever is named first is the full one, the next ones empty.
         if (c.db_option) args = {"--db", full};
         if (c.db_env) env["KORVELIN_DB"] = c.db_option ? empty : full;
-        Session s = run_program(here, START + PICK_FE + "shot s.png\n", env, args);
+        RunResult s = run_korvelin(here, START + PICK_FE + "shot s.png\n", env, args);
         EXPECT_EQ(2, s.status) << s.err;
         EXPECT_EQ(c.found, shows_compound(read_shot(here + "/s.png"))) << s.err;
     }
@@ -154,8 +152,8 @@ TEST(Places, AMissingDatabaseNamesThePlacesLookedAtOnStandardError)
         SCOPED_TRACE(c.place);
         auto env = plain_env(top);
         env["KORVELIN_DB"] = c.env_db;
-        Session s = run_program(here, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n",
-                                env, c.args);
+        RunResult s = run_korvelin(here, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n",
+                                   env, c.args);
         EXPECT_EQ(1, s.status) << s.err;
         EXPECT_NE(std::string::npos, s.err.find("no database (index.dbm) in any of the places"))
             << s.err;
@@ -187,23 +185,10 @@ Installed install_copy(const std::string& top, bool with_data)
     return in;
 }
 
-Session run_installed(const Installed& in, const std::string& dir, const std::string& script,
-                      const std::map<std::string, std::string>& env)
+RunResult run_installed(const Installed& in, const std::string& dir, const std::string& script,
+                        const std::map<std::string, std::string>& env)
 {
-    // run_program starts the build's program: the copy is started through
-    // a shell line instead, from `dir`.
-    std::string line = "'" + in.bin + "'";
-    write_file(dir + "/session.script", script);
-    std::string cmd = "cd '" + dir + "' && env";
-    for (auto& kv : env) cmd += " '" + kv.first + "=" + kv.second + "'";
-    cmd += " KORVELIN_VIDEO=headless KORVELIN_SCRIPT=session.script " + line +
-           " >session.stdout 2>session.stderr";
-    Session s;
-    int st = system(cmd.c_str());
-    s.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    s.out = read_file(dir + "/session.stdout");
-    s.err = read_file(dir + "/session.stderr");
-    return s;
+    return run_korvelin(dir, script, env, {}, in.bin);
 }
 
 TEST(Places, AnInstalledCopyReadsItsSharedDatabaseAndRunsItsCatalogAndWorksPerUser)
@@ -213,7 +198,7 @@ TEST(Places, AnInstalledCopyReadsItsSharedDatabaseAndRunsItsCatalogAndWorksPerUs
     std::string here = sub(top, "here");
     auto env = plain_env(top);
     env["PATH"] = "/usr/bin:/bin"; // no catalog on it
-    Session s = run_installed(in, here, START + PICK_FE + "shot s.png\n", env);
+    RunResult s = run_installed(in, here, START + PICK_FE + "shot s.png\n", env);
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_TRUE(shows_compound(read_shot(here + "/s.png"))) << s.err;
     // The working files went to the per-user directory, which start-up named.
@@ -246,8 +231,8 @@ TEST(Places, WithoutAnyDatabaseTheMessageListsEveryPlaceTried)
     std::string top = make_temp_dir("places-none");
     Installed in = install_copy(top, false);
     std::string here = sub(top, "here");
-    Session s = run_installed(in, here, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n",
-                              plain_env(top));
+    RunResult s = run_installed(in, here, START + "key Alt+S\nkey b\nwait 10\nkey Enter\nwait 20\n",
+                                plain_env(top));
     EXPECT_EQ(1, s.status) << s.err;
     for (const std::string& place :
          {"  the current directory: " + here + "\n", "  beside the program: " + in.prefix + "/bin",
@@ -263,21 +248,21 @@ TEST(Places, WorkingFilesGoToDirWhenGivenElseHereWhenTheDatabaseIsHere)
     put_sample_db(db);
     auto env = plain_env(top);
     // The database here: the working files too, and nothing is said.
-    Session s = run_program(here, START + PICK_FE, env, {});
+    RunResult s = run_korvelin(here, START + PICK_FE, env, {});
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_TRUE(file_exists(here + "/cryst.out"));
     EXPECT_EQ("", s.err.substr(0, s.err.find("script ended")));
     // --dir, made when missing; a shot's name is still taken from where the
     // program was started.
     std::string made = work + "/new/deeper";
-    s = run_program(here, START + PICK_FE + "shot s.png\n", env, {"--db", db, "--dir", made});
+    s = run_korvelin(here, START + PICK_FE + "shot s.png\n", env, {"--db", db, "--dir", made});
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_TRUE(file_exists(made + "/cryst.out"));
     EXPECT_TRUE(file_exists(here + "/s.png"));
     EXPECT_EQ(std::string::npos, s.err.find("working files")) << s.err;
     // A --dir that cannot be made ends the run before it starts.
     write_file(top + "/plain", "x");
-    s = run_program(here, START, env, {"--dir", top + "/plain/sub"});
+    s = run_korvelin(here, START, env, {"--dir", top + "/plain/sub"});
     EXPECT_EQ(2, s.status);
     EXPECT_NE(std::string::npos, s.err.find("cannot make the directory " + top + "/plain/sub"))
         << s.err;

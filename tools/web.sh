@@ -181,3 +181,18 @@ ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
 [ $run_tests = 1 ] || exit 0
 log "the demo script under node against the native build"
 bash "$top/tests/web/demo_node.sh" "$build/site" "$build/host"
+
+# playwright-core drives Debian's chromium; it downloads no browser of its own.
+pw_version=1.66.1
+pw=$cache/playwright-core-$pw_version
+if [ ! -e "$pw/node_modules/playwright-core/package.json" ]; then
+    log "installing playwright-core $pw_version from npm"
+    rm -rf "$pw.tmp"
+    npm install --prefix "$pw.tmp" --no-audit --no-fund --silent "playwright-core@$pw_version" >/dev/null
+    rm -rf "$pw"
+    mv "$pw.tmp" "$pw"
+fi
+command -v chromium >/dev/null || { echo "web: chromium is missing (apt-get install chromium)" >&2; exit 2; }
+log "the page in headless chromium against the native build"
+PLAYWRIGHT_CORE=$pw/node_modules/playwright-core CHROMIUM=$(command -v chromium) \
+    bash "$top/tests/web/browser.sh" "$build/site" "$build/host"

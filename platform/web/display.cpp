@@ -2,9 +2,10 @@
 // mouse cursor drawn over the shown picture (never into the raster), and the
 // page's key and mouse events as DOS keys and mouse driver input.
 //
-// The page (pre.js) queues its events; each poll takes in keys and pointer
-// moves, but at most one change of the buttons or the shift keys, so that a
-// press and release that both came between two polls are both seen.
+// The page (pre.js) queues its events; each poll takes in pointer moves, but
+// at most one change of the buttons or the shift keys, so that a press and
+// release that both came between two polls are both seen, and nothing after
+// a key until the key is read.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -132,21 +133,44 @@ int clamp(int v, int hi)
     return v < 0 ? 0 : v > hi ? hi : v;
 }
 
-// Takes in queued page events up to and including one state change.
+double key_given = 0;  // when the last key was handed over
+uint64_t key_mark = 0; // keys_read then
+bool key_unread = false;
+// A shift key's change holds back what follows for a moment: the page gets
+// Alt and its letter at once, but the program must first see Alt held with
+// no key waiting, as under a person's fingers.
+const double FLAGS_LEAD_MS = 20;
+double flags_changed = -1e9;
+
+// Takes in queued page events up to and including one state change. What
+// follows a key waits until the program has read it (or for a second), so
+// that a shift key released after a letter is still down when the letter
+// is read.
 void take_events()
 {
     int e[4];
-    while (web_take_event(e)) {
+    for (;;) {
+        double now = emscripten_get_now();
+        if (now - flags_changed < FLAGS_LEAD_MS) return;
+        if (key_unread && keys_read == key_mark && now - key_given < 1000) return;
+        key_unread = false;
+        if (!web_take_event(e)) return;
         if (e[0] == EV_REPAINT) {
             dirty = true;
             continue;
         }
         if (scripted) continue; // a scripted demo takes no input from the person watching
         switch (e[0]) {
-        case EV_KEY: key_push(e[1]); break;
+        case EV_KEY:
+            key_push(e[1]);
+            key_given = now;
+            key_mark = keys_read;
+            key_unread = true;
+            break;
         case EV_FLAGS:
             input_came();
             flags = e[1];
+            flags_changed = now;
             return;
         case EV_MOVE:
             pointer_x = clamp(e[1], W - 1);

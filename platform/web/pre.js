@@ -25,6 +25,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         }
         // In the page: the database is preloaded into /korvelin, where the
         // working files go too (in memory, gone when the page goes).
+        // (The preloaded files' own set-up may come after this one.)
+        try {
+            FS.mkdir('/korvelin');
+        } catch (e) {
+            // already there
+        }
         FS.chdir('/korvelin');
         var q = new URLSearchParams(location.search);
         if (q.get('script')) ENV.KORVELIN_SCRIPT = q.get('script');
@@ -138,9 +144,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             events.push([4, p[0], p[1], e.buttons & 7]);
             e.preventDefault();
         }
-        canvas.addEventListener('mousedown', button);
+        // A press on the canvas is followed to its release, wherever that is;
+        // clicks elsewhere on the page are not the program's.
+        var held = false;
+        canvas.addEventListener('mousedown', function (e) {
+            held = true;
+            button(e);
+        });
         window.addEventListener('mouseup', function (e) {
-            if (e.target === canvas || (e.buttons & 7) === 0) button(e);
+            if (!held) return;
+            held = (e.buttons & 7) !== 0;
+            button(e);
         });
         canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
         if (Module.korvelinStarted) Module.korvelinStarted();

@@ -91,7 +91,8 @@
                 });
             }
         },
-        onExit: function () {
+        onExit: function (status) {
+            window.korvelinExitStatus = status;
             document.getElementById('closed').hidden = false;
         },
         print: function (text) { console.log(text); },

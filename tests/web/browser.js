@@ -1,0 +1,220 @@
+// The page in a real browser (Debian's chromium, headless, driven through
+// playwright-core): a walk through the program by keys, each screen checked
+// pixel for pixel against the native program's screenshot for the same keys,
+// a dump downloaded and compared byte for byte, and File / Exit.
+//
+//   node browser.js SITE_DIR REF_DIR
+//   node browser.js --script      the walk as a script for the native program
+// REF_DIR holds the native run of that script (tests/web/browser.sh makes it).
+// PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {serve} = require('./serve.js');
+const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
+
+// The walk: the keys of each step, and the screen they lead to, which the
+// native program shows after the same keys (ref.script is made from this).
+const WALK = [
+    {shot: 'opening', what: 'the opening About box', wait: 10},
+    {shot: 'main', what: 'the main screen after the opening About box', wait: 40},
+    {keys: ['Alt+KeyH'], shot: 'help-menu', what: 'the Help menu'},
+    {keys: ['KeyA'], shot: 'about', what: 'Help / About'},
+    {keys: ['Escape'], shot: 'about-closed', what: 'the About box closed'},
+    {keys: ['Alt+KeyS'], shot: 'search-menu', what: 'the Search menu'},
+    {keys: ['KeyE'], shot: 'element-dialog', what: 'Search / Element'},
+    {type: 'fe', shot: 'element-fe', what: 'Search / Element with "fe" typed'},
+    {keys: ['Enter'], shot: 'result', what: 'the compounds with Fe'},
+    {keys: ['Enter'], shot: 'phases', what: 'the phases of the first compound'},
+    {keys: ['Enter'], shot: 'texts', what: 'both text panes'},
+    {keys: ['Tab'], shot: 'pane-2', what: 'pane 2 active'},
+    {keys: ['Alt+KeyW'], shot: 'window-menu', what: 'the Window menu'},
+    {keys: ['KeyS'], shot: 'crystal', what: 'the crystal viewer'},
+    {keys: ['ArrowRight', 'ArrowRight', 'ArrowUp'], shot: 'crystal-rotated', what: 'the crystal viewer, rotated'},
+    {keys: ['KeyD'], shot: 'crystal-dumped', what: 'the crystal viewer after its dump'},
+    {keys: ['Escape'], shot: 'crystal-closed', what: 'the crystal viewer closed'},
+    {keys: ['Tab'], shot: 'pane-1', what: 'pane 1 active'},
+    {keys: ['Alt+KeyW'], shot: 'window-menu-2', what: 'the Window menu again'},
+    {keys: ['KeyG'], shot: 'magnetic', what: 'the magnetic viewer'},
+    {keys: ['ArrowLeft'], shot: 'magnetic-rotated', what: 'the magnetic viewer, rotated'},
+    {keys: ['Escape'], shot: 'magnetic-closed', what: 'the magnetic viewer closed'},
+    {keys: ['Alt+KeyH'], shot: 'help-menu-2', what: 'the Help menu again'},
+    {keys: ['KeyI'], shot: 'help', what: 'the help index'},
+    {type: '>', shot: 'help-2', what: 'the second help page'},
+    {keys: ['Escape'], shot: 'help-closed', what: 'the help closed'},
+];
+
+// The walk as a script for the native program, ending with File / Exit.
+function script() {
+    const name = (k) => {
+        const m = /^(Alt\+)?Key([A-Z])$/.exec(k);
+        if (m) return m[1] ? 'Alt+' + m[2] : m[2].toLowerCase();
+        return {Escape: 'Esc', ArrowRight: 'Right', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down'}[k] || k;
+    };
+    const out = ['# Made by tests/web/browser.js --script: the browser test\'s walk.'];
+    for (const step of WALK) {
+        for (const k of step.keys || []) out.push('key ' + name(k));
+        if (step.type) out.push('type ' + step.type);
+        out.push('wait ' + (step.wait || 10), 'shot ' + step.shot + '.png');
+    }
+    out.push('key Alt+F', 'key x');
+    return out.join('\n') + '\n';
+}
+if (process.argv[2] === '--script') {
+    process.stdout.write(script());
+    process.exit(0);
+}
+
+const site = path.resolve(process.argv[2]);
+const ref = path.resolve(process.argv[3]);
+let failures = 0;
+function fail(what) {
+    failures++;
+    console.log('FAIL: ' + what);
+}
+
+// Launches the browser on the served site; the caller closes both.
+async function openPage(url) {
+    const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'];
+    // Chromium's sandbox cannot start as root; as anyone else it stays on.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await chromium.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true
+    });
+    const context = await browser.newContext({viewport: {width: 1400, height: 1100}, acceptDownloads: true});
+    const page = await context.newPage();
+    page.on('pageerror', (e) => fail('page error: ' + e.message));
+    await page.goto(url + '/');
+    await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+    return {browser, page};
+}
+
+// Differences between the canvas and a native screenshot, leaving out the
+// corner where the test parks the mouse cursor.
+async function differences(page, name) {
+    return page.evaluate(async (name) => {
+        const img = new Image();
+        img.src = '/ref/' + name;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = 640;
+        c.height = 480;
+        const cx = c.getContext('2d');
+        cx.drawImage(img, 0, 0);
+        const want = cx.getImageData(0, 0, 640, 480).data;
+        const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+        let n = 0, first = null;
+        for (let y = 0; y < 480; y++)
+            for (let x = 0; x < 640; x++) {
+                if (x >= 620 && y >= 460) continue;
+                const i = (y * 640 + x) * 4;
+                if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+                    n++;
+                    if (!first) first = [x, y];
+                }
+            }
+        return {n, first};
+    }, name);
+}
+
+// The canvas comes to show the native screenshot within a few seconds.
+async function expectScreen(page, name, what) {
+    let d;
+    for (let i = 0; i < 60; i++) {
+        d = await differences(page, name);
+        if (d.n === 0) {
+            console.log('ok: ' + what);
+            // The program may still be finishing the step (it drops keys
+            // typed ahead): the next keys come a moment later, as from a
+            // person who looks at the screen first.
+            await page.waitForTimeout(500);
+            return true;
+        }
+        await page.waitForTimeout(100);
+    }
+    fail(`${what}: ${d.n} pixels differ from ${name}, the first at ${d.first}`);
+    const shot = path.join(process.env.KORVELIN_WEB_FAILED || ref, 'browser-' + name);
+    await page.locator('#screen').screenshot({path: shot});
+    return false;
+}
+
+async function download(page, name) {
+    const link = page.locator(`#files a[download="${name}"]`);
+    await link.waitFor({timeout: 10000});
+    const [dl] = await Promise.all([page.waitForEvent('download'), link.click()]);
+    return fs.readFileSync(await dl.path());
+}
+
+async function main() {
+    const server = await serve({'/': site, '/ref/': ref});
+    const {browser, page} = await openPage(server.url);
+    try {
+        const box = await page.locator('#screen').boundingBox();
+        if (Math.round(box.width) !== 1280 || Math.round(box.height) !== 960)
+            fail(`the canvas shows at ${box.width} x ${box.height}, not at 2x`);
+        // The mouse cursor parked in the bottom right corner, out of the way.
+        await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+        // Keys at a typist's pace, as a script sends them a tick or more
+        // apart: the program drops what is typed ahead when a menu opens.
+        const k = {
+            press: async (key) => {
+                await page.keyboard.press(key);
+                await page.waitForTimeout(250);
+            },
+            type: async (text) => {
+                for (const c of text) {
+                    await page.keyboard.type(c);
+                    await page.waitForTimeout(250);
+                }
+            }
+        };
+
+        const walk = async (steps) => {
+            for (const step of steps) {
+                for (const key of step.keys || []) await k.press(key);
+                if (step.type) await k.type(step.type);
+                await expectScreen(page, step.shot + '.png', step.what);
+            }
+        };
+        const dumped = WALK.findIndex((x) => x.shot === 'crystal-dumped') + 1;
+        await walk(WALK.slice(0, dumped));
+        const pcx = await download(page, 'crys10.pcx');
+        if (!pcx.equals(fs.readFileSync(path.join(ref, 'crys10.pcx'))))
+            fail(`the downloaded crys10.pcx (${pcx.length} bytes) differs from the native dump`);
+        else
+            console.log('ok: the downloaded dump equals the native one, byte for byte');
+        const png = await download(page, 'crys10.png');
+        if (png.subarray(0, 8).toString('hex') !== '89504e470d0a1a0a' ||
+            png.readUInt32BE(16) !== 306 || png.readUInt32BE(20) !== 433)
+            fail('crys10.png is not a 306 x 433 PNG');
+        else
+            console.log('ok: the dump is offered as PNG too');
+        // Back to the program: the keyboard's focus was on the links.
+        await page.focus('#screen');
+        await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+        await walk(WALK.slice(dumped));
+        await k.press('Alt+KeyF');
+        await k.press('KeyX');
+        try {
+            await page.locator('#closed').waitFor({state: 'visible', timeout: 10000});
+            const status = await page.evaluate(() => window.korvelinExitStatus);
+            if (status !== 0) fail('File / Exit ended with status ' + status);
+            else console.log('ok: File / Exit shows the closing screen');
+        } catch (e) {
+            fail('File / Exit: no closing screen');
+        }
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    if (failures) {
+        console.log(`browser: ${failures} failure(s)`);
+        process.exit(1);
+    }
+    console.log('browser: all checks passed');
+}
+
+main().catch((e) => {
+    console.log('FAIL: ' + (e.stack || e));
+    process.exit(1);
+});

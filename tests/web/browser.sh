@@ -1,0 +1,20 @@
+#!/bin/bash
+# The page in headless chromium against the native program for the same keys.
+#
+#   tests/web/browser.sh SITE_DIR NATIVE_BUILD_DIR
+# PLAYWRIGHT_CORE: the playwright-core module (tools/web.sh installs it).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+site=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+ref=$(mktemp -d)
+trap 'rm -rf "$ref"' EXIT
+cp "$native/index.dbm" "$native/kelp.dbm" "$ref/"
+node "$here/browser.js" --script >"$ref/walk.script" || exit 1
+if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script "$native/korvelin"); then
+    echo "FAIL: the native reference run did not end by File / Exit"
+    exit 1
+fi
+# Screens of a failed check are kept for a look.
+export KORVELIN_WEB_FAILED=${KORVELIN_WEB_FAILED:-$site/..}
+node "$here/browser.js" "$site" "$ref"

@@ -1,0 +1,42 @@
+// A static file server for the web tests and benchmarks: the site at /, and
+// further directories under their own prefixes (/ref/ for the native
+// program's screenshots). Listens on a free port of 127.0.0.1.
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const path = require('path');
+
+const TYPES = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+    '.wasm': 'application/wasm', '.png': 'image/png', '.gz': 'application/gzip',
+    '.data': 'application/octet-stream', '.pcx': 'application/octet-stream'
+};
+
+// roots: {'/': dir, '/ref/': dir}. Resolves to {url, close()}.
+function serve(roots) {
+    const server = http.createServer((req, res) => {
+        const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+        const prefix = Object.keys(roots).sort((a, b) => b.length - a.length)
+            .find((p) => url.startsWith(p));
+        let file = prefix && path.join(roots[prefix], url.slice(prefix.length));
+        if (file && url.endsWith('/')) file = path.join(file, 'index.html');
+        if (!file || !file.startsWith(roots[prefix]) || !fs.existsSync(file) ||
+            !fs.statSync(file).isFile()) {
+            res.writeHead(404);
+            res.end();
+            return;
+        }
+        res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(res);
+    });
+    return new Promise((resolve) => {
+        server.listen(0, '127.0.0.1', () => {
+            resolve({
+                url: `http://127.0.0.1:${server.address().port}`,
+                close: () => new Promise((r) => server.close(r))
+            });
+        });
+    });
+}
+
+module.exports = {serve};

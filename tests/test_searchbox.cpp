@@ -1,5 +1,6 @@
 // The search dialogs in process: the text the magnetic-type choice builds,
-// the input box's answers and the list dialog's keys.
+// the input box's answers, the list dialog's keys, and all three answered
+// with the mouse.
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
@@ -31,6 +32,7 @@ struct Dialogs : ::testing::Test {
         bar(0, 0, getmaxx(), getmaxy());
         platform_test_mouse(600, 400, 0);
     }
+    void TearDown() override { closegraph(); }
     // Runs `f` on the script's input; false when the script ran out first.
     template <class F> static bool on(const std::string& script, F f)
     {
@@ -146,6 +148,81 @@ TEST_F(Dialogs, HidingADialogRestoresTheScreenUnderIt)
     ASSERT_TRUE(on("key Esc\n", [&] { inputbox(text, "Search for element"); }));
     grab(after);
     EXPECT_EQ(before, after);
+}
+
+// --- Answered with the mouse -------------------------------------------------
+// A press on OK or Cancel answers even when released elsewhere, and radio
+// buttons take clicks.
+
+// OK at (205, 300), Cancel at (331, 301).
+const char* OK_OFF = "move 212 306\npress\nwait 2\nmove 560 440\nwait 2\nrelease\n";
+const char* CANCEL_OFF = "move 338 307\npress\nwait 2\nmove 560 440\nwait 2\nrelease\n";
+
+TEST_F(Dialogs, ListDialogByTheMouse)
+{
+    struct {
+        std::string script;
+        int result;
+    } cases[] = {
+        {std::string("key Down\n") + OK_OFF, 1},
+        {std::string("key Down\n") + CANCEL_OFF, -1},
+        {"click 212 306\n", 0},
+    };
+    for (auto& c : cases) {
+        scrollbox sb;
+        sb.init("Search result");
+        for (const char* n : {"Mn O", "Ni O", "Cr2 O3"}) sb.add(n);
+        int r = -2;
+        ASSERT_TRUE(on(c.script, [&] {
+            sb.show();
+            r = sb.track();
+            sb.hide();
+        })) << c.script;
+        EXPECT_EQ(r, c.result) << c.script;
+    }
+}
+
+TEST_F(Dialogs, RadioDialogByTheMouse)
+{
+    // Button i at (220, 207 + 15 i).
+    struct {
+        std::string script;
+        int result;
+    } cases[] = {
+        {std::string("click 224 241\nwait 2\n") + OK_OFF, 2},
+        {std::string("click 224 271\nwait 2\nclick 224 226\nwait 2\nclick 212 306\n"), 1},
+        {std::string("click 224 241\nwait 2\n") + CANCEL_OFF, -1},
+    };
+    for (auto& c : cases) {
+        radiobox rb;
+        rb.init(5, "ferromagnetic:", "collinear", "noncollinear", "sinemodulated", "spiral", "any");
+        int r = -2;
+        ASSERT_TRUE(on(c.script, [&] {
+            rb.show();
+            r = rb.track();
+            rb.hide();
+        })) << c.script;
+        EXPECT_EQ(r, c.result) << c.script;
+    }
+}
+
+TEST_F(Dialogs, InputBoxByTheMouse)
+{
+    struct {
+        std::string script;
+        int result;
+        const char* text;
+    } cases[] = {
+        {std::string("type mn o\n") + OK_OFF, 1, "mn o"},
+        {std::string("type mn o\n") + CANCEL_OFF, 0, "untouched"},
+    };
+    for (auto& c : cases) {
+        char text[40] = "untouched";
+        int r = -2;
+        ASSERT_TRUE(on(c.script, [&] { r = inputbox(text, "Search for compound"); })) << c.script;
+        EXPECT_EQ(r, c.result) << c.script;
+        EXPECT_STREQ(text, c.text) << c.script;
+    }
 }
 
 } // namespace

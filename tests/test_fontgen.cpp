@@ -203,7 +203,7 @@ TEST(Fontgen, TheBuiltFontHasTheCodePageGlyphs)
         EXPECT_GT(bits, 4) << c;
     }
     for (int r = 0; r < 8; r++) {
-        EXPECT_EQ(font8x8[' '][r], 0);
+        EXPECT_EQ(font8x8[0x20][r], 0);    // the blank
         EXPECT_EQ(font8x8[0xDB][r], 0xFF); // the full block
     }
     // The two guillemets are mirror images of each other.

@@ -437,7 +437,7 @@ TEST_F(Graphics, TextJustificationPlacesTheTextBox)
         {LEFT_TEXT, CENTER_TEXT, 0, -4},    {CENTER_TEXT, TOP_TEXT, -8, 0},
         {RIGHT_TEXT, BOTTOM_TEXT, -16, -8}, {RIGHT_TEXT, TOP_TEXT, -16, 0},
     };
-    ASSERT_NE(font8x8['A'][2], 0);
+    ASSERT_NE(font8x8[0x41][2], 0); // 'A'
     for (auto c : cases) {
         cleardevice();
         setcolor(13);

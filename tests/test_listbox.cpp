@@ -448,7 +448,9 @@ TEST_F(Listbox, AppendingAfterShowKeepsTheListSound)
     int n = 0;
     for (optionrec* r = lb->listroot; r; r = r->next, n++) {
         EXPECT_EQ(r->index, n);
-        if (r->next) EXPECT_EQ(r->next->previous, r);
+        if (r->next) {
+            EXPECT_EQ(r->next->previous, r);
+        }
     }
     EXPECT_EQ(n, 5);
 }

@@ -392,9 +392,9 @@ TEST(GreekTable, LettersStandOnRowTenAndBlanksAreEmpty)
     EXPECT_EQ(greek_code('g'), 231);
     EXPECT_EQ(greek_code('V'), 32);
     EXPECT_EQ(greek_code('1'), 32);
-    EXPECT_NE(seen['F'], seen['Q']);
-    EXPECT_NE(seen['f'], seen['q']);
-    EXPECT_NE(seen['V'], seen['X']);
+    EXPECT_NE(seen[int('F')], seen[int('Q')]);
+    EXPECT_NE(seen[int('f')], seen[int('q')]);
+    EXPECT_NE(seen[int('V')], seen[int('X')]);
 }
 
 } // namespace

@@ -176,8 +176,8 @@ TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn)
         "click 80 5\nkey c\nkey Enter\n",           // nor an empty text
         "click 80 5\nkey g\ntype p 9\nkey Enter\n", // no group has a 9
         "click 80 5\nkey e\ntype FE\nkey Enter\n",
-        "click 80 5\nkey m\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Up\nkey "
-        "Enter\n", // ferro sinemod: none
+        // ferro sinemod: none
+        "click 80 5\nkey m\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Up\nkey Enter\n",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);

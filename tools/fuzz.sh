@@ -14,8 +14,7 @@ set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 build=${2:-$top/build-fuzz}
-all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog"
-[ -f "$top/fuzz/fuzz_mcif.cpp" ] && ls "$top"/tools/dbm_import*.cpp >/dev/null 2>&1 && all="$all fuzz_mcif"
+all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif"
 targets=${FUZZ_TARGETS:-$all}
 fork=${FUZZ_FORK:-1}
 

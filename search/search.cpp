@@ -85,30 +85,7 @@ void run_search(Kind kind)
         find_index_cif(chosen);
     }
 
-    scrollbox phases;
-    phases.init("Avaliable phases");
-    int n = 0;
-    for (int k = 1; k <= MIF_COUNT; ++k) {
-        const mif& m = rektmp.mifs[k - 1];
-        if (kind == BY_MAGNETIC ? faza_matches(m, text) : m.numer == k) {
-            phases.add(m.temp);
-            ++n;
-        }
-    }
-    if (!n) {
-        error(0, "No MIF information!");
-        return;
-    }
-    phases.show();
-    int t = phases.track();
-    phases.hide();
-    if (t < 0) return;
-    char label[20];
-    std::snprintf(label, sizeof label, "%s", phases.selected() ? phases.selected() : "");
-    // Of equal labels the last slot wins, in use or not.
-    for (int k = 1; k <= MIF_COUNT; ++k)
-        if (std::strcmp(rektmp.mifs[k - 1].temp, label) == 0) nr_mif = k;
-
+    if (!choose_phase(rektmp, kind == BY_MAGNETIC ? text : nullptr)) return;
     rek_extracted = rektmp;
     unpack(rektmp.nazwa_cif, nr_mif);
     activ_w = 1;

@@ -89,6 +89,11 @@ inline int cif_name_ok(const char* name)
 // and copies them to cryst.out, magne.out and refer.out; every failure is a
 // critical error. Sets succ_srch.
 void unpack(const char* cif_name, int phase);
+// The phase list of a compound: its phases in use, or with `magn_type` those
+// whose structure type it begins (faza_matches). Sets nr_mif to the chosen
+// phase (of equal labels the last slot, in use or not); false when the
+// compound has none ("No MIF information!") or the list is cancelled.
+bool choose_phase(const rek& r, const char* magn_type);
 int copy_file(const char* from, const char* to); // 1 / 0
 
 // The search commands and load_magne are declared in search/commands.h.

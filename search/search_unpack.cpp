@@ -93,28 +93,37 @@ void unpack(const char* cif_name, int phase)
     succ_srch = 1;
 }
 
-void load_magne()
+bool choose_phase(const rek& r, const char* magn_type)
 {
     scrollbox phases;
     phases.init("Avaliable phases");
     int n = 0;
-    for (int k = 1; k <= MIF_COUNT; ++k)
-        if (rek_extracted.mifs[k - 1].numer == k) {
-            phases.add(rek_extracted.mifs[k - 1].temp);
+    for (int k = 1; k <= MIF_COUNT; ++k) {
+        const mif& m = r.mifs[k - 1];
+        if (magn_type ? faza_matches(m, magn_type) : m.numer == k) {
+            phases.add(m.temp);
             ++n;
         }
+    }
     if (!n) {
         error(0, "No MIF information!");
-        return;
+        return false;
     }
     phases.show();
     int t = phases.track();
     phases.hide();
-    if (t < 0) return;
+    if (t < 0) return false;
     char label[20];
     std::snprintf(label, sizeof label, "%s", phases.selected() ? phases.selected() : "");
+    // Of equal labels the last slot wins, in use or not.
     for (int k = 1; k <= MIF_COUNT; ++k)
-        if (std::strcmp(rek_extracted.mifs[k - 1].temp, label) == 0) nr_mif = k;
+        if (std::strcmp(r.mifs[k - 1].temp, label) == 0) nr_mif = k;
+    return true;
+}
+
+void load_magne()
+{
+    if (!choose_phase(rek_extracted, nullptr)) return;
     unpack(rek_extracted.nazwa_cif, nr_mif);
     load_text("magne.out");
 }

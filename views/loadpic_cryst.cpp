@@ -274,6 +274,36 @@ void draw_links(int e, int p, const int* da)
     }
 }
 
+bool turn_or_zoom(int c, int fi_max)
+{
+    switch (c) {
+    case SCAN_HOME: pw = (float)(pw * 1.05); break;
+    case SCAN_END: pw = (float)(pw / 1.05); break;
+    case SCAN_UP:
+        if (tet < 90) tet += 1;
+        break;
+    case SCAN_DOWN:
+        if (tet > 0) tet -= 1;
+        break;
+    case SCAN_LEFT:
+        if (fi > 0) fi -= 1;
+        break;
+    case SCAN_RIGHT:
+        if (fi < fi_max) fi += 1;
+        break;
+    case SCAN_CTRL_LEFT:
+        if (fi > 5) fi -= 5;
+        break;
+    case SCAN_CTRL_RIGHT:
+        if (fi < fi_max - 5) fi += 5;
+        break;
+    case SCAN_INS: rrad = (float)(rrad * 1.05); break;
+    case SCAN_DEL: rrad = (float)(rrad / 1.05); break;
+    default: return false;
+    }
+    return true;
+}
+
 int wait_key()
 {
     while (!kbhit()) platform_wait(0);
@@ -350,34 +380,14 @@ int loadpcc()
         if (leaving) break;
         const int c = wait_key();
         if (c == KEY_ESC) break;
-        switch (c) {
-        case SCAN_F1: connect(1, 1); break;
-        case SCAN_F2: connect(2, 2); break;
-        case SCAN_F3: connect(1, 2); break;
-        case SCAN_HOME: pw = (float)(pw * 1.05); break;
-        case SCAN_END: pw = (float)(pw / 1.05); break;
-        case SCAN_UP:
-            if (tet < 90) tet += 1;
-            break;
-        case SCAN_DOWN:
-            if (tet > 0) tet -= 1;
-            break;
-        case SCAN_LEFT:
-            if (fi > 0) fi -= 1;
-            break;
-        case SCAN_RIGHT:
-            if (fi < 120) fi += 1;
-            break;
-        case SCAN_CTRL_LEFT:
-            if (fi > 5) fi -= 5;
-            break;
-        case SCAN_CTRL_RIGHT:
-            if (fi < 115) fi += 5;
-            break;
-        case SCAN_INS: rrad = (float)(rrad * 1.05); break;
-        case SCAN_DEL: rrad = (float)(rrad / 1.05); break;
-        case 'd': pcxdmp(); break;
-        default: break;
+        if (!turn_or_zoom(c, 120)) {
+            switch (c) {
+            case SCAN_F1: connect(1, 1); break;
+            case SCAN_F2: connect(2, 2); break;
+            case SCAN_F3: connect(1, 2); break;
+            case 'd': pcxdmp(); break;
+            default: break;
+            }
         }
         clearviewport();
         if (mb.triggered()) leaving = true;

@@ -140,35 +140,15 @@ int loadpcm()
         if (leaving) break;
         const int c = wait_key();
         if (c == KEY_ESC) break;
-        switch (c) {
-        case SCAN_HOME: pw = (float)(pw * 1.05); break;
-        case SCAN_END: pw = (float)(pw / 1.05); break;
-        case SCAN_UP:
-            if (tet < 90) tet += 1;
-            break;
-        case SCAN_DOWN:
-            if (tet > 0) tet -= 1;
-            break;
-        case SCAN_LEFT:
-            if (fi > 0) fi -= 1;
-            break;
-        case SCAN_RIGHT:
-            if (fi < 90) fi += 1;
-            break;
-        case SCAN_CTRL_LEFT:
-            if (fi > 5) fi -= 5;
-            break;
-        case SCAN_CTRL_RIGHT:
-            if (fi < 85) fi += 5;
-            break;
-        case SCAN_INS: rrad = (float)(rrad * 1.05); break;
-        case SCAN_DEL: rrad = (float)(rrad / 1.05); break;
-        case 'd':
-            setcolor(7);
-            outtextxy(0, 10, phase_temp());
-            pcxdmp();
-            break;
-        default: break; // F1, F2, F3 and the rest only redraw
+        if (!turn_or_zoom(c, 90)) {
+            switch (c) {
+            case 'd':
+                setcolor(7);
+                outtextxy(0, 10, phase_temp());
+                pcxdmp();
+                break;
+            default: break; // F1, F2, F3 and the rest only redraw
+            }
         }
         clearviewport();
         if (mb.triggered()) leaving = true;

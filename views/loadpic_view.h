@@ -32,4 +32,8 @@ Projection project(int* dc, int* da);
 void position(int i, float* P, bool hex);
 void draw_links(int e, int p, const int* da);
 int wait_key();
+// The keys both viewers share: Home, End (zoom), the cursor keys and
+// Ctrl+Left, Ctrl+Right (turn, the azimuth up to fi_max), Ins, Del (atom
+// size). False for any other key.
+bool turn_or_zoom(int c, int fi_max);
 void end_view(int L, int k);

@@ -4,7 +4,11 @@
 #include "tests/support/source_tree.h"
 #include "tools/catalog.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,6 +173,147 @@ TEST_F(Catalog, InProcessCallsReturnTheirStatusAndKeepNoState)
     EXPECT_EQ(read_file(dir + "/ab12.ref"), "references\n");
     EXPECT_EQ(dir_names(dir),
               (std::set<std::string>{"kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"}));
+}
+
+// A deflated archive: large members from a small file.
+std::string deflated_zip(const std::vector<Entry>& es)
+{
+    std::vector<char> buf(1 << 22);
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_zip_set_compression_deflate(a);
+    archive_write_open_memory(a, buf.data(), buf.size(), &used);
+    for (const Entry& e : es) {
+        archive_entry* en = archive_entry_new();
+        archive_entry_set_pathname(en, e.name.c_str());
+        archive_entry_set_filetype(en, AE_IFREG);
+        archive_entry_set_perm(en, 0644);
+        archive_entry_set_size(en, la_int64_t(e.data.size()));
+        archive_write_header(a, en);
+        archive_write_data(a, e.data.data(), e.data.size());
+        archive_entry_free(en);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return std::string(buf.data(), used);
+}
+
+// A member above the documented 4 MB is an archive error: nothing is left,
+// not even the members before it. Up to the limit is fine.
+TEST_F(Catalog, AMemberAboveTheSizeLimitIsAnArchiveErrorAndLeavesNothing)
+{
+    const size_t limit = 4u << 20;
+    struct Case {
+        const char* what;
+        size_t size;
+        int status;
+    } cases[] = {{"at the limit", limit, 0},
+                 {"one byte more", limit + 1, 2},
+                 {"64 MB from a small archive", 64u << 20, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& n : dir_names(dir)) unlink((dir + "/" + n).c_str());
+        write_file(dir + "/kelp.dbm", deflated_zip({{"ab12.c0", "crystal\n"},
+                                                    {"ab12.m1", std::string(c.size, '\0')}}));
+        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m1"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            struct stat st;
+            ASSERT_EQ(0, stat((dir + "/ab12.m1").c_str(), &st));
+            EXPECT_EQ(size_t(st.st_size), limit);
+        } else {
+            EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
+            EXPECT_EQ(dir_names(dir), std::set<std::string>{"kelp.dbm"});
+        }
+    }
+}
+
+TEST_F(Catalog, MembersMatchWithoutRegardToCase)
+{
+    archive({{"mno.c0", "crystal\n"}, {"MNO.REF", "references\n"}});
+    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "MNO.c0", "mno.ref"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/MNO.c0"), "crystal\n"); // under the name asked for
+    EXPECT_EQ(read_file(dir + "/mno.ref"), "references\n");
+}
+
+TEST_F(Catalog, AnOutputThatIsTheArchiveIsRefused)
+{
+    archive({{"kelp.dbm", "a member named like the archive\n"}, {"ab12.c0", "crystal\n"}});
+    const std::string before = read_file(dir + "/kelp.dbm");
+    ASSERT_EQ(0, link((dir + "/kelp.dbm").c_str(), (dir + "/hard.c0").c_str()));
+    for (const char* n : {"kelp.dbm", "KELP.DBM", "hard.c0"}) {
+        SCOPED_TRACE(n);
+        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ab12.c0"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("the archive"), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(dir + "/kelp.dbm"), before);
+        EXPECT_TRUE(file_exists(dir + "/ab12.c0"));
+    }
+}
+
+TEST_F(Catalog, ListingEscapesControlCharacters)
+{
+    archive({{"ev\nil", "x"}, {"a\x1b[2Jb", "x"}, {"t\tab\x7f", "x"}});
+    ToolRun r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ev\\nil\na\\033[2Jb\nt\\tab\\177\n");
+}
+
+// The first entry of a name decides, whatever it is: a directory or a link
+// of that name keeps a later regular file from being extracted.
+TEST_F(Catalog, TheFirstEntryOfANameDecidesWhateverItsKind)
+{
+    Entry d{"x.c0/", ""};
+    d.directory = true;
+    Entry l{"y.c0", "elsewhere", true};
+    archive({d, l, {"x.c0", "later\n"}, {"y.c0", "later\n"}, {"z.c0", "fine\n"}});
+    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "x.c0", "y.c0", "z.c0"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("x.c0: refused"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("y.c0: refused"), std::string::npos) << r.err;
+    EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "z.c0"}));
+}
+
+// Where a regular file is meant, anything else is refused at once instead of
+// read: a FIFO would block, a device never end.
+TEST_F(Catalog, AnArchiveThatIsNotARegularFileIsRefused)
+{
+    ASSERT_EQ(0, mkfifo((dir + "/kelp.dbm").c_str(), 0644));
+    ASSERT_EQ(0, symlink("/dev/zero", (dir + "/zero.dbm").c_str()));
+    ASSERT_EQ(0, mkdir((dir + "/dir.dbm").c_str(), 0755));
+    for (const char* a : {"kelp.dbm", "zero.dbm", "dir.dbm"}) {
+        SCOPED_TRACE(a);
+        for (const char* opt : {"-o", "-l"}) {
+            std::vector<std::string> args = {opt, a};
+            if (opt[1] == 'o') args.push_back("ab12.c0");
+            ToolRun r = run_tool("catalog", dir, args);
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "zero.dbm", "dir.dbm"}));
+}
+
+// Ended by a signal in the middle of a member (here the tool sends it
+// itself, from inside a write): its temporaries go with it.
+TEST_F(Catalog, ASignalInTheMiddleOfAMemberLeavesNoTemporary)
+{
+    archive({{"ab12.c0", "crystal\n"}, {"ab12.m1", std::string(300000, 'm')}});
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        setenv("LD_PRELOAD", (std::string(KORVELIN_BIN_DIR) + "/tests/faultinject.so").c_str(), 1);
+        setenv("KORV_FAULT_PATH", ".catalog-", 1);
+        setenv("KORV_FAULT_AFTER", "100000", 1);
+        setenv("KORV_FAULT_SIGNAL", std::to_string(sig).c_str(), 1);
+        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m1"});
+        for (const char* v :
+             {"LD_PRELOAD", "KORV_FAULT_PATH", "KORV_FAULT_AFTER", "KORV_FAULT_SIGNAL"})
+            unsetenv(v);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_EQ(dir_names(dir), std::set<std::string>{"kelp.dbm"});
+    }
 }
 
 } // namespace

@@ -4,3 +4,7 @@
 #pragma once
 
 int catalog_main(int argc, char** argv);
+
+// Removes the temporaries of an extraction under way. Only calls unlink, so
+// a signal handler may call it.
+void catalog_remove_temporaries();

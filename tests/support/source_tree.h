@@ -51,6 +51,7 @@ struct Entry {
     std::string name, data;
     bool symlink = false;
     bool bad_crc = false;
+    bool directory = false;
 };
 
 inline uint32_t crc32_of(const std::string& s)
@@ -99,7 +100,7 @@ inline std::string make_zip(const std::vector<Entry>& es)
         put16(central, 0); // comment
         put16(central, 0); // disk
         put16(central, 0); // internal attributes
-        put32(central, uint32_t(e.symlink ? 0120777 : 0100644) << 16);
+        put32(central, uint32_t(e.symlink ? 0120777 : e.directory ? 040755 : 0100644) << 16);
         put32(central, off);
         central += e.name;
     }

@@ -216,7 +216,7 @@ TEST_F(Catalog, AMemberAboveTheSizeLimitIsAnArchiveErrorAndLeavesNothing)
         for (const std::string& n : dir_names(dir)) unlink((dir + "/" + n).c_str());
         write_file(dir + "/kelp.dbm", deflated_zip({{"ab12.c0", "crystal\n"},
                                                     {"ab12.m1", std::string(c.size, '\0')}}));
-        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m1"});
+        RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m1"});
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.status == 0) {
             struct stat st;
@@ -232,7 +232,7 @@ TEST_F(Catalog, AMemberAboveTheSizeLimitIsAnArchiveErrorAndLeavesNothing)
 TEST_F(Catalog, MembersMatchWithoutRegardToCase)
 {
     archive({{"mno.c0", "crystal\n"}, {"MNO.REF", "references\n"}});
-    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "MNO.c0", "mno.ref"});
+    RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "MNO.c0", "mno.ref"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/MNO.c0"), "crystal\n"); // under the name asked for
     EXPECT_EQ(read_file(dir + "/mno.ref"), "references\n");
@@ -245,7 +245,7 @@ TEST_F(Catalog, AnOutputThatIsTheArchiveIsRefused)
     ASSERT_EQ(0, link((dir + "/kelp.dbm").c_str(), (dir + "/hard.c0").c_str()));
     for (const char* n : {"kelp.dbm", "KELP.DBM", "hard.c0"}) {
         SCOPED_TRACE(n);
-        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ab12.c0"});
+        RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", n, "ab12.c0"});
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("the archive"), std::string::npos) << r.err;
         EXPECT_EQ(read_file(dir + "/kelp.dbm"), before);
@@ -256,7 +256,7 @@ TEST_F(Catalog, AnOutputThatIsTheArchiveIsRefused)
 TEST_F(Catalog, ListingEscapesControlCharacters)
 {
     archive({{"ev\nil", "x"}, {"a\x1b[2Jb", "x"}, {"t\tab\x7f", "x"}});
-    ToolRun r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
+    RunResult r = run_tool("catalog", dir, {"-l", "kelp.dbm"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ev\\nil\na\\033[2Jb\nt\\tab\\177\n");
 }
@@ -269,7 +269,7 @@ TEST_F(Catalog, TheFirstEntryOfANameDecidesWhateverItsKind)
     d.directory = true;
     Entry l{"y.c0", "elsewhere", true};
     archive({d, l, {"x.c0", "later\n"}, {"y.c0", "later\n"}, {"z.c0", "fine\n"}});
-    ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "x.c0", "y.c0", "z.c0"});
+    RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "x.c0", "y.c0", "z.c0"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("x.c0: refused"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("y.c0: refused"), std::string::npos) << r.err;
@@ -288,7 +288,7 @@ TEST_F(Catalog, AnArchiveThatIsNotARegularFileIsRefused)
         for (const char* opt : {"-o", "-l"}) {
             std::vector<std::string> args = {opt, a};
             if (opt[1] == 'o') args.push_back("ab12.c0");
-            ToolRun r = run_tool("catalog", dir, args);
+            RunResult r = run_tool("catalog", dir, args);
             EXPECT_EQ(r.status, 2) << r.err;
             EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
         }
@@ -307,7 +307,7 @@ TEST_F(Catalog, ASignalInTheMiddleOfAMemberLeavesNoTemporary)
         setenv("KORV_FAULT_PATH", ".catalog-", 1);
         setenv("KORV_FAULT_AFTER", "100000", 1);
         setenv("KORV_FAULT_SIGNAL", std::to_string(sig).c_str(), 1);
-        ToolRun r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m1"});
+        RunResult r = run_tool("catalog", dir, {"-o", "kelp.dbm", "ab12.c0", "ab12.m1"});
         for (const char* v :
              {"LD_PRELOAD", "KORV_FAULT_PATH", "KORV_FAULT_AFTER", "KORV_FAULT_SIGNAL"})
             unsetenv(v);

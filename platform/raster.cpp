@@ -194,9 +194,9 @@ void raster_shown_rgb(int value, uint8_t* red, uint8_t* green, uint8_t* blue)
     *blue = to8(e[2]);
 }
 
-int raster_write_png(const char* path)
+int write_indexed_png(const char* path, int width, int height, const uint8_t* pixels,
+                      const uint8_t (*palette)[3], int colors)
 {
-    const Raster& r = R();
     SafeWrite out;
     FILE* f = out.open(path) ? out.stream() : nullptr;
     if (!f) return 0;
@@ -211,22 +211,28 @@ int raster_write_png(const char* path)
         return 0;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, (png_uint_32)r.width, (png_uint_32)r.height, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color pal[256];
-    for (int i = 0; i < r.colors; i++)
-        raster_shown_rgb(i, &pal[i].red, &pal[i].green, &pal[i].blue);
-    png_set_PLTE(png, info, pal, r.colors);
+    for (int i = 0; i < colors; i++)
+        pal[i] = png_color{palette[i][0], palette[i][1], palette[i][2]};
+    png_set_PLTE(png, info, pal, colors);
     png_write_info(png, info);
-    // Only the low 4 bits of a byte reach the screen in 16-colour modes.
-    const uint8_t mask = r.colors == 256 ? 0xFF : 0x0F;
-    std::vector<uint8_t> row((size_t)r.width);
-    for (int y = 0; y < r.height; y++) {
-        const uint8_t* src = r.pixels.data() + (size_t)y * r.width;
-        for (int x = 0; x < r.width; x++) row[x] = src[x] & mask;
-        png_write_row(png, row.data());
-    }
+    for (int y = 0; y < height; y++)
+        png_write_row(png, const_cast<uint8_t*>(pixels) + (size_t)y * width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out.commit() ? 1 : 0;
+}
+
+int raster_write_png(const char* path)
+{
+    const Raster& r = R();
+    uint8_t pal[256][3];
+    for (int i = 0; i < r.colors; i++) raster_shown_rgb(i, &pal[i][0], &pal[i][1], &pal[i][2]);
+    // Only the low 4 bits of a byte reach the screen in 16-colour modes.
+    const uint8_t mask = r.colors == 256 ? 0xFF : 0x0F;
+    std::vector<uint8_t> px(r.pixels.begin(), r.pixels.begin() + (size_t)r.width * r.height);
+    for (uint8_t& p : px) p &= mask;
+    return write_indexed_png(path, r.width, r.height, px.data(), pal, r.colors);
 }

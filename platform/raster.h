@@ -31,6 +31,11 @@ void raster_shown_rgb(int value, uint8_t* r, uint8_t* g, uint8_t* b);
 // colours, so each pixel's value is its colour number. Returns 1 or 0.
 int raster_write_png(const char* path);
 
+// Writes `pixels` (width x height colour numbers, row by row) as an indexed
+// PNG with the `colors` entries of `palette`, whole or not at all. 1 or 0.
+int write_indexed_png(const char* path, int width, int height, const uint8_t* pixels,
+                      const uint8_t (*palette)[3], int colors);
+
 // Bumped by every change to the raster or the colours; the display repaints
 // only when it moved.
 uint32_t raster_generation();

@@ -2,6 +2,7 @@
 // names and their counters, an eleventh dump over the first, and the picture
 // read back by the kit's reader, in process and from the real program.
 #include "views/loadpic.h"
+#include "views/viewers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -188,13 +189,54 @@ TEST_F(DumpTest, PictureReadsBackToTheSamePixels)
                 ASSERT_EQ(before[y * W + 324 + x], px[y * W + x]) << x << "," << y;
         EXPECT_EQ(0, px[100 * W + 306]); // the last column is not dumped
     }
+    // The PNG beside it: the same colour numbers, in the dump's palette.
+    Shot png = read_shot("crys10.png");
+    ASSERT_TRUE(png.ok());
+    ASSERT_EQ(306, png.w);
+    ASSERT_EQ(433, png.h);
+    for (int y = 0; y < 433; y++)
+        for (int x = 0; x < 306; x++)
+            ASSERT_EQ(before[(41 + y) * W + 324 + x], png.at(x, y)) << x << "," << y;
+    ASSERT_EQ(16u, png.palette.size());
+    EXPECT_EQ(0xABABABu, png.palette[7]);
+    EXPECT_EQ(0x5757FFu, png.palette[9]);
+    // Without PNGs (--no-png) the next dump is the PCX file alone.
+    dump_png = false;
+    pcxdmp();
+    dump_png = true;
+    EXPECT_TRUE(file_exists("crys11.pcx"));
+    EXPECT_FALSE(file_exists("crys11.png"));
 }
 
-// A name that cannot be created (here a directory of that name): a notice,
-// nothing written, and the next dump goes on with the next name.
-TEST_F(DumpTest, NameThatCannotBeCreated)
+// A dump never replaces a file this run did not write: names that are there
+// (a file, a link that leads nowhere, the PNG half of the pair) are passed
+// over, and the old files stay as they were.
+TEST_F(DumpTest, NamesThatAreThereArePassedOver)
+{
+    write_file("crys10.pcx", "old picture");
+    ASSERT_EQ(0, symlink("nowhere/at/all", "crys11.pcx"));
+    write_file("crys12.png", "old png");
+    setviewport(5, 41, 311, 461, 1);
+    pcxdmp();
+    EXPECT_GT(file_bytes("crys13.pcx").size(), 128u);
+    EXPECT_TRUE(read_shot("crys13.png").ok());
+    EXPECT_EQ("old picture", read_file("crys10.pcx"));
+    char target[64] = {};
+    ASSERT_GT(readlink("crys11.pcx", target, sizeof target - 1), 0);
+    EXPECT_STREQ("nowhere/at/all", target);
+    EXPECT_FALSE(file_exists("crys12.pcx"));
+    EXPECT_EQ("old png", read_file("crys12.png"));
+    EXPECT_EQ(4u, npc); // the numbering goes on after the name taken
+}
+
+// All ten names of the search taken (files, a directory, a dangling link):
+// a notice, nothing written or replaced; once a name is free again the next
+// dump takes it.
+TEST_F(DumpTest, AllTenNamesTakenIsANoticeAndReplacesNothing)
 {
     ASSERT_EQ(0, mkdir("crys10.pcx", 0755));
+    ASSERT_EQ(0, symlink("gone", "crys11.pcx"));
+    for (int n = 12; n <= 19; n++) write_file("crys" + std::to_string(n) + ".pcx", "old");
     setviewport(5, 41, 311, 461, 1);
     // A look at the notice while it stands, then a key closes it.
     platform_test_script(
@@ -214,13 +256,18 @@ TEST_F(DumpTest, NameThatCannotBeCreated)
         EXPECT_EQ((std::vector<int>{5, 41, 311, 461}),
                   (std::vector<int>{vp.left, vp.top, vp.right, vp.bottom}));
     }
-    EXPECT_EQ(1u, npc);
     struct stat st;
     ASSERT_EQ(0, stat("crys10.pcx", &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(0, lstat("crys11.pcx", &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    for (int n = 12; n <= 19; n++) EXPECT_EQ("old", read_file("crys" + std::to_string(n) + ".pcx"));
+    for (int n = 10; n <= 19; n++) EXPECT_FALSE(file_exists("crys" + std::to_string(n) + ".png"));
     EXPECT_EQ('q', getch()); // the notice leaves the key for the viewer
+    unlink("crys15.pcx");
     pcxdmp();
-    EXPECT_TRUE(file_exists("crys11.pcx"));
+    EXPECT_GT(file_bytes("crys15.pcx").size(), 128u);
+    EXPECT_EQ("old", read_file("crys16.pcx"));
 }
 
 // The eleventh crystal dump after a search replaces crys10.pcx: the new

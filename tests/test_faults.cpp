@@ -169,11 +169,12 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly)
 
 TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn)
 {
-    // crys10.pcx, the first dump's name, is taken by a directory.
+    // The ten names of the search's crystal dumps are taken by directories.
     std::string dir = make_temp_dir("faults-dump");
     write_file(dir + "/index.dbm", sample("index.dbm"));
     write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
-    ASSERT_EQ(0, mkdir((dir + "/crys10.pcx").c_str(), 0755));
+    for (int n = 10; n <= 19; n++)
+        ASSERT_EQ(0, mkdir((dir + "/crys" + std::to_string(n) + ".pcx").c_str(), 0755));
     RunResult s =
         run_script(dir, START + PICK_FE +
                             "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
@@ -193,11 +194,13 @@ TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn)
     ASSERT_TRUE(after.ok());
     EXPECT_FALSE(notice(after));
     EXPECT_GT(after.count(10, 60, 300, 440, 0), 5000); // the viewer's black pane again
-    EXPECT_EQ((std::set<std::string>{}), names_in(dir + "/crys10.pcx"));
-    // The next dump takes the next name and is written whole.
-    std::string next = read_file(dir + "/crys11.pcx");
-    ASSERT_GT(next.size(), 128u);
-    EXPECT_EQ(10, next[0]);
+    // Nothing went into them, and neither dump, with no name free, wrote
+    // a picture beside them.
+    for (int n = 10; n <= 19; n++) {
+        const std::string stem = dir + "/crys" + std::to_string(n);
+        EXPECT_EQ((std::set<std::string>{}), names_in(stem + ".pcx"));
+        EXPECT_FALSE(file_exists(stem + ".png"));
+    }
 }
 
 } // namespace

@@ -66,11 +66,12 @@ TEST(Hostile, PlantedLinksAreReplacedNeverWrittenThrough)
     const char* links[][2] = {
         {"cryst.out", "victim"}, // an existing file elsewhere
         {"refer.out", "victim"},
-        {"magne.out", "new"},  // dangling: would create a file elsewhere
-        {"crys10.pcx", "pic"}, // the first dump's name
+        {"magne.out", "new"}, // dangling: would create a file elsewhere
     };
     for (auto& l : links)
         ASSERT_EQ(0, symlink((outside + "/" + l[1]).c_str(), (dir + "/" + l[0]).c_str()));
+    // The first dump's name: a name that is there, which the dump passes over.
+    ASSERT_EQ(0, symlink((outside + "/pic").c_str(), (dir + "/crys10.pcx").c_str()));
     // Stops before the exit, which deletes the working files.
     RunResult s = run_script(dir, START + PICK_FE + DUMP + "key Esc\nwait 3\n");
     EXPECT_EQ(2, s.status) << s.err; // the script ran out
@@ -81,7 +82,8 @@ TEST(Hostile, PlantedLinksAreReplacedNeverWrittenThrough)
         EXPECT_FALSE(is_link(dir + "/" + l[0])) << l[0];
         EXPECT_TRUE(file_exists(dir + "/" + l[0])) << l[0];
     }
-    EXPECT_GT(read_file(dir + "/crys10.pcx").size(), 128u);
+    EXPECT_TRUE(is_link(dir + "/crys10.pcx"));
+    EXPECT_GT(read_file(dir + "/crys11.pcx").size(), 128u);
     EXPECT_NE(std::string::npos, read_file(dir + "/cryst.out").find("Fe"));
 }
 
@@ -189,7 +191,9 @@ TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
 TEST(Hostile, TheDumpNoticeFitsItsBox)
 {
     std::string dir = sample_dir("hostile-notice");
-    ASSERT_EQ(0, mkdir((dir + "/crys10.pcx").c_str(), 0755));
+    // Every name the dump could take is there already.
+    for (int n = 10; n <= 19; n++)
+        ASSERT_EQ(0, mkdir((dir + "/crys" + std::to_string(n) + ".pcx").c_str(), 0755));
     RunResult s = run_script(dir, START + PICK_FE +
                                       "key Alt+W\nkey s\nwait 10\nshot before.png\nkey d\nwait 10\n"
                                       "shot notice.png\nkey Enter\nwait 5\nshot after.png\n"

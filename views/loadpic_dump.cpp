@@ -3,9 +3,14 @@
 #include "views/loadpic.h"
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
+#include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/raster.h"
 #include "platform/safe_write.h"
 #include "shell/error.h"
 #include "shell/global.h"
@@ -29,6 +34,23 @@ const uint8_t PAL6[16][3] = {
     {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
     {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
     {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F}};
+
+// The dump files this run has written, by full name: only those may be
+// written again.
+std::set<std::string> written;
+
+std::string full_name(const char* name)
+{
+    return std::string(dos_current_dir()) + name;
+}
+
+// A file of that name is there (a link too, even one that leads nowhere)
+// and was not written by this run.
+bool foreign(const char* name)
+{
+    struct stat st;
+    return lstat(name, &st) == 0 && !written.count(full_name(name));
+}
 
 void put16(uint8_t* b, unsigned v)
 {
@@ -101,11 +123,19 @@ void pcxdmp()
     if (ncmp > 9) ncmp = 1;
     const char* stem = pic_t == 1 ? "crys" : "magn";
     unsigned int& counter = pic_t == 1 ? npc : npm;
-    const unsigned n = ncmp * 10 + counter;
-    if (++counter > 9) counter = 0;
-    char digits[16], name[16];
-    snprintf(digits, sizeof digits, "%u2", n);
-    snprintf(name, sizeof name, "%s%.2s.pcx", stem, digits);
+    // The next of the search's ten names that replaces nothing this run did
+    // not write itself (a link counts, dangling or not).
+    char name[16] = "", png_name[16] = "";
+    bool found = false;
+    for (int tries = 0; tries < 10 && !found; tries++) {
+        const unsigned n = ncmp * 10 + counter;
+        if (++counter > 9) counter = 0;
+        char digits[16];
+        snprintf(digits, sizeof digits, "%u2", n);
+        snprintf(name, sizeof name, "%s%.2s.pcx", stem, digits);
+        snprintf(png_name, sizeof png_name, "%s%.2s.png", stem, digits);
+        found = !foreign(name) && !(dump_png && foreign(png_name));
+    }
 
     // The viewer draws in the pane's viewport; the notice belongs to the
     // whole screen, and the pane's viewport comes back after it.
@@ -119,15 +149,13 @@ void pcxdmp()
     // Written beside the name and renamed over it once whole: a planted link
     // is replaced, a full disk leaves no cut picture.
     SafeWrite out;
-    struct stat st;
-    rys = stat(name, &st) == 0 && S_ISDIR(st.st_mode) ? nullptr
-          : out.open(name)                            ? out.stream()
-                                                      : nullptr;
+    rys = found && out.open(name) ? out.stream() : nullptr;
     if (!rys) {
         cannot_write();
         return;
     }
     write_header();
+    std::vector<uint8_t> picture((size_t)dp * dq);
     for (unsigned y = 0; y < dq; y++) {
         // The row as one image block rather than a pixel at a time (the
         // block is read from the screen like getpixel: 0 outside it).
@@ -135,12 +163,26 @@ void pcxdmp()
         getimage(0, (int)y, (int)dp - 1, (int)y, row);
         const uint8_t* p = row + 6;
         const bool nibbles = row[4] == 4;
-        for (unsigned x = 0; x < dp; x++)
+        for (unsigned x = 0; x < dp; x++) {
             lin[x] = (char)((nibbles ? (x & 1 ? p[x / 2] : p[x / 2] >> 4) : p[x]) & 0x0F);
+            picture[(size_t)y * dp + x] = (uint8_t)lin[x];
+        }
         // Wipes the row as it goes: the viewer redraws after the key.
         line(0, (int)y, (int)dp - 1, (int)y);
         convert();
     }
     rys = nullptr;
-    if (!out.commit()) cannot_write();
+    if (!out.commit()) {
+        cannot_write();
+        return;
+    }
+    written.insert(full_name(name));
+    // The same pixels as a PNG beside it, for viewers that cannot open PCX.
+    if (dump_png) {
+        if (!write_indexed_png(png_name, (int)dp, (int)dq, picture.data(), PAL8, 16)) {
+            cannot_write();
+            return;
+        }
+        written.insert(full_name(png_name));
+    }
 }

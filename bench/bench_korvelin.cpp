@@ -20,6 +20,8 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/present.h"
+#include "search/commands.h"
 #include "search/search.h"
 #include "shell/func.h"
 #include "shell/global.h"
@@ -55,6 +57,13 @@ void put_file(const std::string& path, const std::string& text)
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
 }
+
+struct InDirB {
+    char old[4096];
+    bool ok;
+    explicit InDirB(const std::string& d) { ok = getcwd(old, sizeof old) && chdir(d.c_str()) == 0; }
+    ~InDirB() { ok = chdir(old) == 0; }
+};
 
 // --- The synthetic index ------------------------------------------------------
 // Records made by the database builder's own record maker, with names,
@@ -134,6 +143,35 @@ void BM_plain_read(benchmark::State& st)
     st.SetBytesProcessed(it * (int64_t)n * REK_SIZE);
 }
 
+// The floor of the searches at 1 M records: a loop of plain reads with the
+// program's own buffer size (256 KB) over the whole file, open to close.
+std::map<int, double> loop_time;
+
+double read_loop(const std::string& path)
+{
+    static std::vector<char> buf(1 << 18);
+    Clock::time_point t = Clock::now();
+    int fd = open(path.c_str(), O_RDONLY);
+    while (read(fd, buf.data(), buf.size()) > 0) benchmark::DoNotOptimize(buf.data());
+    close(fd);
+    return seconds_since(t);
+}
+
+void BM_read_loop(benchmark::State& st)
+{
+    const int n = (int)st.range(0);
+    std::string path = index_dir(n) + "/index.dbm";
+    read_loop(path); // into the page cache
+    double total = 0;
+    long it = 0;
+    for (auto _ : st) {
+        total += read_loop(path);
+        it++;
+    }
+    loop_time[n] = total / it;
+    st.counters["ns_per_record"] = 1e9 * total / it / n;
+}
+
 // One whole search: open, scan every record (nothing matches, so no dialog
 // would stop it early), close.
 int scan(const std::string& which)
@@ -181,6 +219,7 @@ void BM_scan(benchmark::State& st, const std::string& which)
     if (chdir(old) != 0) st.SkipWithError("chdir");
     st.counters["ns_per_record"] = 1e9 * total / it / n;
     if (read_time.count(n)) st.counters["x_plain_read"] = total / it / read_time[n];
+    if (loop_time.count(n)) st.counters["x_read_loop"] = total / it / loop_time[n];
 }
 
 // --- Viewers ------------------------------------------------------------------
@@ -292,6 +331,141 @@ void BM_viewer_key(benchmark::State& st, int (*viewer)())
     if (chdir(old) != 0) st.SkipWithError("chdir");
 }
 
+// --- Lists ----------------------------------------------------------------------
+const char* const LIST_NAMES[] = {"Fe2 O3", "Mn O", "Ni O", "Cr2 O3", "Co Fe2 O4", "U Pt3"};
+
+// Building a list of n entries, per entry, against its floor: allocating and
+// filling the same nodes and options without the list.
+void BM_list_build(benchmark::State& st)
+{
+    open_headless_screen_once();
+    const int n = (int)st.range(0);
+    double build = 0, floor = 0;
+    long it = 0;
+    for (auto _ : st) {
+        Clock::time_point t0 = Clock::now();
+        {
+            std::vector<std::pair<optionrec*, option*>> nodes((size_t)n);
+            for (int i = 0; i < n; i++) {
+                nodes[(size_t)i].first = new optionrec();
+                nodes[(size_t)i].second = new option();
+                std::strcpy(nodes[(size_t)i].second->text, LIST_NAMES[i % 6]);
+            }
+            benchmark::DoNotOptimize(nodes.data());
+            floor += seconds_since(t0);
+            for (auto& p : nodes) {
+                delete p.second;
+                delete p.first;
+            }
+        }
+        Clock::time_point t1 = Clock::now();
+        {
+            listbox l;
+            l.init(230, 200, 3, 0);
+            for (int i = 0; i < n; i++) l.append_item(LIST_NAMES[i % 6]);
+            benchmark::DoNotOptimize(l.listend);
+            double one = seconds_since(t1);
+            st.SetIterationTime(one);
+            build += one;
+        }
+        it++;
+    }
+    st.counters["ns_per_entry"] = 1e9 * build / it / n;
+    st.counters["floor_ns_per_entry"] = 1e9 * floor / it / n;
+    st.counters["x_floor"] = build / floor;
+}
+
+// One list key (PgDn, then PgUp, in turn) in a shown list of n entries.
+std::map<int, double> key_time;
+void BM_list_key(benchmark::State& st)
+{
+    open_headless_screen_once();
+    the_mouse.init();
+    const int n = (int)st.range(0);
+    listbox l;
+    l.init(230, 200, 3, 0);
+    for (int i = 0; i < n; i++) l.append_item(LIST_NAMES[i % 6]);
+    l.force_size(110, 3);
+    l.show();
+    l.reactivate();
+    // Into the middle of the list first, as far down as a user gets there.
+    l.set_highlight_position(n / 2);
+    double total = 0;
+    long it = 0;
+    int k = 0;
+    for (auto _ : st) {
+        platform_test_key(k++ % 2 ? 0x149 : 0x151);
+        Clock::time_point t = Clock::now();
+        l.tracklist();
+        total += seconds_since(t);
+        it++;
+    }
+    key_time[n] = total / it;
+    st.counters["us_per_key"] = 1e6 * total / it;
+    if (n != 1000 && key_time.count(1000)) st.counters["x_1000"] = total / it / key_time[1000];
+    l.hide();
+}
+
+// Search / Browse from the command to its list on screen (closed again by
+// an Esc already typed), against the plain scan of the same records.
+void BM_browse(benchmark::State& st)
+{
+    open_headless_screen_once();
+    the_mouse.init();
+    const int n = (int)st.range(0);
+    InDirB in(index_dir(n));
+    double scan_total = 0, total = 0;
+    long it = 0;
+    for (auto _ : st) {
+        char name[64];
+        Clock::time_point t0 = Clock::now();
+        open_index();
+        while (find_all(name)) {}
+        close_index();
+        scan_total += seconds_since(t0);
+        platform_test_key(27);
+        Clock::time_point t1 = Clock::now();
+        browse();
+        double b = seconds_since(t1);
+        st.SetIterationTime(b);
+        total += b;
+        it++;
+    }
+    st.counters["ms"] = 1e3 * total / it;
+    st.counters["scan_ms"] = 1e3 * scan_total / it;
+    st.counters["x_scan"] = total / scan_total;
+}
+
+// --- The window's picture -------------------------------------------------------
+// A full repaint at 2x (colour numbers through the palette, scaled in the
+// same pass) against a memcpy of the window's 1280 x 960 pixels.
+void BM_repaint_2x(benchmark::State& st)
+{
+    static std::vector<uint8_t> raster(640 * 480);
+    for (size_t i = 0; i < raster.size(); i++) raster[i] = (uint8_t)((i * 7 + i / 640) % 16);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | (uint32_t)(i * 0x10101);
+    static std::vector<uint32_t> out(1280 * 960), copy(1280 * 960);
+    double paint = 0, floor = 0;
+    long it = 0;
+    for (auto _ : st) {
+        Clock::time_point t0 = Clock::now();
+        std::memcpy(copy.data(), out.data(), out.size() * 4);
+        benchmark::DoNotOptimize(copy.data());
+        floor += seconds_since(t0);
+        Clock::time_point t1 = Clock::now();
+        present_rows(raster.data(), 640, 480, lut, 2, out.data(), 1280, 0, 480);
+        benchmark::DoNotOptimize(out.data());
+        double p = seconds_since(t1);
+        st.SetIterationTime(p);
+        paint += p;
+        it++;
+    }
+    st.counters["us"] = 1e6 * paint / it;
+    st.counters["memcpy_us"] = 1e6 * floor / it;
+    st.counters["x_memcpy"] = paint / floor;
+}
+
 // --- Text pane and dump -------------------------------------------------------
 void pane_once()
 {
@@ -368,9 +542,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("plain_read", BM_plain_read)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read_loop_256k", BM_read_loop)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond);
     for (const char* w :
          {"find_all", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
-        for (int n : {1000, 10000, 100000})
+        for (int n : {1000, 10000, 100000, 1000000})
             benchmark::RegisterBenchmark(w, [w](benchmark::State& s) { BM_scan(s, w); })
                 ->Arg(n)
                 ->Unit(benchmark::kMillisecond);
@@ -380,6 +557,23 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("magnetic_viewer_key",
                                  [](benchmark::State& s) { BM_viewer_key(s, loadpcm); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    for (int n : {1000, 100000})
+        benchmark::RegisterBenchmark("list_build", BM_list_build)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int n : {1000, 100000})
+        benchmark::RegisterBenchmark("list_key", BM_list_key)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+    for (int n : {1000, 10000, 100000})
+        benchmark::RegisterBenchmark("browse_to_list", BM_browse)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("repaint_2x", BM_repaint_2x)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load_text_300_lines", BM_load_text_300)

@@ -20,6 +20,100 @@ const char* const subtype[5] = {"coll", "noncoll", "sinemod", "spiral", ""};
 const char* const nsubsubtype[3] = {"commensurate", "incommensurate", "both"};
 const char* const subsubtype[3] = {"commens", "incommens", ""};
 
+namespace {
+
+// The index is read in blocks of 256 KB straight into a buffer of our own
+// (the stream keeps none) and the scans match the records where they lie:
+// a record is copied out only into rektmp, when a scan stops on it or ends.
+const size_t BLOCK = 1 << 18;
+char block[BLOCK + REK_SIZE];
+size_t block_pos = 0, block_len = 0;
+bool block_eof = false;
+// The record returned last; kept aside when the block it lay in is refilled.
+const rek* last_record = nullptr;
+rek held_record;
+// A short trailing piece: what a short read of it leaves in rektmp.
+size_t piece_len = 0;
+
+void reader_reset()
+{
+    block_pos = block_len = 0;
+    block_eof = false;
+    last_record = nullptr;
+    piece_len = 0;
+}
+
+// The next whole record, in place, or nullptr at the end of the file.
+const rek* next_record()
+{
+    if (block_len - block_pos < REK_SIZE) {
+        if (last_record && last_record != &held_record) {
+            held_record = *last_record;
+            last_record = &held_record;
+        }
+        size_t left = block_len - block_pos;
+        std::memmove(block, block + block_pos, left);
+        block_pos = 0;
+        block_len = left;
+        while (!block_eof && block_len < REK_SIZE) {
+            size_t got = fread_unlocked(block + block_len, 1, BLOCK, index_file);
+            if (got == 0) block_eof = true;
+            block_len += got;
+        }
+        if (block_len < REK_SIZE) {
+            piece_len = block_len;
+            block_len = 0;
+            return nullptr;
+        }
+    }
+    last_record = reinterpret_cast<const rek*>(block + block_pos);
+    block_pos += REK_SIZE;
+    return last_record;
+}
+
+// A record into rektmp as read_rek leaves it: a text that runs to its
+// field's end is cut there rather than read beyond it.
+void take(const rek* r)
+{
+    rektmp = *r;
+    rektmp.nazwa_cif[sizeof rektmp.nazwa_cif - 1] = 0;
+    rektmp.nazwa[sizeof rektmp.nazwa - 1] = 0;
+    rektmp.typ[sizeof rektmp.typ - 1] = 0;
+    rektmp.grupa[sizeof rektmp.grupa - 1] = 0;
+    for (mif& m : rektmp.mifs) {
+        m.faza[sizeof m.faza - 1] = 0;
+        m.temp[sizeof m.temp - 1] = 0;
+    }
+}
+
+// The end of the file: a trailing piece lands over rektmp, once.
+void take_piece()
+{
+    if (piece_len) std::memcpy(&rektmp, block, piece_len);
+    piece_len = 0;
+}
+
+// The lower-case letters of convert, looked up.
+struct Lower {
+    char of[256];
+    Lower()
+    {
+        for (int c = 0; c < 256; c++) of[c] = char(std::tolower(c));
+    }
+};
+const Lower lower;
+
+// What convert makes of a field of `cap` bytes, into out (at least 30).
+void converted(const char* field, size_t cap, char* out)
+{
+    int n = 0;
+    for (size_t i = 0; i < cap && field[i] && n < 29; ++i)
+        if (field[i] != ' ') out[n++] = lower.of[(unsigned char)field[i]];
+    out[n] = 0;
+}
+
+} // namespace
+
 void open_index()
 {
     // Binary reads give the same bytes as the old text mode: records hold
@@ -29,18 +123,15 @@ void open_index()
         paths_report_missing_db();
         error(1, "Unable open INDEX.DBM");
     }
-    // Every scan reads the whole file a record at a time: a large buffer
-    // makes that a few big reads instead of one per 4 KB. (The C library
-    // takes the size only with a buffer of our own; one stream is open at
-    // a time.)
-    static char buffer[1 << 18];
-    std::setvbuf(index_file, buffer, _IOFBF, sizeof buffer);
+    std::setvbuf(index_file, nullptr, _IONBF, 0);
+    reader_reset();
 }
 
 void close_index()
 {
     if (index_file) std::fclose(index_file);
     index_file = nullptr;
+    reader_reset();
 }
 
 static void need_index()
@@ -50,20 +141,20 @@ static void need_index()
 
 int read_rek()
 {
-    if (std::feof(index_file)) return 0;
-    // One thread reads the index: no stream lock a record.
-    if (fread_unlocked(&rektmp, 1, sizeof rektmp, index_file) != sizeof rektmp) return 0;
-    // A text ends inside its field; one that runs to the field's end is cut
-    // there rather than read beyond it.
-    rektmp.nazwa_cif[sizeof rektmp.nazwa_cif - 1] = 0;
-    rektmp.nazwa[sizeof rektmp.nazwa - 1] = 0;
-    rektmp.typ[sizeof rektmp.typ - 1] = 0;
-    rektmp.grupa[sizeof rektmp.grupa - 1] = 0;
-    for (mif& m : rektmp.mifs) {
-        m.faza[sizeof m.faza - 1] = 0;
-        m.temp[sizeof m.temp - 1] = 0;
+    const rek* r = next_record();
+    if (!r) {
+        take_piece();
+        return 0;
     }
+    take(r);
     return 1;
+}
+
+// The end of a scan that matched nothing: rektmp holds the last record it
+// read, as a scan a record at a time leaves it.
+static void scan_ended(bool any)
+{
+    if (any && last_record) take(last_record);
 }
 
 static void copy_name(char* result)
@@ -97,14 +188,14 @@ static void elem_probe(const char* element, char* probe, size_t size)
     probe[0] = char(std::toupper((unsigned char)probe[0]));
 }
 
-static int elem_matches(const char* probe, size_t probe_len)
+static int elem_matches(const rek& r, const char* probe, size_t probe_len)
 {
     // The formula between blanks, so that an element at either end is a word.
     char padded[18];
-    size_t n = std::strlen(rektmp.nazwa);
+    size_t n = strnlen(r.nazwa, sizeof r.nazwa - 1);
     if (n > sizeof padded - 3) n = sizeof padded - 3;
     padded[0] = ' ';
-    std::memcpy(padded + 1, rektmp.nazwa, n);
+    std::memcpy(padded + 1, r.nazwa, n);
     padded[n + 1] = ' ';
     padded[n + 2] = 0;
     const char* at = std::strstr(padded, probe);
@@ -119,11 +210,17 @@ int find_elem(const char* element, char* result)
     char probe[64];
     elem_probe(element, probe, sizeof probe);
     const size_t len = std::strlen(probe);
-    while (read_rek())
-        if (elem_matches(probe, len)) {
+    bool any = false;
+    while (const rek* r = next_record()) {
+        any = true;
+        if (elem_matches(*r, probe, len)) {
+            take(r);
             copy_name(result);
             return 1;
         }
+    }
+    scan_ended(any);
+    take_piece();
     return 0;
 }
 
@@ -132,31 +229,53 @@ int find_index_cif(char* name)
     if (!index_file) open_index();
     std::fseek(index_file, 0, SEEK_SET);
     std::clearerr(index_file);
-    bool converted = false; // converting again changes nothing
-    while (read_rek()) {
+    reader_reset();
+    // Both names and the query as convert makes them; the query once.
+    bool any = false;
+    char nazwa[32], cif[32];
+    const rek* r = nullptr;
+    while ((r = next_record())) {
+        if (!any) convert(name);
+        any = true;
+        converted(r->nazwa, sizeof r->nazwa - 1, nazwa);
+        converted(r->nazwa_cif, sizeof r->nazwa_cif - 1, cif);
+        if (strcasecmp(name, nazwa) == 0 || strcasecmp(name, cif) == 0) break;
+    }
+    if (r)
+        take(r);
+    else
+        scan_ended(any);
+    if (any) {
         convert(rektmp.nazwa);
         convert(rektmp.nazwa_cif);
-        if (!converted) convert(name);
-        converted = true;
-        if (strcasecmp(name, rektmp.nazwa) == 0 || strcasecmp(name, rektmp.nazwa_cif) == 0)
-            return 1;
     }
+    if (r) return 1;
+    take_piece();
     return 0;
 }
 
 int find_group(char* group, char* result)
 {
     need_index();
-    bool converted = false;
-    while (read_rek()) {
-        convert(rektmp.grupa);
-        if (!converted) convert(group);
-        converted = true;
-        if (std::strstr(rektmp.grupa, group)) {
-            copy_name(result);
-            return 1;
-        }
+    bool any = false;
+    char grupa[32];
+    const rek* r = nullptr;
+    while ((r = next_record())) {
+        if (!any) convert(group);
+        any = true;
+        converted(r->grupa, sizeof r->grupa - 1, grupa);
+        if (std::strstr(grupa, group)) break;
     }
+    if (r)
+        take(r);
+    else
+        scan_ended(any);
+    if (any) convert(rektmp.grupa);
+    if (r) {
+        copy_name(result);
+        return 1;
+    }
+    take_piece();
     return 0;
 }
 
@@ -169,15 +288,25 @@ int find_mag_group(const char* type_text, char* result)
 {
     need_index();
     const size_t len = std::strlen(type_text);
-    while (read_rek()) {
-        for (const mif& m : rektmp.mifs)
+    // A type as long as the field never matches: the field is cut before it.
+    if (len >= sizeof(mif::faza)) {
+        while (read_rek()) {}
+        return -1;
+    }
+    bool any = false;
+    while (const rek* r = next_record()) {
+        any = true;
+        for (const mif& m : r->mifs)
             // The first letters' case bit apart first: equal letters
             // whatever their case, or equal bytes, pass it.
             if ((len == 0 || ((m.faza[0] ^ type_text[0]) & ~0x20) == 0) &&
                 strncasecmp(m.faza, type_text, len) == 0) {
+                take(r);
                 copy_name(result);
                 return MIF_COUNT;
             }
     }
+    scan_ended(any);
+    take_piece();
     return -1;
 }

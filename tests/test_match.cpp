@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -208,6 +210,113 @@ TEST_F(MatchIndex, ATrailingPieceIsNotARecordAndAnEmptyIndexHasNone)
     EXPECT_TRUE(scan(find_all).empty());
     EXPECT_TRUE(scan([](char* r) { return find_elem("", r); }).empty());
     write_file("index.dbm", keep);
+}
+
+} // namespace
+
+namespace {
+
+// The scans over an index of many blocks (a block holds 488 records and a
+// piece): records planted at block edges are found, each exactly once, and
+// a scan that ends leaves the last record in rektmp as a scan a record at a
+// time does.
+struct LongIndex : ::testing::Test {
+    std::string old;
+    std::string idx;
+    static std::string record(const char* cif, const char* name, const char* group,
+                              const char* faza)
+    {
+        rek r{};
+        std::memcpy(r.nazwa_cif, cif, std::strlen(cif));
+        std::memcpy(r.nazwa, name, std::strlen(name)); // may fill the field: no terminator
+        std::memcpy(r.grupa, group, std::strlen(group));
+        r.mifs[0].numer = 1;
+        std::memcpy(r.mifs[0].faza, faza, std::strlen(faza));
+        std::memcpy(r.mifs[0].temp, "T<5 K", 5);
+        return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    void SetUp() override
+    {
+        char buf[4096];
+        old = getcwd(buf, sizeof buf);
+        std::string dir = make_temp_dir("longidx");
+        const std::vector<int> planted = {487, 488, 976, 2999};
+        for (int i = 0; i < 3000; i++) {
+            bool p = std::find(planted.begin(), planted.end(), i) != planted.end();
+            char cif[10];
+            std::snprintf(cif, sizeof cif, "c%d", i);
+            idx += p ? record(cif, "Xe Kr1234567890", "Q 9 z", "helix odd")
+                     : record(cif, "Fe2 O3", "R -3 c", "antiferro coll");
+        }
+        idx += std::string(100, 'x'); // and a trailing piece
+        write_file(dir + "/index.dbm", idx);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        close_index();
+        ASSERT_EQ(chdir(old.c_str()), 0);
+    }
+    // The CIF names of every record a scan stops on.
+    static std::vector<std::string> hits(const std::function<int(char*)>& next)
+    {
+        std::vector<std::string> v;
+        char name[15];
+        while (next(name)) v.push_back(rektmp.nazwa_cif);
+        return v;
+    }
+};
+
+TEST_F(LongIndex, EveryScanFindsThePlantedRecordsAcrossBlocks)
+{
+    const std::vector<std::string> want = {"c487", "c488", "c976", "c2999"};
+    char group[16] = "q9Z";
+    open_index();
+    EXPECT_EQ(hits([&](char* r) { return find_group(group, r); }), want);
+    close_index();
+    EXPECT_EQ(hits([](char* r) { return find_elem("xe", r); }), want);
+    close_index();
+    open_index();
+    EXPECT_EQ(hits([](char* r) { return find_mag_group("HELIX", r) > 0; }), want);
+    close_index();
+    open_index();
+    int n = 0;
+    char name[15];
+    while (find_all(name)) n++;
+    EXPECT_EQ(n, 3000);
+    char q[32] = "c976";
+    EXPECT_EQ(find_index_cif(q), 1);
+    EXPECT_STREQ(rektmp.nazwa_cif, "c976");
+    EXPECT_STREQ(rektmp.nazwa, "xekr123456789"); // converted, cut at its field
+    char none[32] = "NoSuch";
+    EXPECT_EQ(find_index_cif(none), 0);
+    close_index();
+}
+
+TEST_F(LongIndex, AScanThatEndsLeavesTheLastRecordAndTheTrailingPieceInRektmp)
+{
+    // What a scan a record at a time leaves: the last whole record with the
+    // search's conversion, the trailing piece read over its start.
+    open_index();
+    char name[15];
+    while (find_all(name)) {}
+    rek by_records = rektmp;
+    close_index();
+    for (int which = 0; which < 3; which++) {
+        SCOPED_TRACE(which);
+        open_index();
+        std::memset(&rektmp, 0, sizeof rektmp);
+        char text[32] = "zzz";
+        if (which == 0)
+            EXPECT_EQ(find_elem("Zz", name), 0);
+        else if (which == 1)
+            EXPECT_EQ(find_mag_group("zzz", name), -1);
+        else
+            EXPECT_EQ(find_group(text, name), 0);
+        EXPECT_EQ(std::memcmp(&rektmp, &by_records, 100), 0);
+        EXPECT_EQ(std::memcmp(rektmp.mifs, by_records.mifs, sizeof rektmp.mifs), 0);
+        close_index();
+    }
 }
 
 } // namespace

@@ -22,10 +22,11 @@ const char* const subsubtype[3] = {"commens", "incommens", ""};
 
 namespace {
 
-// The index is read in blocks of 256 KB straight into a buffer of our own
-// (the stream keeps none) and the scans match the records where they lie:
-// a record is copied out only into rektmp, when a scan stops on it or ends.
-const size_t BLOCK = 1 << 18;
+// The index is read in blocks of 1 MB straight into a buffer of our own
+// (the stream keeps none: its 256 KB were copied once more) and the scans
+// match the records where they lie: a record is copied out only into
+// rektmp, when a scan stops on it or ends.
+const size_t BLOCK = 1 << 20;
 char block[BLOCK + REK_SIZE];
 size_t block_pos = 0, block_len = 0;
 bool block_eof = false;
@@ -75,7 +76,7 @@ const rek* next_record()
 // field's end is cut there rather than read beyond it.
 void take(const rek* r)
 {
-    rektmp = *r;
+    std::memcpy(&rektmp, r, sizeof rektmp);
     rektmp.nazwa_cif[sizeof rektmp.nazwa_cif - 1] = 0;
     rektmp.nazwa[sizeof rektmp.nazwa - 1] = 0;
     rektmp.typ[sizeof rektmp.typ - 1] = 0;
@@ -110,6 +111,30 @@ void converted(const char* field, size_t cap, char* out)
     for (size_t i = 0; i < cap && field[i] && n < 29; ++i)
         if (field[i] != ' ') out[n++] = lower.of[(unsigned char)field[i]];
     out[n] = 0;
+}
+
+// Whether what convert makes of a field of `cap` bytes is `query`, itself
+// as convert makes it (so lower case: equal ignoring case is equal), looked
+// at only as far as they agree.
+bool converted_is(const char* field, size_t cap, const char* query)
+{
+    int n = 0;
+    for (size_t i = 0; i < cap && field[i] && n < 29; ++i) {
+        if (field[i] == ' ') continue;
+        if (lower.of[(unsigned char)field[i]] != query[n]) return false;
+        ++n;
+    }
+    return query[n] == 0;
+}
+
+// strstr for a haystack of a few characters: a plain loop beats the
+// library's general search there.
+bool contains(const char* hay, const char* needle, size_t n)
+{
+    if (n == 0) return true;
+    for (; *hay; ++hay)
+        if (*hay == needle[0] && std::strncmp(hay, needle, n) == 0) return true;
+    return false;
 }
 
 } // namespace
@@ -176,7 +201,8 @@ int find_all(char* result)
 {
     need_index();
     if (!read_rek()) return 0;
-    copy_name(result);
+    // The name is cut at 14 characters in rektmp already.
+    std::memcpy(result, rektmp.nazwa, 15);
     return 1;
 }
 
@@ -232,14 +258,13 @@ int find_index_cif(char* name)
     reader_reset();
     // Both names and the query as convert makes them; the query once.
     bool any = false;
-    char nazwa[32], cif[32];
     const rek* r = nullptr;
     while ((r = next_record())) {
         if (!any) convert(name);
         any = true;
-        converted(r->nazwa, sizeof r->nazwa - 1, nazwa);
-        converted(r->nazwa_cif, sizeof r->nazwa_cif - 1, cif);
-        if (strcasecmp(name, nazwa) == 0 || strcasecmp(name, cif) == 0) break;
+        if (converted_is(r->nazwa, sizeof r->nazwa - 1, name) ||
+            converted_is(r->nazwa_cif, sizeof r->nazwa_cif - 1, name))
+            break;
     }
     if (r)
         take(r);
@@ -259,12 +284,16 @@ int find_group(char* group, char* result)
     need_index();
     bool any = false;
     char grupa[32];
+    size_t glen = 0;
     const rek* r = nullptr;
     while ((r = next_record())) {
-        if (!any) convert(group);
+        if (!any) {
+            convert(group);
+            glen = std::strlen(group);
+        }
         any = true;
         converted(r->grupa, sizeof r->grupa - 1, grupa);
-        if (std::strstr(grupa, group)) break;
+        if (contains(grupa, group, glen)) break;
     }
     if (r)
         take(r);

@@ -5,6 +5,7 @@
 #   tools/web.sh [BUILD_DIR]     default: build-web; the site goes to BUILD_DIR/site
 #   tools/web.sh --deps          only fetch and build the libraries
 #   tools/web.sh --test [DIR]    build, then run the web tests (tests/web)
+#   tools/web.sh --bench [DIR]   build, then measure the page (bench/web_page.js)
 #
 # zlib, libpng and libarchive come from Debian's source packages (fetched
 # with a source list of our own, so the system's apt set-up is left alone)
@@ -17,9 +18,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps_only=0
 run_tests=0
+run_bench=0
 case "${1:-}" in
 --deps) deps_only=1; shift ;;
 --test) run_tests=1; shift ;;
+--bench) run_bench=1; shift ;;
 esac
 build=${1:-$top/build-web}
 mkdir -p "$build"
@@ -178,9 +181,7 @@ cp -r "$build/wasm/site" "$build/site"
 log "site written to $build/site:"
 ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
 
-[ $run_tests = 1 ] || exit 0
-log "the demo script under node against the native build"
-bash "$top/tests/web/demo_node.sh" "$build/site" "$build/host"
+[ $run_tests = 1 ] || [ $run_bench = 1 ] || exit 0
 
 # playwright-core drives Debian's chromium; it downloads no browser of its own.
 pw_version=1.66.1
@@ -193,6 +194,15 @@ if [ ! -e "$pw/node_modules/playwright-core/package.json" ]; then
     mv "$pw.tmp" "$pw"
 fi
 command -v chromium >/dev/null || { echo "web: chromium is missing (apt-get install chromium)" >&2; exit 2; }
+export PLAYWRIGHT_CORE=$pw/node_modules/playwright-core CHROMIUM
+CHROMIUM=$(command -v chromium)
+
+if [ $run_bench = 1 ]; then
+    node "$top/bench/web_page.js" "$build/site"
+    exit 0
+fi
+
+log "the demo script under node against the native build"
+bash "$top/tests/web/demo_node.sh" "$build/site" "$build/host"
 log "the page in headless chromium against the native build"
-PLAYWRIGHT_CORE=$pw/node_modules/playwright-core CHROMIUM=$(command -v chromium) \
-    bash "$top/tests/web/browser.sh" "$build/site" "$build/host"
+bash "$top/tests/web/browser.sh" "$build/site" "$build/host"

@@ -6,7 +6,8 @@
 //   node browser.js SITE_DIR REF_DIR
 //   node browser.js --script      the walk as a script for the native program
 // REF_DIR holds the native run of that script (tests/web/browser.sh makes it).
-// PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser.
+// PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser;
+// KORVELIN_WEB_PAGE_SHOT a file for a picture of the whole page on the way.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -174,6 +175,9 @@ async function main() {
                 for (const key of step.keys || []) await k.press(key);
                 if (step.type) await k.type(step.type);
                 await expectScreen(page, step.shot + '.png', step.what);
+                // The README's picture of the page, when asked for.
+                if (step.shot === 'texts' && process.env.KORVELIN_WEB_PAGE_SHOT)
+                    await page.screenshot({path: process.env.KORVELIN_WEB_PAGE_SHOT});
             }
         };
         const dumped = WALK.findIndex((x) => x.shot === 'crystal-dumped') + 1;

@@ -1,0 +1,109 @@
+// The page's figures in headless chromium, each beside a floor measured in
+// the same run: the sizes of what a visitor downloads, the time from the
+// start of the page load to the program's first frame on the canvas (floor:
+// a page that puts one 640 x 480 frame on a canvas), and idle CPU of the
+// page's main thread while the program waits at its main screen and in an
+// open menu (floor: the same idle page with its one frame).
+//
+//   node bench/web_page.js SITE_DIR       (tools/web.sh --bench runs it)
+// PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {serve} = require('../tests/web/serve.js');
+const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
+
+const site = path.resolve(process.argv[2]);
+const RUNS = 5;
+const IDLE_S = 10;
+
+const FLOOR_PAGE = `<!DOCTYPE html><html><body>
+<canvas id="screen" width="640" height="480" style="width:1280px;height:960px"></canvas>
+<script>
+const c = document.getElementById('screen').getContext('2d');
+const img = c.createImageData(640, 480);
+for (let i = 0; i < img.data.length; i += 4) img.data[i + 3] = 255;
+c.putImageData(img, 0, 0);
+window.Module = {korvelinFirstFrame: performance.now()};
+</script></body></html>`;
+
+function median(xs) {
+    const s = xs.slice().sort((a, b) => a - b);
+    return s[Math.floor(s.length / 2)];
+}
+
+async function main() {
+    const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvelin-floor-'));
+    fs.writeFileSync(path.join(floorDir, 'index.html'), FLOOR_PAGE);
+    const server = await serve({'/': site, '/floor/': floorDir});
+    const args = ['--headless=new', '--disable-gpu'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await chromium.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true
+    });
+
+    // A fresh page each run, so nothing comes from the memory cache.
+    async function firstFrame(url) {
+        const context = await browser.newContext({viewport: {width: 1400, height: 1100}});
+        const page = await context.newPage();
+        await page.goto(url);
+        await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+        const t = await page.evaluate(() => Module.korvelinFirstFrame);
+        return {t, page, context};
+    }
+
+    // Busy time of the page's main thread over IDLE_S seconds, in per cent.
+    async function idle(page) {
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Performance.enable');
+        const busy = async () => {
+            const m = (await cdp.send('Performance.getMetrics')).metrics;
+            return m.find((x) => x.name === 'TaskDuration').value;
+        };
+        const t0 = Date.now(), b0 = await busy();
+        await page.waitForTimeout(IDLE_S * 1000);
+        const b1 = await busy(), t1 = Date.now();
+        return (b1 - b0) / ((t1 - t0) / 1000) * 100;
+    }
+
+    const size = (f) => fs.statSync(path.join(site, f)).size;
+    console.log(`download: korvelin.wasm ${size('korvelin.wasm')} B, korvelin.js ${size('korvelin.js')} B, ` +
+                `korvelin.data ${size('korvelin.data')} B, page ${size('index.html') + size('page.js') + size('page.css')} B`);
+
+    const prog = [], floor = [];
+    for (let i = 0; i < RUNS; i++) {
+        const f = await firstFrame(server.url + '/floor/');
+        floor.push(f.t);
+        await f.context.close();
+        const p = await firstFrame(server.url + '/');
+        prog.push(p.t);
+        await p.context.close();
+    }
+    const pm = median(prog), fm = median(floor);
+    console.log(`load to first frame: ${pm.toFixed(0)} ms (median of ${RUNS}; runs ${prog.map((x) => x.toFixed(0)).join(' ')}), ` +
+                `floor ${fm.toFixed(0)} ms, ${(pm / fm).toFixed(1)} x`);
+
+    const f = await firstFrame(server.url + '/floor/');
+    const floorIdle = await idle(f.page);
+    await f.context.close();
+    const p = await firstFrame(server.url + '/');
+    // Past the opening About box, at the main screen.
+    await p.page.waitForTimeout(3000);
+    const mainIdle = await idle(p.page);
+    await p.page.keyboard.press('Alt+KeyS');
+    await p.page.waitForTimeout(1000);
+    const menuIdle = await idle(p.page);
+    await p.context.close();
+    console.log(`idle CPU of the page's main thread over ${IDLE_S} s: main screen ${mainIdle.toFixed(1)} %, ` +
+                `Search menu open ${menuIdle.toFixed(1)} %, floor (idle page with one frame) ${floorIdle.toFixed(2)} %`);
+
+    await browser.close();
+    await server.close();
+    fs.rmSync(floorDir, {recursive: true, force: true});
+}
+
+main().catch((e) => {
+    console.error(e.stack || e);
+    process.exit(1);
+});

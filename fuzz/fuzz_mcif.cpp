@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::set<std::string> scratch;
         finish(c, scratch);
         name_sites(c);
-        if (temps_select(c) && fits(c, why) && write_compound(c, "check", why)) {
+        if (temps_select(c, why) && fits(c, why) && write_compound(c, "check", why)) {
             // What the importer wrote and checked, the program's readers take.
             if (verify(c, "check", why)) {
                 np = ntyp = 0;

@@ -544,8 +544,8 @@ TEST_F(TrackbarCodes, EachWayOutGivesItsCodeAndPutsTheScreenBack)
         Bar b;
         std::vector<uint8_t> before = screen_copy();
         EXPECT_EQ(b.run(c.script), c.code);
-        for (pulldown* p : {&b.file, &b.search, &b.window, &b.help, &b.odd})
-            EXPECT_EQ(p->is_shown(), 0);
+        for (pulldown* menu : {&b.file, &b.search, &b.window, &b.help, &b.odd})
+            EXPECT_EQ(menu->is_shown(), 0);
         for (int i = 0; i < b.mb.num_titles; i++)
             EXPECT_EQ(b.mb.titles[i]->is_highlighted(), 0) << i;
         EXPECT_TRUE(screen_copy() == before);

@@ -79,7 +79,7 @@ std::set<std::string> left_over(const std::string& dir)
 
 const std::set<std::string> WORKING = {"cryst.out", "magne.out", "refer.out"};
 
-struct Case {
+struct Extraction {
     const char* what;
     std::string keys;   // after the About box
     const char* folder; // compound expected in the panes' files
@@ -91,7 +91,7 @@ struct Case {
 // files and no extracted member left behind.
 TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase)
 {
-    const Case cases[] = {
+    const Extraction cases[] = {
         {"compound by name, second phase",
          "click 80 5\nkey c\ntype fe 2 o3\nkey Enter\nkey Down\nkey Enter\n", "05-fe2o3", "fe2o3",
          2},
@@ -111,7 +111,7 @@ TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase)
         {"browse, third entry", "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nkey Enter\n",
          "03-mnf2", "mnf2", 1},
     };
-    for (const Case& c : cases) {
+    for (const Extraction& c : cases) {
         SCOPED_TRACE(c.what);
         std::string dir = sample_dir("search");
         RunResult s = run_script(dir, START + c.keys + "wait 20\n");

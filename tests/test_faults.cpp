@@ -26,21 +26,6 @@ std::string sample(const char* name)
     return read_file(BIN_DIR + "/" + name);
 }
 
-std::set<std::string> names_in(const std::string& dir)
-{
-    std::set<std::string> s;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* de = readdir(d)) {
-            std::string n = de->d_name;
-            if (n == "." || n == ".." || n.rfind("session.", 0) == 0) continue;
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0) continue;
-            s.insert(n);
-        }
-        closedir(d);
-    }
-    return s;
-}
-
 // The critical error box: its red title over the grey face where the
 // dialogs stand.
 bool critical_box(const Shot& s)

@@ -25,21 +25,6 @@ const std::string EXIT = "key Alt+F\nkey x\n";
 const std::string BIN_DIR = KORVELIN_BIN_DIR;
 const std::string SHIM = BIN_DIR + "/tests/faultinject.so";
 
-std::set<std::string> names_in(const std::string& dir)
-{
-    std::set<std::string> s;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* de = readdir(d)) {
-            std::string n = de->d_name;
-            if (n == "." || n == ".." || n.rfind("session.", 0) == 0) continue;
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0) continue;
-            s.insert(n);
-        }
-        closedir(d);
-    }
-    return s;
-}
-
 bool is_link(const std::string& path)
 {
     struct stat st;

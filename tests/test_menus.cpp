@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "tests/support/session.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
@@ -268,12 +269,7 @@ protected:
 
     void SetUp() override
     {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        setfillstyle(1, 3);
-        bar(0, 0, getmaxx(), getmaxy());
-        platform_test_mouse(600, 400, 0);
+        open_cyan_screen();
         file_menu(p, 100, 100);
     }
     // The program's File menu at (x, y): Print 2, a divider, Exit 4.

@@ -9,21 +9,14 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "tests/support/screen.h"
 #include "widgets/gui.h"
 
 namespace {
 
 class OptionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        setfillstyle(1, 3);
-        bar(0, 0, getmaxx(), getmaxy());
-        platform_test_mouse(600, 400, 0);
-    }
+    void SetUp() override { open_cyan_screen(); }
     static int px(int x, int y) { return raster_pixels()[y * raster_width() + x]; }
     static int count(int x1, int y1, int x2, int y2, int c)
     {

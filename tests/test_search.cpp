@@ -53,30 +53,13 @@ std::string member(const char* folder, const char* name)
     return read_file(DATA + "/" + folder + "/" + name);
 }
 
-std::set<std::string> names_in(const std::string& dir)
-{
-    std::set<std::string> s;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* de = readdir(d))
-            if (de->d_name[0] != '.') s.insert(de->d_name);
-        closedir(d);
-    }
-    return s;
-}
-
 // The files of the run directory besides the database and the script's own.
 std::set<std::string> left_over(const std::string& dir)
 {
     std::set<std::string> s = names_in(dir);
-    for (const char* f :
-         {"index.dbm", "kelp.dbm", "session.script", "session.stdout", "session.stderr"})
-        s.erase(f);
-    for (auto it = s.begin(); it != s.end();)
-        it = (it->size() > 4 && it->compare(it->size() - 4, 4, ".png") == 0) ? s.erase(it)
-                                                                             : std::next(it);
+    for (const char* f : {"index.dbm", "kelp.dbm"}) s.erase(f);
     return s;
 }
-
 const std::set<std::string> WORKING = {"cryst.out", "magne.out", "refer.out"};
 
 struct Extraction {

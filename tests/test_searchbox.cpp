@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "search/class.h"
+#include "tests/support/screen.h"
 
 #include <cstring>
 #include <string>
@@ -23,15 +24,7 @@ void script_error(const char* msg)
 }
 
 struct Dialogs : ::testing::Test {
-    void SetUp() override
-    {
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
-        setfillstyle(1, 3);
-        bar(0, 0, getmaxx(), getmaxy());
-        platform_test_mouse(600, 400, 0);
-    }
+    void SetUp() override { open_cyan_screen(); }
     void TearDown() override { closegraph(); }
     // Runs `f` on the script's input; false when the script ran out first.
     template <class F> static bool on(const std::string& script, F f)

@@ -27,6 +27,19 @@ inline void open_desk(int desk = GREEN)
     bar(0, 0, getmaxx(), getmaxy());
 }
 
+// A fresh 640 x 480 screen in the program's cyan for the menus and dialogs,
+// which read the mouse driver themselves: the pointer parked at (600, 400),
+// no button down, the mouse object left alone.
+inline void open_cyan_screen()
+{
+    platform_test_reset();
+    int gd = VGA, gm = VGAHI;
+    initgraph(&gd, &gm, "");
+    setfillstyle(SOLID_FILL, CYAN);
+    bar(0, 0, getmaxx(), getmaxy());
+    platform_test_mouse(600, 400, 0);
+}
+
 // A fresh 640 x 480 screen for drawing tests, with the graphics driver
 // registered first as the program does.
 inline void open_screen()

@@ -1,5 +1,6 @@
 #include "tests/support/session.h"
 
+#include <dirent.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,6 +61,21 @@ std::string read_file(const std::string& path)
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+std::set<std::string> names_in(const std::string& dir)
+{
+    std::set<std::string> s;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* de = readdir(d)) {
+            std::string n = de->d_name;
+            if (n == "." || n == ".." || n.rfind("session.", 0) == 0) continue;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0) continue;
+            s.insert(n);
+        }
+        closedir(d);
+    }
+    return s;
 }
 
 bool file_exists(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ struct Shot {
 };
 
 Shot read_shot(const std::string& path);
+
+// The names of the files in `dir` besides a run's own (session.*) and its
+// screenshots (*.png).
+std::set<std::string> names_in(const std::string& dir);
 
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);

@@ -177,11 +177,27 @@ std::string field(const char* s, size_t width)
     return std::string(s, strnlen(s, width));
 }
 
+} // namespace
+
+bool make_dirs(const std::string& path)
+{
+    if (is_dir(path)) return true;
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_dirs(path.substr(0, slash))) return false;
+    return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && is_dir(path));
+}
+
+namespace {
+
 int usage()
 {
     std::fprintf(stderr, "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
                          "       dbm check SRC        check a source tree\n"
-                         "       dbm list INDEX       print an index file\n");
+                         "       dbm list INDEX       print an index file\n"
+                         "       dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
+                         "                            import magnetic CIF files into SRC\n"
+                         "       dbm import --mended FILE.mcif\n"
+                         "                            print a file as the importer reads it\n");
     return 2;
 }
 
@@ -263,8 +279,9 @@ int cmd_build(const std::string& src, const std::string& out)
 {
     std::vector<SrcCompound> cs;
     if (int r = load_and_check(src, cs)) return r;
-    if (!is_dir(out)) {
-        std::fprintf(stderr, "dbm: %s: not a directory\n", out.c_str());
+    if (!make_dirs(out)) {
+        std::fprintf(stderr, "dbm: %s: cannot make the directory: %s\n", out.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     if (!write_archive(out + "/kelp.dbm", cs) || !write_index(out + "/index.dbm", cs)) {

@@ -37,6 +37,8 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr);
 void check_members(const std::vector<SrcCompound>& cs, Problems& pr);
 
 rek make_record(const SrcCompound& c);
+// A directory and its missing parents, as mkdir -p.
+bool make_dirs(const std::string& path);
 // Member files of a compound that go into the archive, as (name, path).
 std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c);
 

@@ -30,6 +30,10 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -434,9 +438,19 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
         why = "cannot be read";
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = tolerant_text(buf.str(), path, st.warnings);
+    // Magnetic CIF files are a few kilobytes; a file of megabytes is no
+    // structure the readers could hold, and is refused before any work.
+    std::string raw;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        raw.append(chunk, size_t(in.gcount()));
+        if (raw.size() > MAX_FILE_BYTES) {
+            why = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) +
+                  " KB, no magnetic structure file is";
+            return false;
+        }
+    }
+    std::string text = tolerant_text(raw, path, st.warnings);
     gemmi::cif::Document doc;
     try {
         tao::pegtl::memory_input<> mi(text.data(), text.size(), path);
@@ -478,6 +492,13 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     }
     if (ops.empty()) {
         why = "no magnetic symmetry operations";
+        return false;
+    }
+    // Every position comes from an operation: more operations than the
+    // cell may hold atoms could give none but a refusal.
+    if (ops.size() * std::max<size_t>(cen.size(), 1) > MAX_OPERATIONS) {
+        why = std::to_string(ops.size() * std::max<size_t>(cen.size(), 1)) +
+              " symmetry operations, more than " + std::to_string(MAX_OPERATIONS);
         return false;
     }
     if (cen.empty()) cen.push_back(ssg ? "x1,x2,x3,x4,+1" : "x,y,z,+1");
@@ -524,6 +545,13 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     if (lab.empty() || fx.size() != lab.size() || fy.size() != lab.size() ||
         fz.size() != lab.size()) {
         why = "no atom sites";
+        return false;
+    }
+    // A site is at least one atom type: more sites than types the readers
+    // hold are refused before the cell is worked out.
+    if (lab.size() > MAX_DATA_TYPES) {
+        why =
+            std::to_string(lab.size()) + " atom types, more than " + std::to_string(MAX_DATA_TYPES);
         return false;
     }
     for (size_t i = 0; i < lab.size(); ++i) {
@@ -957,30 +985,37 @@ bool agrees(const Formula& f, const Formula& cell)
 } // namespace
 
 // The formula of the index: the file's sum formula when it agrees with the
-// cell's contents, else (with a warning) those contents; without a sum
-// formula, the entry's name when it agrees, else the contents.
+// cell's contents. Where they disagree, the entry's name ("0.286_Mn5Ge3")
+// decides: the one it agrees with is taken; without it, the contents. A
+// disagreement is warned of. Without a sum formula: the name when it
+// agrees with the contents, else the contents.
 Formula formula_parts(Structure& st)
 {
-    Formula cell = cell_contents(st), f;
+    Formula cell = cell_contents(st), f, named;
+    std::string n =
+        st.entry.substr(st.entry.find('_') == std::string::npos ? 0 : st.entry.find('_') + 1);
+    n = n.substr(0, n.find('-'));
+    std::string spaced;
+    for (size_t i = 0; i < n.size(); ++i) {
+        if (i && std::isupper((unsigned char)n[i])) spaced += ' ';
+        spaced += n[i];
+    }
+    if (!parse_formula(spaced, named)) named.clear();
     if (parse_formula(st.formula_sum, f)) {
         if (!agrees(f, cell)) {
+            std::string taken = "the contents taken";
+            if (!named.empty() && agrees(named, cell))
+                f = named, taken = "the entry's name " + n + " taken";
+            else if (!named.empty() && agrees(f, named))
+                taken = "the formula kept, as the entry's name " + n;
+            else
+                f = cell;
             st.warnings.push_back(st.path + ": formula sum '" + st.formula_sum +
                                   "' disagrees with the cell contents " + plain_formula(cell) +
-                                  ": the contents taken");
-            f = cell;
+                                  ": " + taken);
         }
     } else {
-        // The entry's name, such as "0.286_Mn5Ge3" or "0.65_Fe2O3-alpha".
-        f.clear();
-        std::string n =
-            st.entry.substr(st.entry.find('_') == std::string::npos ? 0 : st.entry.find('_') + 1);
-        n = n.substr(0, n.find('-'));
-        std::string spaced;
-        for (size_t i = 0; i < n.size(); ++i) {
-            if (i && std::isupper((unsigned char)n[i])) spaced += ' ';
-            spaced += n[i];
-        }
-        if (!parse_formula(spaced, f) || !agrees(f, cell)) f = cell;
+        f = !named.empty() && agrees(named, cell) ? named : cell;
     }
     // The element search takes the first occurrence of a symbol: one that
     // first occurs inside another symbol ("C" in "Co") goes to the front.
@@ -996,8 +1031,8 @@ Formula formula_parts(Structure& st)
     return f;
 }
 
-// The name of a formula in the 14 characters of the list, by the first
-// rule that fits:
+// The name of a formula in `width` characters (the list's 14, less a
+// mark), by the first rule that fits:
 //   1. symbols and counts with spaces, "Sr Zn2 Fe16 O27";
 //   2. without spaces, a count 1 written ("Sr1Zn2Fe16O27"), so the element
 //      search still finds each symbol before a digit;
@@ -1006,7 +1041,7 @@ Formula formula_parts(Structure& st)
 //   5. as 3, the 1s left out (the search then misses those symbols);
 //   6. as 4, the 1s left out;
 //   7. the name of 6 cut after the last whole symbol and count that fit.
-std::string formula_name(const Formula& f)
+std::string formula_name(const Formula& f, size_t width)
 {
     auto form = [&](bool spaced, int prec, bool ones) {
         std::string s;
@@ -1022,12 +1057,12 @@ std::string formula_name(const Formula& f)
     };
     for (std::string s : {form(true, 2, true), form(false, 2, true), form(false, 1, true),
                           form(false, 0, true), form(false, 1, false), form(false, 0, false)})
-        if (s.size() <= 14) return s;
+        if (s.size() <= width) return s;
     std::string s;
     for (auto& e : f) {
         std::string n = num_text(std::max(1.0, std::round(e.second)), 0);
         std::string piece = e.first + (n == "1" ? "" : n);
-        if (s.size() + piece.size() > 14) break;
+        if (s.size() + piece.size() > width) break;
         s += piece;
     }
     return s;
@@ -1038,7 +1073,7 @@ std::string formula_of(Structure& st, std::vector<std::string>& elems)
     if (st.formula.empty()) st.formula = formula_parts(st);
     elems.clear();
     for (auto& e : st.formula) elems.push_back(e.first);
-    return formula_name(st.formula);
+    return formula_name(st.formula, 14);
 }
 
 // The element search takes the first occurrence of a symbol and wants a
@@ -1070,28 +1105,42 @@ std::string pad(std::string s, size_t n)
     return s;
 }
 
+// Words into lines of at most `width`, the later lines indented; a word
+// longer than a line is cut. Linear in the text, however long its words.
 void wrap(std::vector<std::string>& out, const std::string& text, size_t width = 38,
           const std::string& indent = "  ")
 {
-    std::stringstream ss(text);
-    std::string w, line;
+    std::string line;
     bool first = true;
-    while (ss >> w) {
-        std::string cand = line.empty() ? (first ? "" : indent) + w : line + " " + w;
-        if (cand.size() > width && !line.empty()) {
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        while (i < n && std::isspace((unsigned char)text[i])) ++i;
+        size_t j = i;
+        while (j < n && !std::isspace((unsigned char)text[j])) ++j;
+        if (j == i) break;
+        size_t len = j - i;
+        if (!line.empty() && line.size() + 1 + len > width) {
             out.push_back(line);
+            line.clear();
             first = false;
-            line = indent + w;
+        }
+        if (line.empty()) {
+            line = first ? std::string() : indent;
+            // A word longer than a line: whole lines of it.
+            while (line.size() + (j - i) > width) {
+                size_t take = width - line.size();
+                out.push_back(line + text.substr(i, take));
+                i += take;
+                first = false;
+                line = indent;
+            }
+            line += text.substr(i, j - i);
         } else {
-            line = cand;
+            line += " " + text.substr(i, len);
         }
-        while (line.size() > width) { // a word longer than a line
-            out.push_back(line.substr(0, width));
-            first = false;
-            line = indent + line.substr(width);
-        }
+        i = j;
     }
-    if (!line.empty()) out.push_back(line);
+    if (!line.empty() && line != indent) out.push_back(line);
 }
 
 std::string system_word(const Structure& st)
@@ -1114,6 +1163,95 @@ std::string site_text(int mul, char letter)
 }
 
 } // namespace
+
+// What a signal must remove: the check folder with the compound being
+// written there, and a file being written under its temporary name. Plain
+// buffers, so that the handler needs no allocation.
+namespace {
+char g_check_dir[4096];
+char g_check_cif[64];
+char g_tmp_file[4200];
+
+void set_buf(char* buf, size_t n, const std::string& s)
+{
+    std::snprintf(buf, n, "%s", s.size() < n ? s.c_str() : "");
+}
+
+// Only unlink and rmdir, on fixed buffers: safe in a signal handler.
+void remove_debris()
+{
+    if (g_tmp_file[0]) unlink(g_tmp_file);
+    if (!g_check_dir[0]) return;
+    if (g_check_cif[0]) {
+        static const char* const suffixes[] = {".c0", ".ref", ".m1", ".m2", ".m3", ".m4",
+                                               ".m5", ".m6",  ".m7", ".m8", ".m9"};
+        for (const char* suf : suffixes) {
+            char p[4200];
+            size_t k = 0;
+            for (const char* q : {(const char*)g_check_dir, "/", (const char*)g_check_cif, suf})
+                for (; *q && k + 1 < sizeof p; ++q) p[k++] = *q;
+            p[k] = 0;
+            unlink(p);
+        }
+    }
+    char r[4200];
+    size_t k = 0;
+    for (const char* q : {(const char*)g_check_dir, "/record"})
+        for (; *q && k + 1 < sizeof r; ++q) r[k++] = *q;
+    r[k] = 0;
+    unlink(r);
+    rmdir(g_check_dir);
+}
+
+void on_signal(int sig)
+{
+    remove_debris();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+} // namespace
+
+void clean_on_exit(const std::string& check_dir)
+{
+    set_buf(g_check_dir, sizeof g_check_dir, check_dir);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) std::signal(sig, on_signal);
+    std::atexit(remove_debris);
+}
+
+void checking(const std::string& cif)
+{
+    set_buf(g_check_cif, sizeof g_check_cif, cif);
+}
+
+// The file written whole under a new temporary name beside it, then renamed
+// over `path`: a link there is replaced, never written through, and a
+// failed write leaves the old file.
+bool write_whole(const std::string& path, const std::string& text)
+{
+    std::string t = path + ".XXXXXX";
+    set_buf(g_tmp_file, sizeof g_tmp_file, t);
+    int fd = mkstemp(g_tmp_file);
+    if (fd < 0) {
+        g_tmp_file[0] = 0;
+        return false;
+    }
+    bool ok = fchmod(fd, 0644) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0)
+            ok = false;
+        else
+            done += size_t(w);
+    }
+    int e = errno;
+    if (::close(fd) != 0) ok = false, e = errno;
+    if (ok && std::rename(g_tmp_file, path.c_str()) != 0) ok = false, e = errno;
+    if (!ok) unlink(g_tmp_file);
+    g_tmp_file[0] = 0;
+    errno = e;
+    return ok;
+}
 
 std::string citation(const Structure& st)
 {
@@ -1138,14 +1276,13 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
     const Structure& s0 = *c.phases[0].st;
     std::vector<std::string> out;
     auto flush = [&](const std::string& path) {
-        FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) {
-            why = "cannot write " + path;
+        std::string text;
+        for (auto& l : out) text += l + "\n";
+        out.clear();
+        if (!write_whole(path, text)) {
+            why = "cannot write " + path + ": " + std::strerror(errno);
             return false;
         }
-        for (auto& l : out) std::fprintf(f, "%s\n", l.c_str());
-        std::fclose(f);
-        out.clear();
         return true;
     };
 
@@ -1716,7 +1853,7 @@ std::string normalised(const std::string& n)
 // Names and CIF names distinct after normalisation across every record, so
 // that each list entry opens its own compound: the first compound of a
 // formula keeps the plain name, the next ones are "NAME #2", "NAME #3", the
-// formula cut at a symbol where the mark would not fit.
+// formula shortened by its rule to leave the mark room.
 void finish(Compound& c, std::set<std::string>& used)
 {
     Structure& s0 = *c.phases[0].st;
@@ -1729,17 +1866,9 @@ void finish(Compound& c, std::set<std::string>& used)
         return t != c.cif && used.count(t);
     };
     for (int k = 2; taken(c.name); ++k) {
-        std::string mark = "#" + std::to_string(k);
-        std::string b = base;
-        if (b.size() + 1 + mark.size() <= 14) {
-            c.name = b + " " + mark;
-            continue;
-        }
-        size_t keep = 14 - mark.size();
-        while (keep > 1 && (keep >= b.size() || !std::isupper((unsigned char)b[keep]))) --keep;
-        b = b.substr(0, keep);
-        while (!b.empty() && b.back() == ' ') b.pop_back();
-        c.name = b + mark;
+        // The mark takes its room from the formula, shortened by its rule.
+        std::string mark = " #" + std::to_string(k);
+        c.name = formula_name(s0.formula, 14 - mark.size()) + mark;
     }
     used.insert(normalised(c.name));
     c.nelem = int(elems.size());
@@ -1780,6 +1909,118 @@ struct Refusal {
     std::string file, why;
 };
 
+// A reason with its numbers and names taken out: "N atom types, more than N".
+std::string reason_kind(const std::string& why)
+{
+    std::string k = why.substr(0, why.find(':'));
+    std::string out;
+    for (size_t i = 0; i < k.size(); ++i) {
+        if (std::isdigit((unsigned char)k[i])) {
+            while (i + 1 < k.size() && (std::isdigit((unsigned char)k[i + 1]) || k[i + 1] == '.'))
+                ++i;
+            out += 'N';
+        } else {
+            out += k[i];
+        }
+    }
+    // Site labels ("of Fe1", "of O12_2") name no kind either.
+    std::string r;
+    std::stringstream ss(out);
+    std::string w, prev;
+    while (ss >> w) {
+        if (prev == "of" && std::isupper((unsigned char)w[0]) && w.find('N') != std::string::npos)
+            w = "SITE";
+        r += (r.empty() ? "" : " ") + w;
+        prev = w;
+    }
+    return r;
+}
+
+// The .mcif files of a folder and its subfolders, in name order.
+void mcif_files_in(const std::string& dir, std::vector<std::string>& out)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* de = readdir(d)) {
+            std::string n = de->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        std::string p = dir + "/" + n;
+        struct stat sb;
+        if (stat(p.c_str(), &sb) != 0) continue;
+        if (S_ISDIR(sb.st_mode))
+            mcif_files_in(p, out);
+        else if (S_ISREG(sb.st_mode) && n.size() > 5 && n.compare(n.size() - 5, 5, ".mcif") == 0)
+            out.push_back(p);
+    }
+}
+
+// Check folders of earlier imports: ".import-check" and ".import-check-*".
+void remove_stale_checks(const std::string& src)
+{
+    DIR* d = opendir(src.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* de = readdir(d)) {
+        std::string n = de->d_name;
+        if (n.compare(0, 13, ".import-check") == 0) stale.push_back(src + "/" + n);
+    }
+    closedir(d);
+    for (const std::string& s : stale) {
+        if (DIR* e = opendir(s.c_str())) {
+            while (dirent* de = readdir(e)) {
+                std::string n = de->d_name;
+                if (n != "." && n != "..") unlink((s + "/" + n).c_str());
+            }
+            closedir(e);
+        }
+        rmdir(s.c_str());
+    }
+}
+
+// On a terminal: a bar with the count and the file at hand, on one line
+// of standard error; messages print above it.
+class Progress {
+public:
+    explicit Progress(size_t total) : total_(total), tty_(isatty(2) != 0) {}
+    void step(const std::string& file)
+    {
+        ++n_;
+        if (!tty_) return;
+        file_ = file.substr(file.find_last_of('/') + 1);
+        draw();
+    }
+    void say(const std::string& msg)
+    {
+        if (tty_) std::fprintf(stderr, "\r\033[K");
+        std::fprintf(stderr, "%s\n", msg.c_str());
+        if (tty_) draw();
+    }
+    void done()
+    {
+        if (tty_) std::fprintf(stderr, "\r\033[K");
+        tty_ = false;
+    }
+
+private:
+    void draw()
+    {
+        const int width = 30;
+        int full = total_ ? int(width * n_ / total_) : width;
+        std::string bar(size_t(full), '#');
+        bar.resize(width, '.');
+        std::fprintf(stderr, "\r\033[K[%s] %zu/%zu %.40s", bar.c_str(), n_, total_, file_.c_str());
+        std::fflush(stderr);
+    }
+    size_t total_, n_ = 0;
+    bool tty_;
+    std::string file_;
+};
+
 } // namespace
 
 int dbm_import(int argc, char** argv)
@@ -1800,24 +2041,37 @@ int dbm_import(int argc, char** argv)
         std::fwrite(t.data(), 1, t.size(), stdout);
         return std::ferror(stdout) ? 1 : 0;
     }
-    std::vector<std::string> files;
+    std::vector<std::string> args;
     std::string refused_path;
     for (int i = 1; i < argc; ++i) {
-        std::string s = argv[i];
-        if (s == "--refused" && i + 1 < argc)
+        std::string arg = argv[i];
+        if (arg == "--refused" && i + 1 < argc)
             refused_path = argv[++i];
         else
-            files.push_back(s);
+            args.push_back(arg);
     }
-    if (files.size() < 2) {
-        std::fprintf(stderr, "usage: dbm import [--refused LIST.md] FILE.mcif... SRC\n");
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
+                             "       dbm import --mended FILE.mcif\n");
         return 2;
     }
-    std::string src = files.back();
-    files.pop_back();
-    struct stat sb;
-    if (stat(src.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) {
-        std::fprintf(stderr, "dbm import: %s is not a directory\n", src.c_str());
+    std::string src = args.back();
+    args.pop_back();
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        struct stat ab;
+        if (stat(arg.c_str(), &ab) == 0 && S_ISDIR(ab.st_mode)) {
+            size_t before = files.size();
+            mcif_files_in(arg, files);
+            if (files.size() == before)
+                std::fprintf(stderr, "dbm import: no .mcif file in %s\n", arg.c_str());
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (!make_dirs(src)) {
+        std::fprintf(stderr, "dbm import: cannot make the folder %s: %s\n", src.c_str(),
+                     std::strerror(errno));
         return 2;
     }
 
@@ -1832,15 +2086,28 @@ int dbm_import(int argc, char** argv)
         Problems pr;
         for (auto& e : read_source(src, pr)) existing[e.cif] = e.dir;
     }
-    std::string tmp = src + "/.import-check";
-    mkdir(tmp.c_str(), 0777);
+    // The check folder is the import's own; one an import killed before
+    // these clean-ups existed is removed.
+    remove_stale_checks(src);
+    std::string tmp = src + "/.import-check-XXXXXX";
+    std::vector<char> tb(tmp.begin(), tmp.end());
+    tb.push_back(0);
+    if (!mkdtemp(tb.data())) {
+        std::fprintf(stderr, "dbm import: cannot make a check folder in %s: %s\n", src.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    tmp = tb.data();
+    clean_on_exit(tmp);
+    Progress progress(files.size());
 
     // Each file alone first: read, generate, write and read back.
     for (const std::string& f : files) {
+        progress.step(f);
         auto st = std::make_unique<Structure>();
         std::string why;
         bool good = read_file(f, *st, why) && prepare(*st, why);
-        for (const std::string& w : st->warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+        for (const std::string& w : st->warnings) progress.say("warning: " + w);
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));
@@ -1848,6 +2115,7 @@ int dbm_import(int argc, char** argv)
             std::set<std::string> scratch;
             finish(c, scratch);
             name_sites(c);
+            checking(c.cif);
             good = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
                    verify(c, tmp, why);
             clear_dir(tmp, c.cif);
@@ -1855,11 +2123,12 @@ int dbm_import(int argc, char** argv)
         }
         if (!good) {
             refused.push_back({f, why});
-            std::fprintf(stderr, "refused %s: %s\n", f.c_str(), why.c_str());
+            progress.say("refused " + f + ": " + why);
             continue;
         }
         ok.push_back(std::move(st));
     }
+    progress.done();
 
     // Group by formula and cell.
     std::vector<Compound> comps;
@@ -1897,6 +2166,7 @@ int dbm_import(int argc, char** argv)
         std::set<std::string> scratch;
         finish(c, scratch);
         name_sites(c);
+        checking(c.cif);
         bool fine = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
                     verify(c, tmp, why);
         clear_dir(tmp, c.cif);
@@ -1964,21 +2234,37 @@ int dbm_import(int argc, char** argv)
     rmdir(tmp.c_str());
 
     if (!refused_path.empty()) {
-        FILE* f = std::fopen(refused_path.c_str(), "w");
-        if (f) {
-            std::fprintf(f, "# Refused mCIF files\n\n");
-            std::fprintf(
-                f, "Files that `dbm import` did not import, and why: the data grammar or the\n"
-                   "readers' tables cannot hold them, so they are left out rather than imported\n"
-                   "wrong.\n\n");
-            std::fprintf(f, "| file | reason |\n|---|---|\n");
-            for (auto& r : refused)
-                std::fprintf(f, "| %s | %s |\n",
-                             r.file.substr(r.file.find_last_of('/') + 1).c_str(), r.why.c_str());
-            if (refused.empty()) std::fprintf(f, "| (none) | |\n");
-            std::fclose(f);
-        }
+        std::string t = "# Refused mCIF files\n\n"
+                        "Files that `dbm import` did not import, and why: the data grammar or the\n"
+                        "readers' tables cannot hold them, so they are left out rather than "
+                        "imported\nwrong.\n\n| file | reason |\n|---|---|\n";
+        for (auto& r : refused)
+            t += "| " + r.file.substr(r.file.find_last_of('/') + 1) + " | " + r.why + " |\n";
+        if (refused.empty()) t += "| (none) | |\n";
+        if (!write_whole(refused_path, t))
+            std::fprintf(stderr, "dbm import: cannot write %s: %s\n", refused_path.c_str(),
+                         std::strerror(errno));
     }
     std::printf("%d compounds written, %zu files refused\n", written, refused.size());
+    // The summary: how many imported, and the refusals by reason (numbers
+    // in a reason make no reason of their own).
+    std::map<std::string, int> by;
+    for (auto& r : refused) by[reason_kind(r.why)]++;
+    std::vector<std::pair<int, std::string>> rows;
+    for (auto& b : by) rows.emplace_back(-b.second, b.first);
+    std::sort(rows.begin(), rows.end());
+    size_t total = files.size();
+    auto share = [&](size_t n) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%5.1f %%", total ? 100.0 * double(n) / double(total) : 0.0);
+        return std::string(b);
+    };
+    std::printf("\n| outcome | files | share |\n|---|---:|---:|\n");
+    std::printf("| imported | %zu | %s |\n", total - refused.size(),
+                share(total - refused.size()).c_str());
+    for (auto& r : rows)
+        std::printf("| refused: %s | %d | %s |\n", r.second.c_str(), -r.first,
+                    share(size_t(-r.first)).c_str());
+    std::printf("| all | %zu | |\n", total);
     return refused.empty() ? 0 : 1;
 }

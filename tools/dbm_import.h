@@ -9,6 +9,10 @@
 
 namespace mcif {
 
+// Bounds on what a file may ask for, checked before the work they would cost.
+const size_t MAX_FILE_BYTES = 1024 * 1024;
+const size_t MAX_OPERATIONS = 4096; // operations times centrings
+
 using Vec = std::array<double, 3>;
 
 // One operation of the magnetic group (centring included): x' = R x + t,
@@ -92,11 +96,17 @@ std::vector<Site> split_site(const Site& s, size_t most);
 bool classify(Structure& st, std::string& why);
 Formula cell_contents(const Structure& st);
 Formula formula_parts(Structure& st);
-std::string formula_name(const Formula& f);
+std::string formula_name(const Formula& f, size_t width);
 std::string formula_of(Structure& st, std::vector<std::string>& elems);
 bool elem_found(const std::string& name, const std::string& e);
 std::string citation(const Structure& st);
 bool write_compound(const Compound& c, const std::string& dir, std::string& why);
+// The check folder and the files in writing are removed on every exit,
+// signals included; `checking` names the compound being checked there.
+void clean_on_exit(const std::string& check_dir);
+void checking(const std::string& cif);
+// Written to a new temporary name beside `path` and renamed over it.
+bool write_whole(const std::string& path, const std::string& text);
 bool verify(const Compound& c, const std::string& dir, std::string& why);
 
 } // namespace mcif

@@ -9,6 +9,7 @@
 
 #include <gemmi/numb.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -87,24 +88,33 @@ struct Tok {
     char quote = 0; // ' or " when quoted
 };
 
+// A number, perhaps mistyped: digits, signs, points and an exponent, then
+// perhaps an uncertainty in brackets, itself perhaps mistyped ("(I)").
 bool numberish(const std::string& t)
 {
     if (t.empty() ||
         !(std::isdigit((unsigned char)t[0]) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
         return false;
+    size_t br = t.find('(');
     bool digit = false;
-    for (char c : t) {
-        if (std::isdigit((unsigned char)c)) digit = true;
-        if (!std::strchr("0123456789.()+-eE", c)) return false;
+    for (size_t i = 0; i < std::min(br, t.size()); ++i) {
+        if (std::isdigit((unsigned char)t[i])) digit = true;
+        if (!std::strchr("0123456789.+-eE", t[i])) return false;
     }
+    if (br == std::string::npos) return digit;
+    std::string unc = t.substr(br + 1);
+    if (unc.size() > 7) return false;
+    for (char c : unc)
+        if (!std::isalnum((unsigned char)c) && !std::strchr(".()", c)) return false;
     return digit;
 }
 
 } // namespace
 
 // A number mistyped in a way that leaves its value plain: "2.68(1).",
-// "-1.6(1.3)", "5..88848(6)", "7.121(8". The uncertainty is not used, so it
-// is dropped with the mistake. Empty when the text cannot be mended.
+// "-1.6(1.3)", "5..88848(6)", "7.121(8", "7.23(I)". The uncertainty is not
+// used, so it is dropped with the mistake. Empty when the text cannot be
+// mended.
 std::string mended_number(const std::string& t)
 {
     if (!numberish(t) || !std::isnan(gemmi::cif::as_number(t))) return "";

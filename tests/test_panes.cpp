@@ -113,6 +113,30 @@ TEST(Panes, HoldingTheButtonInAZoneScrollsOnToTheEndAndBack)
     EXPECT_TRUE(same(back, top, TX1, TY1, TX2, TY2));
 }
 
+// Held in the bottom zone, the pane scrolls at the repeat pace: ten lines at
+// the press, ten more 5 ticks later, then ten a tick; a 120 ms click (about
+// 2 ticks) scrolls ten lines. The view after holding is the view after as
+// many Down keys.
+TEST(Panes, AHeldZoneScrollsAtTheRepeatPace)
+{
+    struct Case {
+        int hold_ticks, steps;
+    } cases[] = {{2, 1}, {4, 1}, {5, 2}, {8, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold_ticks);
+        std::string keys;
+        for (int i = 0; i < c.steps; i++) keys += "key Down\n";
+        Outcome held = run("paneshold", {{"cryst.out", numbered(0, 200)}},
+                           std::string(CRYST_TEXT) + "move 150 400\npress\nwait " +
+                               std::to_string(c.hold_ticks) + "\nrelease\nwait 2\nshot held.png\n");
+        Outcome by_keys = run("paneskeys", {{"cryst.out", numbered(0, 200)}},
+                              std::string(CRYST_TEXT) + keys + "wait 2\nshot keys.png\n");
+        Shot h = held.shot("held.png"), k = by_keys.shot("keys.png");
+        ASSERT_TRUE(h.ok() && k.ok()) << held.s.err << by_keys.s.err;
+        EXPECT_TRUE(same(h, k, TX1, TY1, TX2, TY2));
+    }
+}
+
 TEST(Panes, FortyThreeLinesDoNotScroll)
 {
     // A final line feed starts one more, empty, line.

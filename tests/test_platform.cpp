@@ -73,6 +73,41 @@ TEST_F(Platform, PollsLetVirtualTimePassAndDelayWaitsItsMilliseconds)
     EXPECT_EQ(bios_ticks(), 527); // 1.501 s
 }
 
+// The one wait of the polling loops: up to its tick, or until input; after
+// input it returns once at once, so the loop takes one more look.
+TEST_F(Platform, AWaitEndsAtItsTickOrAtInput)
+{
+    platform_test_set_ticks(800);
+    platform_test_advance_ms(20); // inside tick 800
+    // The test's own controls count as input: this wait returns at once.
+    platform_wait(5);
+    int32_t t0 = bios_ticks();
+    EXPECT_EQ(t0, 800);
+    EXPECT_EQ(bios_ticks(), t0) << "reading the tick count lets no time pass";
+    platform_wait(5);
+    EXPECT_EQ(bios_ticks(), t0 + 5);
+    platform_wait(1);
+    EXPECT_EQ(bios_ticks(), t0 + 6);
+
+    // A key pushed now: the next wait returns at once, the one after waits.
+    platform_test_key('a');
+    platform_wait(5);
+    EXPECT_EQ(bios_ticks(), t0 + 6);
+    platform_wait(2);
+    EXPECT_EQ(bios_ticks(), t0 + 8);
+    EXPECT_EQ(getch(), 'a');
+
+    // A scripted key 3 ticks on ends a wait with no deadline then.
+    platform_test_script("wait 3\nkey b\nwait 50\n", on_end, on_error);
+    platform_wait(0);
+    platform_wait(0);
+    EXPECT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'b');
+    int32_t t = bios_ticks();
+    EXPECT_GE(t, t0 + 10);
+    EXPECT_LE(t, t0 + 12);
+}
+
 // --- Keyboard ---------------------------------------------------------------
 
 TEST_F(Platform, KeysComeAsCharactersOrAZeroAndTheScanCode)

@@ -6,6 +6,7 @@
 #include "tests/support/source_tree.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,35 @@ TEST(Waits, EscTwentyTicksAfterBrowseOfFiveThousandRecordsClosesTheList)
     EXPECT_NE(main.at(300, 230), WHITE);
     for (int y = 14; y < 480; y += 7)
         for (int x = 0; x < 640; x += 5) ASSERT_EQ(after.at(x, y), main.at(x, y)) << x << "," << y;
+}
+
+// The text field's cursor in the real program (Search / Compound) turns
+// every 3 ticks while the field waits for a key: ten turns in 30 ticks.
+// (The script's shots drift a little against the ticks, so one gap may
+// read as 2 or 4.)
+TEST(Waits, TheFieldCursorBlinksEveryThreeTicks)
+{
+    std::string dir = index_dir("wblink", 29);
+    const int shots = 31;
+    std::string script = START + "key Alt+S\nkey c\nwait 2\n";
+    for (int i = 0; i < shots; i++) script += "shot b" + std::to_string(i) + ".png\nwait 1\n";
+    RunResult s = run_script(dir, script);
+    EXPECT_EQ(s.status, 2) << s.err;
+    // The cursor line at x 237 of the field at (238, 226).
+    std::vector<bool> on;
+    for (int i = 0; i < shots; i++) {
+        Shot b = read_shot(dir + "/b" + std::to_string(i) + ".png");
+        ASSERT_TRUE(b.ok()) << i;
+        on.push_back(b.at(237, 226) == BLACK);
+    }
+    std::vector<int> turns;
+    for (int i = 1; i < shots; i++)
+        if (on[i] != on[i - 1]) turns.push_back(i);
+    EXPECT_NEAR((double)turns.size(), 10, 1);
+    for (size_t t = 1; t < turns.size(); t++) {
+        EXPECT_GE(turns[t] - turns[t - 1], 2) << t;
+        EXPECT_LE(turns[t] - turns[t - 1], 4) << t;
+    }
 }
 
 } // namespace

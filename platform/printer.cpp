@@ -236,13 +236,29 @@ int spooler_status()
     return g_spooler.status;
 }
 
+// Why there is nowhere to print, when that is so: no printer state to wait
+// out but a setting to make. Empty when there is a destination.
+std::string g_missing;
+
 int ask_spooler()
 {
-    if (!find_on_path("lp") || !find_on_path("lpstat")) return ST_OFF;
+    g_missing.clear();
+    if (!find_on_path("lp") || !find_on_path("lpstat")) {
+        g_missing = "KORVELIN_PRINTER is not set and there is no print spooler "
+                    "(CUPS's lp and lpstat are not on PATH)";
+        return ST_OFF;
+    }
     std::string dest = spooler_destination();
-    if (dest.empty()) return ST_OFF;
+    if (dest.empty()) {
+        g_missing = "the print spooler has no default destination (set LPDEST or PRINTER, "
+                    "choose one with lpoptions -d, or set KORVELIN_PRINTER to a file)";
+        return ST_OFF;
+    }
     std::string out;
-    if (capture({"lpstat", "-p", dest}, &out) != 0) return ST_OFF;
+    if (capture({"lpstat", "-p", dest}, &out) != 0) {
+        g_missing = "the print spooler has no destination \"" + dest + "\" (or is not running)";
+        return ST_OFF;
+    }
     if (out.find("disabled") != std::string::npos) return ST_OFFLINE;
     return ST_READY;
 }
@@ -255,14 +271,25 @@ const char* device_path()
 
 int device_status(const char* path)
 {
+    g_missing.clear();
+    auto missing = [path](const char* why) {
+        g_missing = std::string("KORVELIN_PRINTER names ") + path + ", " + why;
+        return ST_OFF;
+    };
     struct stat st;
-    if (stat(path, &st) == 0)
-        return access(path, W_OK) == 0 && !S_ISDIR(st.st_mode) ? ST_READY : ST_OFF;
+    if (stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return missing("a directory");
+        if (access(path, W_OK) != 0) return missing(strerror(errno));
+        return ST_READY;
+    }
     // Not there yet: a file that can be created counts as ready.
     std::string dir(path);
     size_t slash = dir.rfind('/');
     dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
-    return access(dir.c_str(), W_OK) == 0 ? ST_READY : ST_OFF;
+    if (access(dir.c_str(), W_OK) != 0)
+        return missing(
+            (std::string("which cannot be made: ") + dir + ": " + strerror(errno)).c_str());
+    return ST_READY;
 }
 
 // --- The job stream ---------------------------------------------------------------
@@ -321,6 +348,13 @@ bool open_job()
 }
 
 } // namespace
+
+const char* printer_missing()
+{
+    printer_status(0);
+    if (!g_script.items.empty()) return nullptr; // scripted states are real ones
+    return g_missing.empty() ? nullptr : g_missing.c_str();
+}
 
 int printer_status(int lpt)
 {

@@ -33,6 +33,11 @@
 // Status of printer `lpt` (0 = the first port; the others report 0x30).
 int printer_status(int lpt);
 
+// Why there is nowhere to print (no spooler, no destination, a device that
+// cannot be written), or nullptr when there is a destination, ready or not.
+// Such an "off" is no printer state to wait out.
+const char* printer_missing();
+
 // The job stream. The first write of a job opens it (the file, or a new lp
 // process); writes are untranslated. Each returns 1, or 0 when the bytes
 // could not be delivered.

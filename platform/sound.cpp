@@ -1,6 +1,7 @@
 // The PC speaker: a square wave through the window's audio device; silent
 // (but recorded) when headless or scripted.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -44,8 +45,28 @@ void fill(void*, Uint8* stream, int len)
     }
 }
 
+// The ALSA library, which SDL loads for its ALSA driver, prints its errors
+// on stderr (eight lines on a machine without a sound card). It is the
+// same library SDL gets: its handler, set here to one that says nothing,
+// holds for SDL's calls too. Without the library there is nothing to quiet.
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (set) set(alsa_quiet);
+}
+
 void open_audio()
 {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audio_failed = true;
         return;

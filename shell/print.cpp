@@ -19,6 +19,12 @@ enum { READY = 0x90, FIRST_DIALOG_AFTER = 20, RETRY_CREDIT = 8 };
 int wait_ready(int& k)
 {
     while (prnstat(0) != READY) {
+        if (const char* why = printer_missing()) {
+            // Nowhere to print: asked at once, the cause on stderr.
+            fprintf(stderr, "korvelin: cannot print: %s\n", why);
+            if (p_error(prnstat(0)) == 0) return 0;
+            continue;
+        }
         k++;
         delay(1000);
         if (k > FIRST_DIALOG_AFTER) {

@@ -462,3 +462,41 @@ TEST(Print, PicturePaneIsNotPrintedTheTextPaneIs)
 }
 
 } // namespace
+
+// Nowhere to print (no spooler, a spooler without a default destination, a
+// device that cannot be written): no waiting for a printer to come on, the
+// printer dialog at once, and the cause on stderr.
+TEST(Print, NowhereToPrintAsksAtOnceAndSaysWhyOnStandardError)
+{
+    const std::string saved_path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+    const std::string no_spooler = make_temp_dir("nospooler");
+    const std::string spooler = fake_spooler(false);
+    setenv("PATH", saved_path.c_str(), 1);
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {{{"KORVELIN_PRINTER", ""}, {"PATH", no_spooler}}, "there is no print spooler"},
+        {{{"KORVELIN_PRINTER", ""},
+          {"LPDEST", ""},
+          {"PRINTER", ""},
+          {"PATH", spooler + ":/usr/bin:/bin"}},
+         "the print spooler has no default destination"},
+        {{{"KORVELIN_PRINTER", no_spooler}},
+         "KORVELIN_PRINTER names " + no_spooler + ", a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        std::string dir = make_temp_dir("print-nowhere");
+        make_database(dir, "one\n");
+        RunResult s =
+            run_script(dir, std::string(SEARCH_AND_PRINT) + "wait 5\nshot at_once.png\n", c.env);
+        EXPECT_EQ(s.status, 2) << s.err;
+        Shot shot = read_shot(dir + "/at_once.png");
+        EXPECT_TRUE(printer_icon(shot));
+        EXPECT_TRUE(message_reads(shot, "Printer is off"));
+        EXPECT_EQ(s.err.find("korvelin: cannot print: "), 0u) << s.err;
+        EXPECT_NE(s.err.find(c.cause), std::string::npos) << s.err;
+    }
+}

@@ -63,8 +63,7 @@ fresh_dir
 cd "$work/run"
 KORVELIN_VIDEO=sdl "$bin" >/dev/null 2>"$work/err" &
 prog=$!
-win=""
-for i in $(seq 100); do win=$(xdotool search --name KORVELIN 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.1; done
+wait_for_window
 [ -n "$win" ] || { echo "no window"; exit 1; }
 sleep 3
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"

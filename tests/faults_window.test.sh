@@ -25,8 +25,7 @@ for dialog in browse element help; do
     rm -f cryst.out magne.out refer.out
     ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl "$bin" >"$work/out" 2>"$work/err" &
     prog=$!
-    win=""
-    for i in $(seq 100); do win=$(xdotool search --name KORVELIN 2>/dev/null | head -1); [ -n "$win" ] && break; sleep 0.1; done
+    wait_for_window
     [ -n "$win" ] || fail "no KORVELIN window"
     sleep 2.5
     xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"

@@ -58,6 +58,21 @@ protected:
         EXPECT_EQ(lb->tracklist(), 1);
     }
 
+    // Holds the button at (x, y) for `ticks`, after the script's `lead`: one
+    // poll of the list, which goes on scrolling while the button is held.
+    void hold(int x, int y, int ticks, const char* lead = "")
+    {
+        char s[160];
+        snprintf(s, sizeof s, "%smove %d %d\npress\nwait %d\nrelease\nwait 20\n", lead, x, y,
+                 ticks);
+        platform_test_script(s, script_end, script_error);
+        try {
+            while (!the_mouse.LBP()) platform_wait(0);
+            lb->tracklist();
+        } catch (const std::runtime_error&) {
+        }
+    }
+
     // Calls tracklist until it reports something handled or the script has
     // had its say.
     int poll_until_handled(int limit = 5000)
@@ -381,17 +396,8 @@ TEST_F(Listbox, HoldingBelowTheRowsScrollsAtTheRepeatPaceToTheEnd)
         // Inside the frame, under the rows, above the paging buttons.
         int px = LX + 20, py = LY + 13 * 3 + 14;
         ASSERT_LT(py, lb->pup->Gety());
-        char s[160];
         // Long enough after the last case's press to be no double click.
-        snprintf(s, sizeof s, "wait 10\nmove %d %d\npress\nwait %d\nrelease\nwait 20\n", px, py,
-                 c.hold_ticks);
-        platform_test_script(s, script_end, script_error);
-        try {
-            while (!the_mouse.LBP()) platform_wait(0);
-            // One poll keeps scrolling for as long as the button is held.
-            lb->tracklist();
-        } catch (const std::runtime_error&) {
-        }
+        hold(px, py, c.hold_ticks, "wait 10\n");
         EXPECT_FALSE(the_mouse.LBP());
         EXPECT_EQ(lb->index_at_top, c.top);
         EXPECT_EQ(lb->is_current_index(), c.top + 2);
@@ -553,15 +559,7 @@ TEST_F(PagingButtons, HoldingAboveTheRowsScrollsAtTheRepeatPaceToTheTop)
         SetUp();
         ASSERT_EQ(lb->index_at_top, 4);
         // Inside the frame, above the rows' rectangle.
-        char s[160];
-        snprintf(s, sizeof s, "move %d %d\npress\nwait %d\nrelease\nwait 20\n", LX + 30, LY + 5,
-                 c.hold_ticks);
-        platform_test_script(s, script_end, script_error);
-        try {
-            while (!the_mouse.LBP()) platform_wait(0);
-            lb->tracklist();
-        } catch (const std::runtime_error&) {
-        }
+        hold(LX + 30, LY + 5, c.hold_ticks);
         EXPECT_FALSE(the_mouse.LBP());
         EXPECT_EQ(lb->index_at_top, c.top);
         EXPECT_EQ(lb->is_current_index(), c.top);

@@ -15,15 +15,10 @@ cd "$work"
 printf 'wait 40\nmove 150 200\nshot raster.png\nwait 100\n' >script
 KORVELIN_VIDEO=sdl KORVELIN_SCRIPT=script "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
-win=""
-for i in $(seq 100); do
-  win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
-  [ -n "$win" ] && break; sleep 0.1
-done
+wait_for_window
 [ -n "$win" ] || { echo "FAIL: no KORVELIN window"; cat "$work/err"; exit 1; }
 sleep 4.5
-geom=$(xwininfo -id "$win")
-w=$(echo "$geom" | awk '/Width:/{print $2}'); h=$(echo "$geom" | awk '/Height:/{print $2}')
+window_size "$win"
 xwd -id "$win" -silent >"$work/win.xwd" || { echo "FAIL: xwd"; exit 1; }
 px() { echo "$(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; }
 # The arrow's tip (hot spot 2, 1 of its 16 x 16 picture) is white, the pixel

@@ -16,15 +16,10 @@ cd "$work"
 # to the end; leaks of our own code are caught by the headless tests.
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
-win=""
-for i in $(seq 100); do
-  win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
-  [ -n "$win" ] && break; sleep 0.1
-done
+wait_for_window
 [ -n "$win" ] || { echo "FAIL: no KORVELIN window"; cat "$work/err"; exit 1; }
 sleep 3   # the About box stands 1.5 s
-geom=$(xwininfo -id "$win")
-w=$(echo "$geom" | awk '/Width:/{print $2}'); h=$(echo "$geom" | awk '/Height:/{print $2}')
+window_size "$win"
 echo "window $win is ${w}x${h}"
 [ $((w * 3)) -eq $((h * 4)) ] || { echo "FAIL: the window is not 4:3"; exit 1; }
 xwd -id "$win" -silent >"$work/win.xwd" || { echo "FAIL: xwd"; exit 1; }

@@ -23,14 +23,9 @@ fail() { echo "FAIL: $*"; [ -n "${XSESSION_KEEP:-}" ] && cp "$work/win.xwd" "$XS
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl KORVELIN_PRINTER="$work/printed" \
     "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
-win=""
-for i in $(seq 100); do
-    win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
-    [ -n "$win" ] && break; sleep 0.1
-done
+wait_for_window
 [ -n "$win" ] || fail "no KORVELIN window"
-geom=$(xwininfo -id "$win")
-w=$(echo "$geom" | awk '/Width:/{print $2}'); h=$(echo "$geom" | awk '/Height:/{print $2}')
+window_size "$win"
 sleep 2.5   # the About box stands 1.5 s
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 0.3

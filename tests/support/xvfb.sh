@@ -1,7 +1,8 @@
 # Sourced by the window tests and benchmarks: starts a private Xvfb on a
 # display number that the server itself picks (-displayfd), so runs in
 # parallel never race for the same number, and exports DISPLAY once the
-# server answers. Sets $xvfb to its pid. Needs $work for its log.
+# server answers. Sets $xvfb to its pid. Needs $work for its log. Then
+# helpers to find the program's window and its size.
 start_xvfb()
 {
     local fdfile="$work/xvfb.display"
@@ -17,4 +18,27 @@ start_xvfb()
     export DISPLAY=$disp
     for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; xwininfo -root >/dev/null 2>&1 && return 0; sleep 0.1; done
     return 0
+}
+
+# Waits up to 10 s for the program's window to appear; sets $win, and
+# returns 1 when none came.
+wait_for_window()
+{
+    win=""
+    local i
+    for i in $(seq 100); do
+        win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
+        [ -n "$win" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The size of window $1 on the screen: sets $w and $h.
+window_size()
+{
+    local geom
+    geom=$(xwininfo -id "$1")
+    w=$(echo "$geom" | awk '/Width:/{print $2}')
+    h=$(echo "$geom" | awk '/Height:/{print $2}')
 }

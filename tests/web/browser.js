@@ -1,7 +1,8 @@
 // The page in a real browser (Debian's chromium, headless, driven through
 // playwright-core): a walk through the program by keys, each screen checked
 // pixel for pixel against the native program's screenshot for the same keys,
-// a dump downloaded and compared byte for byte, and File / Exit.
+// a printout and a dump downloaded and compared byte for byte, and File /
+// Exit.
 //
 //   node browser.js SITE_DIR REF_DIR
 //   node browser.js --script      the walk as a script for the native program
@@ -28,6 +29,9 @@ const WALK = [
     {keys: ['Enter'], shot: 'result', what: 'the compounds with Fe'},
     {keys: ['Enter'], shot: 'phases', what: 'the phases of the first compound'},
     {keys: ['Enter'], shot: 'texts', what: 'both text panes'},
+    {keys: ['Alt+KeyF'], shot: 'file-menu', what: 'the File menu'},
+    {keys: ['KeyP'], shot: 'print-ask', what: 'File / Print asks'},
+    {keys: ['Enter'], shot: 'printed', what: 'File / Print done'},
     {keys: ['Tab'], shot: 'pane-2', what: 'pane 2 active'},
     {keys: ['Alt+KeyW'], shot: 'window-menu', what: 'the Window menu'},
     {keys: ['KeyS'], shot: 'crystal', what: 'the crystal viewer'},
@@ -180,8 +184,19 @@ async function main() {
                     await page.screenshot({path: process.env.KORVELIN_WEB_PAGE_SHOT});
             }
         };
+        const printed = WALK.findIndex((x) => x.shot === 'printed') + 1;
+        await walk(WALK.slice(0, printed));
+        // No spooler in a page: the printout is offered as a download.
+        const printout = await download(page, 'korvelin-print.txt');
+        if (!printout.equals(fs.readFileSync(path.join(ref, 'printout'))))
+            fail(`the printout (${printout.length} bytes) differs from the native one`);
+        else
+            console.log('ok: the printout offered for download equals the native one, byte for byte');
+        await page.focus('#screen');
+        await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+
         const dumped = WALK.findIndex((x) => x.shot === 'crystal-dumped') + 1;
-        await walk(WALK.slice(0, dumped));
+        await walk(WALK.slice(printed, dumped));
         const pcx = await download(page, 'crys10.pcx');
         if (!pcx.equals(fs.readFileSync(path.join(ref, 'crys10.pcx'))))
             fail(`the downloaded crys10.pcx (${pcx.length} bytes) differs from the native dump`);

@@ -11,7 +11,9 @@ ref=$(mktemp -d)
 trap 'rm -rf "$ref"' EXIT
 cp "$native/index.dbm" "$native/kelp.dbm" "$ref/"
 node "$here/browser.js" --script >"$ref/walk.script" || exit 1
-if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script "$native/korvelin"); then
+# The native printout goes to a file the browser's download is compared with.
+if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script \
+    KORVELIN_PRINTER=$ref/printout "$native/korvelin"); then
     echo "FAIL: the native reference run did not end by File / Exit"
     exit 1
 fi

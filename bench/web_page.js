@@ -3,7 +3,8 @@
 // start of the page load to the program's first frame on the canvas (floor:
 // a page that puts one 640 x 480 frame on a canvas), and idle CPU of the
 // page's main thread while the program waits at its main screen and in an
-// open menu (floor: the same idle page with its one frame).
+// open menu and in a text field whose cursor blinks, with the program's wake-ups a second (floor: the same idle page
+// with its one frame).
 //
 //   node bench/web_page.js SITE_DIR       (tools/web.sh --bench runs it)
 // PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser.
@@ -53,7 +54,9 @@ async function main() {
         return {t, page, context};
     }
 
-    // Busy time of the page's main thread over IDLE_S seconds, in per cent.
+    // Busy time of the page's main thread over IDLE_S seconds, in per cent,
+    // and how often a second the program woke from its waits (each wait
+    // unwinds to the browser through Asyncify.handleSleep).
     async function idle(page) {
         const cdp = await page.context().newCDPSession(page);
         await cdp.send('Performance.enable');
@@ -61,10 +64,22 @@ async function main() {
             const m = (await cdp.send('Performance.getMetrics')).metrics;
             return m.find((x) => x.name === 'TaskDuration').value;
         };
+        await page.evaluate(() => {
+            window.korvelinSleeps = 0;
+            if (typeof Asyncify === 'undefined' || Asyncify.counted) return;
+            const sleep = Asyncify.handleSleep;
+            Asyncify.handleSleep = function (start) {
+                if (Asyncify.state === Asyncify.State.Normal) window.korvelinSleeps++;
+                return sleep.call(Asyncify, start);
+            };
+            Asyncify.counted = true;
+        });
         const t0 = Date.now(), b0 = await busy();
         await page.waitForTimeout(IDLE_S * 1000);
         const b1 = await busy(), t1 = Date.now();
-        return (b1 - b0) / ((t1 - t0) / 1000) * 100;
+        const sleeps = await page.evaluate(() => window.korvelinSleeps);
+        const s = (t1 - t0) / 1000;
+        return {cpu: (b1 - b0) / s * 100, wakeups: sleeps / s};
     }
 
     const size = (f) => fs.statSync(path.join(site, f)).size;
@@ -94,9 +109,13 @@ async function main() {
     await p.page.keyboard.press('Alt+KeyS');
     await p.page.waitForTimeout(1000);
     const menuIdle = await idle(p.page);
+    await p.page.keyboard.press('KeyE');
+    await p.page.waitForTimeout(1000);
+    const fieldIdle = await idle(p.page);
     await p.context.close();
-    console.log(`idle CPU of the page's main thread over ${IDLE_S} s: main screen ${mainIdle.toFixed(1)} %, ` +
-                `Search menu open ${menuIdle.toFixed(1)} %, floor (idle page with one frame) ${floorIdle.toFixed(2)} %`);
+    const fmt = (x) => `${x.cpu.toFixed(2)} % CPU, ${x.wakeups.toFixed(1)} wake-ups/s`;
+    console.log(`idle over ${IDLE_S} s, the page's main thread: main screen ${fmt(mainIdle)}; ` +
+                `Search menu open ${fmt(menuIdle)}; text field of Search / Element (its cursor blinks) ${fmt(fieldIdle)}; floor (idle page with one frame) ${floorIdle.cpu.toFixed(2)} % CPU`);
 
     await browser.close();
     await server.close();

@@ -9,7 +9,10 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/bios.h"
 #include "platform/internal/core.h"
@@ -26,8 +29,34 @@ EM_JS(int, web_take_event, (int* out), {
     for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
     return 1;
 });
-EM_JS(void, web_show, (const uint8_t* rgba, int w, int h), {
-    Module.korvelinShow(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+EM_JS(int, web_events_queued, (), { return Module.korvelinEvents ? Module.korvelinEvents.length : 0; });
+// Gives the browser its turn until the page queues an event or `ms` pass
+// (ms < 0: no deadline). ASYNCIFY unwinds to the browser's event loop here
+// (web_link.cmake names it as an import that sleeps); the program goes on in
+// a task of its own, as after emscripten_sleep, never inside the page's
+// event handler.
+EM_JS(void, web_wait_event, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) {
+        var timer = null, done = false;
+        runtimeKeepalivePush();
+        function wake()
+        {
+            if (done) return;
+            done = true;
+            if (timer !== null) clearTimeout(timer);
+            Module.korvelinWake = null;
+            setTimeout(function() {
+                runtimeKeepalivePop();
+                callUserCallback(wakeUp);
+            }, 0);
+        }
+        Module.korvelinWake = wake;
+        if (ms >= 0) timer = setTimeout(wake, ms);
+    });
+});
+// Rows top .. top + rows - 1 of the 640-wide picture onto the canvas.
+EM_JS(void, web_show, (const uint8_t* rgba, int w, int top, int rows), {
+    Module.korvelinShow(HEAPU8.subarray(rgba + top * w * 4, rgba + (top + rows) * w * 4), w, top, rows);
 });
 // clang-format on
 
@@ -56,7 +85,7 @@ int buttons = 0;
 int pointer_x = 0, pointer_y = 0;
 
 // The kinds of queued page events (pre.js sends the same numbers).
-enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4, EV_REPAINT = 5 };
+enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4 };
 
 void put(int i, uint8_t r, uint8_t g, uint8_t b)
 {
@@ -66,37 +95,71 @@ void put(int i, uint8_t r, uint8_t g, uint8_t b)
     frame[i * 4 + 3] = 255;
 }
 
+// What the canvas shows, as colour numbers on the 640 x 480 grid, and the
+// colours they showed in: a repaint converts and hands over only the rows
+// that changed (a blinking text cursor is a few rows, not the screen).
+uint8_t shown_px[W * H];
+uint8_t shown_lut[256][3];
+bool shown_graphics = false;
+int cursor_top = 0, cursor_bottom = -1; // rows the drawn cursor covered
+
 void paint()
 {
     uint8_t lut[256][3] = {};
     bool graphics = raster_graphics_on();
     int rw = raster_width(), rh = raster_height();
     const uint8_t* px = raster_pixels();
-    if (graphics && px && rw > 0 && rh > 0) {
+    graphics = graphics && px && rw > 0 && rh > 0;
+    if (graphics) {
         int n = raster_colors() > 16 ? 256 : 16;
         for (int i = 0; i < n; i++) raster_shown_rgb(i, &lut[i][0], &lut[i][1], &lut[i][2]);
-        for (int y = 0; y < H; y++) {
-            const uint8_t* row = px + (size_t)(y * rh / H) * rw;
-            for (int x = 0; x < W; x++) {
-                const uint8_t* c = lut[row[rw == W ? x : x * rw / W]];
-                put(y * W + x, c[0], c[1], c[2]);
-            }
-        }
-    } else {
-        for (int i = 0; i < W * H; i++) put(i, 0, 0, 0);
     }
+    bool all = dirty || graphics != shown_graphics || memcmp(lut, shown_lut, sizeof lut) != 0;
 
     int mx, my, mb;
     mouse_position(&mx, &my, &mb);
-    shown_cursor = mouse_cursor_visible();
+    bool cursor = mouse_cursor_visible();
+    int hc = 0, hr = 0;
+    if (cursor) mouse_cursor_hotspot(&hc, &hr);
+
+    int top = H, bottom = -1;
+    uint8_t line[W];
+    for (int y = 0; y < H; y++) {
+        if (graphics) {
+            const uint8_t* row = px + (size_t)(y * rh / H) * rw;
+            if (rw == W)
+                memcpy(line, row, W);
+            else
+                for (int x = 0; x < W; x++) line[x] = row[x * rw / W];
+        } else {
+            memset(line, 0, W);
+        }
+        uint8_t* shown = shown_px + (size_t)y * W;
+        bool under_cursor =
+            (y >= cursor_top && y <= cursor_bottom) || (cursor && y >= my - hr && y < my - hr + 16);
+        if (!all && !under_cursor && memcmp(line, shown, W) == 0) continue;
+        memcpy(shown, line, W);
+        for (int x = 0; x < W; x++) {
+            const uint8_t* c = lut[line[x]];
+            put(y * W + x, c[0], c[1], c[2]);
+        }
+        if (y < top) top = y;
+        bottom = y;
+    }
+    memcpy(shown_lut, lut, sizeof lut);
+    shown_graphics = graphics;
+
+    shown_cursor = cursor;
     shown_cursor_x = mx;
     shown_cursor_y = my;
     shown_cursor_generation = mouse_cursor_generation;
-    if (shown_cursor) {
+    cursor_top = 0;
+    cursor_bottom = -1;
+    if (cursor) {
         // Screen mask ANDs, cursor mask XORs, on the shown colours.
         const uint16_t* m = mouse_cursor_masks();
-        int hc, hr;
-        mouse_cursor_hotspot(&hc, &hr);
+        cursor_top = my - hr;
+        cursor_bottom = my - hr + 15;
         for (int r = 0; r < 16; r++) {
             int y = my - hr + r;
             if (y < 0 || y >= H) continue;
@@ -111,7 +174,7 @@ void paint()
             }
         }
     }
-    web_show(frame, W, H);
+    if (bottom >= top) web_show(frame, W, top, bottom - top + 1);
     shown_generation = raster_generation();
     dirty = false;
 }
@@ -155,10 +218,6 @@ void take_events()
         if (key_unread && keys_read == key_mark && now - key_given < 1000) return;
         key_unread = false;
         if (!web_take_event(e)) return;
-        if (e[0] == EV_REPAINT) {
-            dirty = true;
-            continue;
-        }
         if (scripted) continue; // a scripted demo takes no input from the person watching
         switch (e[0]) {
         case EV_KEY:
@@ -227,8 +286,21 @@ void display_pump()
     }
 }
 
-// Shows what changed, then gives the browser its turn for at most a slice of
-// the timeout (the caller waits again until input or its deadline).
+// How long the queued events are held back (see take_events): -1 when none
+// is queued, 0 when one is due now.
+static double held_ms()
+{
+    if (!web_events_queued()) return -1;
+    double now = emscripten_get_now(), left = 0;
+    if (now - flags_changed < FLAGS_LEAD_MS) left = flags_changed + FLAGS_LEAD_MS - now;
+    if (key_unread && keys_read == key_mark && now - key_given < 1000)
+        left = std::max(left, key_given + 1000 - now);
+    return left;
+}
+
+// Shows what changed, then gives the browser its turn until the page has an
+// event for the program, a held-back event falls due, or the timeout passes
+// (timeout_us < 0: none). Idle, the program costs the page nothing.
 void display_wait(int64_t timeout_us)
 {
     if (!page_open) return;
@@ -236,8 +308,10 @@ void display_wait(int64_t timeout_us)
         last_present = emscripten_get_now();
         paint();
     }
-    int64_t ms = timeout_us < 0 || timeout_us > 10000 ? 10 : (timeout_us + 999) / 1000;
-    emscripten_sleep(ms < 1 ? 1 : (unsigned)ms);
+    double ms = timeout_us < 0 ? -1 : (double)timeout_us / 1000;
+    double held = held_ms();
+    if (held >= 0 && (ms < 0 || held < ms)) ms = held;
+    web_wait_event(ms < 0 ? -1 : (int)std::ceil(ms));
     take_events();
 }
 

@@ -64,6 +64,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     var events = [];
     Module.korvelinEvents = events;
+    // Queues an event and wakes the program if it waits for one.
+    function queue(e) {
+        events.push(e);
+        if (Module.korvelinWake) Module.korvelinWake();
+    }
 
     // DOS key codes: a character, or 0x100 | scan code.
     var LETTER_SCAN = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -101,7 +106,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         if (e.altKey) f |= 0x08;
         if (f !== flags) {
             flags = f;
-            events.push([2, f, 0, 0]);
+            queue([2, f, 0, 0]);
         }
     }
     function grid(e) {
@@ -120,7 +125,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             resume();
             modifiers(e);
             var code = keyCode(e);
-            if (code >= 0) events.push([1, code, 0, 0]);
+            if (code >= 0) queue([1, code, 0, 0]);
             // The program's keys are not the browser's (F1, Tab, Alt+letter).
             if (code >= 0 || e.key === 'Alt') e.preventDefault();
         });
@@ -131,17 +136,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         window.addEventListener('blur', function () {
             if (flags) {
                 flags = 0;
-                events.push([2, 0, 0, 0]);
+                queue([2, 0, 0, 0]);
             }
         });
         canvas.addEventListener('mousemove', function (e) {
             var p = grid(e);
-            events.push([3, p[0], p[1], 0]);
+            queue([3, p[0], p[1], 0]);
         });
         function button(e) {
             resume();
             var p = grid(e);
-            events.push([4, p[0], p[1], e.buttons & 7]);
+            queue([4, p[0], p[1], e.buttons & 7]);
             e.preventDefault();
         }
         // A press on the canvas is followed to its release, wherever that is;
@@ -160,9 +165,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         if (Module.korvelinStarted) Module.korvelinStarted();
     };
 
-    Module.korvelinShow = function (rgba, w, h) {
-        image.data.set(rgba);
-        ctx.putImageData(image, 0, 0);
+    // Rows top .. top + rows - 1 changed: only they go to the canvas.
+    Module.korvelinShow = function (rgba, w, top, rows) {
+        image.data.set(rgba, top * w * 4);
+        ctx.putImageData(image, 0, 0, 0, top, w, rows);
         if (!Module.korvelinFirstFrame) {
             Module.korvelinFirstFrame = performance.now();
             if (Module.korvelinOnFirstFrame) Module.korvelinOnFirstFrame();

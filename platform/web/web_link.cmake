@@ -4,7 +4,7 @@
 target_link_options(korv_platform INTERFACE
   # Waits unwind to the browser's event loop and come back (wait.cpp); the
   # modal loops nest deeply, so the saved stack gets room to spare.
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 "-sASYNCIFY_IMPORTS=[web_wait_event]"
   -Wl,--wrap=nanosleep
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   # exit() runs the exit handlers and ends the run, in the page and in node.

@@ -104,6 +104,51 @@ TEST(CommandLine, HelpVersionAndBadOptionsNeverOpenAWindow)
     }
 }
 
+// The tools keep the program's conventions: --help on stdout with status 0,
+// --version naming the same build, the usage and status 2 for a bad line.
+TEST(CommandLine, ToolsHaveHelpVersionAndUsage)
+{
+    std::string dir = make_temp_dir("tools-cmdline");
+    RunResult program = run_korvelin(dir, "", {}, {"--version"});
+    const std::string build = program.out.substr(program.out.rfind("build "));
+    struct Case {
+        const char* tool;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> out, err; // lines found
+    };
+    const Case cases[] = {
+        {"dbm",
+         {"--help"},
+         0,
+         {"usage: dbm build SRC OUT", "dbm check SRC", "dbm list INDEX", "dbm import [--refused",
+          "dbm import --mended", "exit status:"},
+         {}},
+        {"dbm", {"--version"}, 0, {"dbm (KORVELIN ver 0.99f)\n", build}, {}},
+        {"dbm", {"--bogus"}, 2, {}, {"usage: dbm build", "dbm import"}},
+        {"dbm", {}, 2, {}, {"usage: dbm build"}},
+        {"catalog",
+         {"--help"},
+         0,
+         {"usage: catalog -l ARCHIVE", "catalog -o ARCHIVE MEMBER...", "exit status: 0"},
+         {}},
+        {"catalog", {"--version"}, 0, {"catalog (KORVELIN ver 0.99f)\n", build}, {}},
+        {"catalog", {"--bogus"}, 2, {}, {"usage: catalog -l ARCHIVE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + (c.args.empty() ? "" : c.args[0]));
+        RunResult r = run_tool(c.tool, dir, c.args);
+        EXPECT_EQ(c.status, r.status) << r.err;
+        for (const std::string& line : c.out)
+            EXPECT_NE(std::string::npos, r.out.find(line)) << r.out;
+        for (const std::string& line : c.err)
+            EXPECT_NE(std::string::npos, r.err.find(line)) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ("", r.err);
+        }
+    }
+}
+
 // --db, then KORVELIN_DB, then the current directory, then the one beside
 // the program (the build tree's sample database).
 TEST(Places, TheDatabaseIsTheFirstOfDbOptionEnvironmentCurrentDirectoryInstalled)

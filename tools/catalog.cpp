@@ -22,6 +22,8 @@
 // (the web page) can run it inside the program.
 #include "tools/catalog.h"
 
+#include "platform/version.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -60,9 +62,15 @@ int take_slot()
     return -1;
 }
 
-void usage()
+void usage(FILE* to = stderr)
 {
-    std::fprintf(stderr, "usage: %s -l ARCHIVE\n       %s -o ARCHIVE MEMBER...\n", prog, prog);
+    std::fprintf(to,
+                 "usage: %s -l ARCHIVE             list the members\n"
+                 "       %s -o ARCHIVE MEMBER...   extract members into the current directory\n"
+                 "       %s --help | --version\n"
+                 "exit status: 0 every member extracted (or listed), 1 a member missing or\n"
+                 "refused, 2 a bad archive or command line\n",
+                 prog, prog, prog);
 }
 
 // A name that, written in the current directory, stays there.
@@ -353,6 +361,14 @@ void catalog_remove_temporaries()
 
 int catalog_main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        usage(stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("catalog (%s)\n%s\n", korvelin_about_line(), korvelin_build());
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "-l") == 0 && argc == 3) return list(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "-o") == 0) {
         std::vector<const char*> names(argv + 3, argv + argc);

@@ -7,6 +7,8 @@
 // The source format is described in docs/database.md.
 #include "tools/dbm.h"
 
+#include "platform/version.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -189,16 +191,18 @@ bool make_dirs(const std::string& path)
 
 namespace {
 
-int usage()
+int usage(FILE* to = stderr)
 {
-    std::fprintf(stderr, "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
-                         "       dbm check SRC        check a source tree\n"
-                         "       dbm list INDEX       print an index file\n"
-                         "       dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
-                         "                            import magnetic CIF files into SRC\n"
-                         "       dbm import --mended FILE.mcif\n"
-                         "                            print a file as the importer reads it\n");
-    return 2;
+    std::fprintf(to, "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
+                     "       dbm check SRC        check a source tree\n"
+                     "       dbm list INDEX       print an index file\n"
+                     "       dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
+                     "                            import magnetic CIF files into SRC\n"
+                     "       dbm import --mended FILE.mcif\n"
+                     "                            print a file as the importer reads it\n"
+                     "       dbm --help | --version\n"
+                     "exit status: 0 done, 1 the data has faults, 2 a bad command line\n");
+    return to == stderr ? 2 : 0;
 }
 
 bool report(const Problems& pr)
@@ -442,6 +446,11 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return usage();
     std::string cmd = argv[1];
+    if (cmd == "--help" && argc == 2) return usage(stdout);
+    if (cmd == "--version" && argc == 2) {
+        std::printf("dbm (%s)\n%s\n", korvelin_about_line(), korvelin_build());
+        return 0;
+    }
     if (cmd == "build" && argc == 4) return cmd_build(argv[2], argv[3]);
     if (cmd == "check" && argc == 3) {
         std::vector<SrcCompound> cs;

@@ -1,11 +1,14 @@
 #!/bin/bash
 # Installs what KORVELIN needs to build, run and test on Debian 12 (as root,
-# or through sudo when it is there).
+# or through sudo when it is there), and what the README's commands use:
+# ImageMagick's convert for the window screenshot, a window manager (openbox)
+# for the full-screen test, git for the version the build names.
 set -e
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
       cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3
-      emscripten dpkg-dev nodejs chromium"
+      emscripten dpkg-dev nodejs chromium
+      imagemagick openbox git"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -4,7 +4,10 @@
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/deps.sh"
-bash "$top/tools/build.sh"
+# Only what it runs: the program, its tools and the sample database
+# (tools/test.sh builds the tests).
+echo "Building KORVELIN, dbm, catalog and the sample database ..."
+KORVELIN_BUILD_TARGETS="korvelin catalog dbm sample_db" bash "$top/tools/build.sh"
 bin="$top/build"
 run="$bin/session"
 mkdir -p "$run"

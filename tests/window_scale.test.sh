@@ -1,0 +1,123 @@
+#!/bin/bash
+# The window under Xvfb, driven through X input: the largest whole scale
+# that fits the screen (or --scale), black borders around a whole-factor
+# picture when resized, Alt+Enter for full screen and back, and the mouse
+# wheel scrolling the text pane under the pointer and moving through a list.
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+bindir=$(cd "$(dirname "$bin")" && pwd)
+for t in Xvfb xwd xdotool xwininfo python3 openbox; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+[ -f "$bindir/index.dbm" ] || { echo "skipped: no sample database"; exit 77; }
+work=$(mktemp -d)
+prog=""
+trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/support/xvfb.sh"
+start_xvfb
+fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null | tail -5; exit 1; }
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+cd "$work"
+
+launch() { # options...
+    KORVELIN_VIDEO=sdl KORVELIN_DB="$bindir" "$bin" --dir "$work" "$@" >"$work/out" 2>"$work/err" &
+    prog=$!
+    win=""
+    for i in $(seq 100); do
+        win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
+        [ -n "$win" ] && break; sleep 0.1
+    done
+    [ -n "$win" ] || fail "no KORVELIN window"
+}
+finish() { kill $prog 2>/dev/null; wait $prog 2>/dev/null; prog=""; }
+size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+shot() { xwd -id "$win" -silent >"$work/$1.xwd" || fail "xwd"; }
+# Rows and columns of a screenshot: "x,y rrggbb" for each point asked.
+pix() { python3 "$here/support/xwdpix.py" "$work/$1.xwd" "${@:2}" | awk '{print $2}'; }
+# Whether rectangle x1 y1 x2 y2 (window pixels) is the same in two shots.
+same() {
+    python3 - "$work/$1.xwd" "$work/$2.xwd" "$3" "$4" "$5" "$6" <<'PY'
+import struct, sys
+def load(p):
+    d = open(p, "rb").read(); h = struct.unpack(">25I", d[:100])
+    return h[12], d[h[0] + h[19] * 12:]
+(bpl, a), (_, b) = load(sys.argv[1]), load(sys.argv[2])
+x1, y1, x2, y2 = map(int, sys.argv[3:7])
+sys.exit(0 if all(a[y * bpl + x1 * 4:y * bpl + x2 * 4 + 4] == b[y * bpl + x1 * 4:y * bpl + x2 * 4 + 4]
+                  for y in range(y1, y2 + 1)) else 1)
+PY
+}
+key() { for k in "$@"; do xdotool key --window "$win" "$k"; sleep 0.3; done; }
+alt() { xdotool keydown alt; sleep 0.1; xdotool key "$1"; sleep 0.05; xdotool keyup alt; sleep 0.5; }
+
+# --- The scale: the largest whole factor that fits 1600 x 1200, or --scale.
+launch --scale 1
+[ "$(size)" = 640x480 ] || fail "--scale 1 gives $(size)"
+finish
+launch
+[ "$(size)" = 1280x960 ] || fail "the default window is $(size), not 1280x960"
+sleep 2.5 # the About box stands 1.5 s
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+# --- Resized to 1000 x 700: the picture at scale 1 in the middle, black around.
+xdotool windowsize --sync "$win" 1000 700 2>/dev/null || xdotool windowsize "$win" 1000 700
+sleep 1
+[ "$(size)" = 1000x700 ] || fail "the window did not take 1000x700 ($(size))"
+shot resized
+# The picture is 640 x 480 at (180, 110): its background cyan just inside
+# the left edge, black just outside; the menu bar's top row inside, black above.
+got=$(pix resized 179,300 180,300 500,109 500,110 820,300 819,300 | tr '\n' ' ')
+echo "resized: $got"
+[ "$got" = "000000 00aaaa 000000 aaaaaa 000000 00aaaa " ] ||
+    fail "the picture is not whole-scale in the middle with black borders: $got"
+
+# --- Alt+Enter: full screen (the whole 1600 x 1200 screen, scale 2), and back.
+# Full screen is the window manager's to grant: one runs from here on.
+{
+    openbox --sm-disable --config-file /dev/null >"$work/wm.log" 2>&1 &
+    wm=$!
+    trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    sleep 1
+}
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+alt Return
+sleep 1
+[ "$(size)" = 1600x1200 ] || fail "Alt+Enter did not go full screen ($(size))"
+shot full
+got=$(pix full 159,300 160,300 | tr '\n' ' ')
+[ "$got" = "000000 00aaaa " ] || fail "full screen is not the picture at scale 2 in the middle: $got"
+alt Return
+sleep 1
+[ "$(size)" != 1600x1200 ] || fail "Alt+Enter did not leave full screen"
+# Alt+Enter is the window's: the program saw no Enter (no dialog opened).
+xdotool windowsize --sync "$win" 640 480 2>/dev/null || xdotool windowsize "$win" 640 480
+sleep 1
+
+# --- The wheel. Search / Compound fe2o3, its first phase: pane 1 the crystal
+# text (active), pane 2 the magnetic text, both longer than a pane.
+alt s; key c; xdotool type --delay 100 fe2o3; sleep 0.3; key Return; sleep 0.5; key Return; sleep 1
+xdotool mousemove --window "$win" 480 300; sleep 0.5
+shot panes
+xdotool click 5; sleep 1
+shot down
+# Pane 2, under the pointer, scrolled although pane 1 is active; pane 1 did not.
+same panes down 8 40 310 470 || fail "the wheel scrolled pane 1, not the pane under the pointer"
+! same panes down 330 40 630 470 || fail "the wheel did not scroll pane 2 under the pointer"
+xdotool click 4; sleep 1
+shot up
+same panes up 330 40 630 470 || fail "the wheel up did not scroll pane 2 back"
+# Over pane 1 the wheel scrolls pane 1.
+xdotool mousemove --window "$win" 150 300; sleep 0.5
+shot over1
+xdotool click 5; sleep 1
+shot down1
+! same over1 down1 8 40 310 470 || fail "the wheel did not scroll pane 1 under the pointer"
+
+# A list box: Search / Browse, the wheel moves the highlight down one row.
+alt s; key b; sleep 1
+xdotool mousemove --window "$win" 320 260; sleep 0.5
+shot list
+xdotool click 5; sleep 1
+shot list_down
+! same list list_down 200 180 440 320 || fail "the wheel did not move through the list"
+key Escape
+finish
+echo "ok"

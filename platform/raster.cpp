@@ -195,7 +195,7 @@ void raster_shown_rgb(int value, uint8_t* red, uint8_t* green, uint8_t* blue)
 }
 
 int write_indexed_png(const char* path, int width, int height, const uint8_t* pixels,
-                      const uint8_t (*palette)[3], int colors)
+                      const uint8_t (*palette)[3], int colors, int transparent)
 {
     SafeWrite out;
     FILE* f = out.open(path) ? out.stream() : nullptr;
@@ -217,6 +217,11 @@ int write_indexed_png(const char* path, int width, int height, const uint8_t* pi
     for (int i = 0; i < colors; i++)
         pal[i] = png_color{palette[i][0], palette[i][1], palette[i][2]};
     png_set_PLTE(png, info, pal, colors);
+    png_byte alpha[256];
+    if (transparent >= 0 && transparent < colors) {
+        for (int i = 0; i <= transparent; i++) alpha[i] = i == transparent ? 0 : 255;
+        png_set_tRNS(png, info, alpha, transparent + 1, nullptr);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; y++)
         png_write_row(png, const_cast<uint8_t*>(pixels) + (size_t)y * width);

@@ -33,8 +33,9 @@ int raster_write_png(const char* path);
 
 // Writes `pixels` (width x height colour numbers, row by row) as an indexed
 // PNG with the `colors` entries of `palette`, whole or not at all. 1 or 0.
+// Pixels of the value `transparent` (when 0 or more) are see-through.
 int write_indexed_png(const char* path, int width, int height, const uint8_t* pixels,
-                      const uint8_t (*palette)[3], int colors);
+                      const uint8_t (*palette)[3], int colors, int transparent = -1);
 
 // Bumped by every change to the raster or the colours; the display repaints
 // only when it moved.

@@ -4,13 +4,16 @@
 # ImageMagick's convert for the window screenshot, a window manager (openbox)
 # for the full-screen test, git for the version the build names.
 set -e
+# The checks of the installed files and the package: the desktop entry's and
+# AppStream's validators, the MIME database, the man pages' linter, lintian.
+pkgs_dist="desktop-file-utils appstream shared-mime-info mandoc lintian"
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
       cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3
       emscripten dpkg-dev nodejs chromium
       imagemagick openbox git"
 missing=""
-for p in $pkgs; do
+for p in $pkgs $pkgs_dist; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

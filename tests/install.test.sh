@@ -1,0 +1,37 @@
+#!/bin/bash
+# cmake --install into a temporary prefix: every file where the program and
+# the desktop look for it, and the installed program, run from an empty
+# directory, finds its database and catalog and works in the per-user
+# directory (tests/support/installed.sh).
+build=$(cd "$(dirname "$1")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/support/installed.sh"
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { echo "FAIL: cmake --install"; cat "$work/install.log"; exit 1; }
+for f in bin/korvelin bin/dbm libexec/korvelin/catalog; do
+    [ -x "$prefix/$f" ] || { echo "FAIL: no program $f"; exit 1; }
+done
+for f in share/korvelin/index.dbm share/korvelin/kelp.dbm \
+    share/applications/org.korvelin.Korvelin.desktop share/metainfo/org.korvelin.Korvelin.metainfo.xml \
+    share/mime/packages/korvelin.xml share/doc/korvelin/README.md share/doc/korvelin/docs/screenshots/main.png; do
+    [ -s "$prefix/$f" ] || { echo "FAIL: no $f"; exit 1; }
+done
+# The icon in each hicolor size, of that size, with a transparent background.
+for s in 16 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${s}x$s/apps/korvelin.png
+    [ -s "$png" ] || { echo "FAIL: no icon $png"; exit 1; }
+    size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$size" = "${s}x$s" ] || { echo "FAIL: the ${s}x$s icon is $size"; exit 1; }
+    grep -q tRNS "$png" || { echo "FAIL: the ${s}x$s icon has no transparency"; exit 1; }
+done
+# Nothing a test or the build made gets in.
+stray=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|libexec/korvelin|share/(korvelin|applications|metainfo|mime/packages|icons/hicolor|doc/korvelin|man/man1))/')
+[ -z "$stray" ] || { echo "FAIL: unexpected files installed:"; echo "$stray"; exit 1; }
+# The installed tree must not change when the program runs.
+before=$(cd "$prefix" && find . -type f -exec md5sum {} + | sort)
+check_installed "$prefix/bin" "$build" "$work" || exit 1
+after=$(cd "$prefix" && find . -type f -exec md5sum {} + | sort)
+[ "$before" = "$after" ] || { echo "FAIL: the run changed the installed tree"; exit 1; }
+echo "ok"

@@ -1,0 +1,62 @@
+# The installed program on a script, for the install and package tests:
+#   check_installed BINDIR BUILD_DIR WORK
+# runs BINDIR/korvelin from an empty directory with no database of its own
+# and no --dir: it must find the installed database and catalog, put its
+# working files and dumps into the per-user directory (named on stderr),
+# leave the current directory empty, and show what the build tree's program
+# shows on the same script. Prints what is wrong and returns 1.
+installed_script() { # SHOT: where the script's screenshot goes
+    cat <<SCRIPT
+wait 40
+key Alt+S
+key e
+wait 5
+type fe
+key Enter
+wait 5
+key Enter
+wait 5
+key Enter
+wait 10
+shot $1
+key Alt+W
+key s
+wait 10
+key d
+wait 5
+key Esc
+key Alt+F
+key x
+SCRIPT
+}
+
+check_installed() {
+    local bindir=$1 build=$2 work=$3
+    mkdir -p "$work/empty" "$work/home" "$work/ref"
+    installed_script "$work/texts.png" >"$work/run.script"
+    installed_script "$work/ref/texts.png" >"$work/ref.script"
+    # The same script in the build tree, beside its database, for the picture.
+    cp "$build/index.dbm" "$build/kelp.dbm" "$work/ref/"
+    (cd "$work/ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/ref.script" \
+        "$build/korvelin" >/dev/null 2>&1) || { echo "FAIL: the build tree's run failed"; return 1; }
+    local status=0
+    (cd "$work/empty" && env -u KORVELIN_DB HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+        PATH=/usr/bin:/bin KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/run.script" \
+        "$bindir/korvelin" >"$work/out" 2>"$work/err") || status=$?
+    local per_user=$work/home/data/korvelin
+    if [ $status -ne 0 ]; then
+        echo "FAIL: the installed program ended with $status"; cat "$work/err"; return 1
+    fi
+    if [ -n "$(ls -A "$work/empty")" ]; then
+        echo "FAIL: files left in the current directory:"; ls -A "$work/empty"; return 1
+    fi
+    grep -qF "$per_user" "$work/err" || { echo "FAIL: stderr does not name $per_user:"; cat "$work/err"; return 1; }
+    for f in crys10.pcx crys10.png; do
+        [ -s "$per_user/$f" ] || { echo "FAIL: no $f in $per_user"; ls -A "$per_user"; return 1; }
+    done
+    cmp -s "$work/texts.png" "$work/ref/texts.png" ||
+        { echo "FAIL: the installed program shows other texts than the build tree's"; return 1; }
+    cmp -s "$per_user/crys10.pcx" "$work/ref/crys10.pcx" ||
+        { echo "FAIL: the installed program's dump differs from the build tree's"; return 1; }
+    return 0
+}

@@ -27,7 +27,7 @@ for s in 16 24 32 48 64 128 256; do
     grep -q tRNS "$png" || { echo "FAIL: the ${s}x$s icon has no transparency"; exit 1; }
 done
 # Nothing a test or the build made gets in.
-stray=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|libexec/korvelin|share/(korvelin|applications|metainfo|mime/packages|icons/hicolor|doc/korvelin|man/man1))/')
+stray=$(cd "$prefix" && find . -type f | grep -vE '^\./(bin|libexec/korvelin|share/(korvelin|applications|metainfo|mime/packages|icons/hicolor|doc/korvelin|man/man1|lintian/overrides))/')
 [ -z "$stray" ] || { echo "FAIL: unexpected files installed:"; echo "$stray"; exit 1; }
 # The installed tree must not change when the program runs.
 before=$(cd "$prefix" && find . -type f -exec md5sum {} + | sort)

@@ -23,7 +23,7 @@ appstreamcli validate-tree --no-net "$prefix" >"$work/tree" 2>&1 ||
 grep -qx 'Exec=korvelin %F' "$entry" || { echo "FAIL: the entry does not pass the files"; exit 1; }
 mkdir -p "$work/mime/packages"
 cp "$prefix/share/mime/packages/korvelin.xml" "$work/mime/packages/"
-update-mime-database "$work/mime" >/dev/null || { echo "FAIL: update-mime-database"; exit 1; }
+update-mime-database "$work/mime" >/dev/null 2>&1 || { echo "FAIL: update-mime-database"; exit 1; }
 for pair in chemical/x-mcif:*.mcif chemical/x-cif:*.cif; do
     grep -qxF "50:$pair" "$work/mime/globs2" || { echo "FAIL: no glob $pair"; cat "$work/mime/globs2"; exit 1; }
     grep -q "^MimeType=.*${pair%%:*};" "$entry" || { echo "FAIL: the entry does not open ${pair%%:*}"; exit 1; }

@@ -131,9 +131,18 @@ build_deps() {
         cp archive.h archive_entry.h "$prefix/include/")
 }
 
+# One build at a time fetches and builds into the cache (the test suite and
+# CI may run this side by side); the others wait and then find it there.
+exec 9>"$cache/lock"
+flock 9
 write_sources
-apt-get "${apt_opts[@]}" -qq update >/dev/null 2>&1 ||
-    { echo "web: could not read the Debian source lists" >&2; exit 2; }
+# The source packages once fetched stay in the cache: the lists are read
+# only to fetch one (so a warm cache needs no network).
+if ! ls "$apt_dir"/dl/zlib/*.dsc "$apt_dir"/dl/libpng1.6/*.dsc "$apt_dir"/dl/libarchive/*.dsc \
+    >/dev/null 2>&1; then
+    apt-get "${apt_opts[@]}" -qq update >/dev/null 2>&1 ||
+        { echo "web: could not read the Debian source lists" >&2; exit 2; }
+fi
 log "fetching the sources of zlib, libpng1.6 and libarchive"
 zlib_dsc=$(download_source zlib)
 png_dsc=$(download_source libpng1.6)
@@ -156,6 +165,7 @@ else
     mv "$deps.tmp" "$deps"
     log "libraries built into $deps"
 fi
+flock -u 9
 [ $deps_only = 1 ] && exit 0
 
 # --- The program ---------------------------------------------------------------
@@ -186,6 +196,7 @@ ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
 # playwright-core drives Debian's chromium; it downloads no browser of its own.
 pw_version=1.66.1
 pw=$cache/playwright-core-$pw_version
+flock 9
 if [ ! -e "$pw/node_modules/playwright-core/package.json" ]; then
     log "installing playwright-core $pw_version from npm"
     rm -rf "$pw.tmp"
@@ -193,6 +204,7 @@ if [ ! -e "$pw/node_modules/playwright-core/package.json" ]; then
     rm -rf "$pw"
     mv "$pw.tmp" "$pw"
 fi
+flock -u 9
 command -v chromium >/dev/null || { echo "web: chromium is missing (apt-get install chromium)" >&2; exit 2; }
 export PLAYWRIGHT_CORE=$pw/node_modules/playwright-core CHROMIUM
 CHROMIUM=$(command -v chromium)

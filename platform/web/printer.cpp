@@ -24,6 +24,12 @@ int printer_status(int lpt)
     return lpt == 0 ? 0x90 : 0x30;
 }
 
+// The page always has somewhere to print: the download.
+const char* printer_missing()
+{
+    return nullptr;
+}
+
 int printer_write(const char* bytes, size_t n)
 {
     job_open = true;

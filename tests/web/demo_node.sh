@@ -1,6 +1,8 @@
 #!/bin/bash
 # The demo script on the web build under node gives the native program's
-# screenshots and PCX dumps, byte for byte, and the same exit status.
+# screenshots and PCX dumps, byte for byte and with the same file modes (the
+# web build sets the usual umask), the same standard output (nothing about
+# too little memory: the free memory is the wasm heap's) and exit status.
 #
 #   tests/web/demo_node.sh SITE_DIR NATIVE_BUILD_DIR
 set -u
@@ -33,6 +35,20 @@ for f in $shots; do
         fail=1
     fi
 done
+# Every file either run left (working files, extracted members, pictures).
+for f in $(cd "$work/native" && ls); do
+    [ -e "$work/web/$f" ] || continue
+    native_mode=$(stat -c %a "$work/native/$f") web_mode=$(stat -c %a "$work/web/$f")
+    if [ "$native_mode" != "$web_mode" ]; then
+        echo "FAIL: $f has mode $web_mode in the web run, $native_mode in the native one"
+        fail=1
+    fi
+done
+if ! cmp -s "$work/native/stdout" "$work/web/stdout"; then
+    echo "FAIL: the standard output differs:"
+    diff "$work/native/stdout" "$work/web/stdout" | head -5
+    fail=1
+fi
 extra=$(cd "$work/web" && ls *.png *.pcx 2>/dev/null | grep -vxF "$shots")
 if [ -n "$extra" ]; then
     echo "FAIL: the web run wrote files the native one did not: $extra"

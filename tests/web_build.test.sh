@@ -16,10 +16,11 @@ if grep -q '^KORVELIN_SANITIZE:BOOL=ON' "$bin/CMakeCache.txt" 2>/dev/null; then
     echo "sanitizer build: skipped"
     exit 77
 fi
-# Quietly: the whole log is kept, its end shown on a failure.
-if ! KORVELIN_JOBS=${KORVELIN_JOBS:-4} bash "$top/tools/web.sh" "$bin/web" >"$bin/web.log" 2>&1; then
+# Quietly: the whole log is kept, its end shown on a failure. The native
+# tools, database and program are this build's own.
+if ! KORVELIN_WEB_HOST=$bin bash "$top/tools/web.sh" "$bin/web" >"$bin/web.log" 2>&1; then
     tail -30 "$bin/web.log"
     echo "FAIL: the web build (whole log: $bin/web.log)"
     exit 1
 fi
-bash "$top/tests/web/demo_node.sh" "$bin/web/site" "$bin/web/host"
+bash "$top/tests/web/demo_node.sh" "$bin/web/site" "$bin"

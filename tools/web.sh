@@ -170,21 +170,29 @@ flock -u 9
 
 # --- The program ---------------------------------------------------------------
 # fontgen and dbm run at build time, natively; the sample database comes
-# from there too.
-log "building the native tools"
-cmake -S "$top" -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF >/dev/null
-# The native program too: the web tests compare against it.
-cmake --build "$build/host" -j"$jobs" --target fontgen sample_db korvelin catalog >/dev/null
+# from there too, and the native program the tests compare with.
+# KORVELIN_WEB_HOST names a native build that has them all already (the
+# test suite's own); otherwise they are built in BUILD_DIR/host.
+host=${KORVELIN_WEB_HOST:-}
+if [ -z "$host" ]; then
+    host=$build/host
+    log "building the native tools"
+    cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF >/dev/null
+    cmake --build "$host" -j"$jobs" --target fontgen sample_db korvelin catalog >/dev/null
+fi
+for f in fontgen index.dbm kelp.dbm korvelin CMakeCache.txt; do
+    [ -e "$host/$f" ] || { echo "web: the native build $host has no $f" >&2; exit 2; }
+done
 
 log "building the program with emcc"
 # The console fonts the glyph tables come from: where the native build found them.
 fonts=()
 for v in KORVELIN_FONT8 KORVELIN_FONT16; do
-    f=$(sed -n "s/^$v:FILEPATH=//p" "$build/host/CMakeCache.txt")
+    f=$(sed -n "s/^$v:FILEPATH=//p" "$host/CMakeCache.txt")
     [ -n "$f" ] && fonts+=("-D$v=$f")
 done
 emcmake cmake -S "$top" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${fonts[@]}" \
-    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$build/host" >/dev/null
+    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$host" >/dev/null
 cmake --build "$build/wasm" -j"$jobs" >/dev/null
 rm -rf "$build/site"
 cp -r "$build/wasm/site" "$build/site"
@@ -215,6 +223,6 @@ if [ $run_bench = 1 ]; then
 fi
 
 log "the demo script under node against the native build"
-bash "$top/tests/web/demo_node.sh" "$build/site" "$build/host"
+bash "$top/tests/web/demo_node.sh" "$build/site" "$host"
 log "the page in headless chromium against the native build"
-bash "$top/tests/web/browser.sh" "$build/site" "$build/host"
+bash "$top/tests/web/browser.sh" "$build/site" "$host"

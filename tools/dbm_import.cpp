@@ -383,12 +383,13 @@ std::vector<std::string> remarks_of(const std::string& text)
         "(under (a |an )?(applied |external )?(magnetic )?field|field[- ]induced|induced "
         "(under|by) "
         "(a |an )?(applied )?(magnetic )?field|in (a |an )?(applied )?(magnetic )?field of|"
-        "applied (magnetic )?field|magnetic field of|spin[- ]flop|with field along|field range)",
+        "applied (magnetic )?field|magnetic field of|with field along|field range)",
         std::regex::icase);
     static const std::regex not_field("(other phases|without field|zero field|see #|absence of)",
                                       std::regex::icase);
     static const std::regex tesla("([0-9]+(\\.[0-9]+)?) ?T\\b");
-    static const std::regex size("(magnitude|modul|absolute value|scale|size|values? of the "
+    static const std::regex size("(magnitude|modul|absolute value|scale|size|arbitrary value|"
+                                 "values? of the "
                                  "(magnetic )?moments?|moments? value)",
                                  std::regex::icase);
     static const std::regex lost("(arbitrar|unknown|undetermined|not determined|absent|unreported|"
@@ -411,20 +412,24 @@ std::vector<std::string> remarks_of(const std::string& text)
             continue;
         }
         std::smatch m;
-        if (std::regex_search(sentence, field) && !std::regex_search(sentence, not_field)) {
-            std::string r = "field-induced";
-            if (std::regex_search(sentence, m, tesla)) r += " " + m[1].str() + " T";
-            add(r);
-        }
+        if (std::regex_search(sentence, field) && !std::regex_search(sentence, not_field))
+            add("field-induced");
         if (std::regex_search(sentence, size) && std::regex_search(sentence, m, lost) &&
-            !std::regex_search(sentence, not_size))
-            add(m[1].str().compare(0, 6, "arbitr") == 0 || m[1].str().compare(0, 6, "Arbitr") == 0
-                    ? "moment size arbitrary"
-                    : "moment size unknown");
+            !std::regex_search(sentence, not_size)) {
+            // "unknown ... given an arbitrary value" is arbitrary.
+            bool arb = std::regex_search(sentence, std::regex("arbitrar", std::regex::icase));
+            if (arb)
+                out.erase(std::remove(out.begin(), out.end(), "moment size unknown"), out.end());
+            add(arb ? "moment size arbitrary" : "moment size unknown");
+        }
         if (sentence.find("ressure") != std::string::npos && std::regex_search(sentence, m, gpa))
             add("pressure " + m[1].str() + " GPa");
         sentence.clear();
     }
+    // The field's strength, where the remarks give one ("above 5.8 T").
+    std::smatch t;
+    for (std::string& r : out)
+        if (r == "field-induced" && std::regex_search(text, t, tesla)) r += " " + t[1].str() + " T";
     return out;
 }
 

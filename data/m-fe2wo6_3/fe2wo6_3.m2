@@ -1,0 +1,84 @@
+Formula: Fe2 W O6 #3  magnetic phase
+235.7<T<240K antiferro coll
+
+MAG PARM:
+atom moment (\mB)
+Fe1 2.55
+Fe2 2.15
+
+MAGN STR DESCR:
+Fe1
+positions
+
+   0
+r1= 0.0564
+   0.25
+
+   0.5
+r2= 0.4436
+   0.75
+
+   0
+r3= 0.9436
+   0.75
+
+   0.5
+r4= 0.5564
+   0.25
+
+moments (symbol, \q, \f)
+
+   M
+m1= 0
+   0
+
+   M
+m2= 3.14159
+   0
+
+   M
+m3= 0
+   0
+
+   M
+m4= 3.14159
+   0
+
+Fe2
+positions
+
+   0
+r1= 0.7242
+   0.25
+
+   0.5
+r2= 0.7758
+   0.75
+
+   0
+r3= 0.2758
+   0.75
+
+   0.5
+r4= 0.2242
+   0.25
+
+moments (symbol, \q, \f)
+
+   M
+m1= 0
+   0
+
+   M
+m2= 3.14159
+   0
+
+   M
+m3= 0
+   0
+
+   M
+m4= 3.14159
+   0
+
+MAGN SPACE GROUP: P b c' n'

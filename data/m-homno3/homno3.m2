@@ -1,0 +1,62 @@
+Formula: Ho Mn O3  magnetic phase
+25.4<T<72K antiferro noncoll
+
+MAG PARM:
+atom moment (\mB)
+Mn1 2.52
+
+MAGN STR DESCR:
+Mn1
+positions
+
+   0.3224
+r1= 0
+   0
+
+   0.3224
+r2= 0.3224
+   0.5
+
+   0
+r3= 0.3224
+   0
+
+   0.6776
+r4= 0
+   0.5
+
+   0.6776
+r5= 0.6776
+   0
+
+   0
+r6= 0.6776
+   0.5
+
+moments (symbol, \q, \f)
+
+   M
+m1= 1.5708
+   0
+
+   M
+m2= 1.5708
+   1.0472
+
+   M
+m3= 1.5708
+   2.0944
+
+   M
+m4= 1.5708
+   3.14159
+
+   M
+m5= 1.5708
+   4.18879
+
+   M
+m6= 1.5708
+   5.23599
+
+MAGN SPACE GROUP: P 63c' m'

@@ -1,0 +1,46 @@
+Formula: La Mn2 Si2  magnetic phase
+T<450K antiferro coll
+
+MAG PARM:
+atom moment (\mB)
+Mn1 2.21
+
+MAGN STR DESCR:
+Mn1
+positions
+
+   0
+r1= 0.5
+   0.25
+
+   0
+r2= 0.5
+   0.75
+
+   0.5
+r3= 0
+   0.75
+
+   0.5
+r4= 0
+   0.25
+
+moments (symbol, \q, \f)
+
+   M
+m1= 3.14159
+   0
+
+   M
+m2= 0
+   0
+
+   M
+m3= 3.14159
+   0
+
+   M
+m4= 0
+   0
+
+MAGN SPACE GROUP: I 4'/m' m' m

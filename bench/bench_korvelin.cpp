@@ -3,13 +3,18 @@
 // ratio is measured in the same run as what it is compared with.
 //
 //   build/bench/bench_korvelin [--benchmark_filter=REGEX]
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +26,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/present.h"
+#include "platform/raster.h"
 #include "search/commands.h"
 #include "search/search.h"
 #include "shell/func.h"
@@ -536,8 +542,137 @@ void BM_pcx_dump(benchmark::State& st)
 
 } // namespace
 
+// --- In the window (bench_korvelin --window, under X) ------------------------
+// Every frame the window presents, counted and timed: the program's calls
+// come here first (the executable's own definition wins the link).
+std::atomic<int> presents{0};
+std::atomic<int64_t> last_present_ns{0};
+
+int64_t now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// From a key event to the frame with its picture presented, in the
+// crystal viewer; a full repaint of the 2x window through the program's
+// paint; against the floor: presenting a ready frame of the same size on
+// the same renderer.
+int window_bench()
+{
+    setenv("KORVELIN_VIDEO", "sdl", 1);
+    platform_init();
+    int gd = VGA, gm = VGAHI;
+    initgraph(&gd, &gm, "");
+    the_mouse.init();
+    SDL_Window* win = SDL_GetWindowFromID(1);
+    SDL_Renderer* ren = win ? SDL_GetRenderer(win) : nullptr;
+    if (!ren) {
+        fprintf(stderr, "no window\n");
+        return 1;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(ren, &ww, &wh);
+
+    // Full repaints: the whole screen changes, then the loop's wait shows it.
+    std::vector<double> repaint;
+    for (int i = 0; i < 60; i++) {
+        setfillstyle(SOLID_FILL, i % 2 ? BLUE : GREEN);
+        bar(0, 0, 639, 479);
+        int before = presents.load();
+        int64_t t0 = now_ns();
+        platform_wait(1);
+        if (presents.load() > before) repaint.push_back((last_present_ns.load() - t0) / 1e3);
+    }
+
+    // A change of eight rows (a text line, a cursor's blink): only those are drawn again.
+    std::vector<double> rows;
+    for (int i = 0; i < 60; i++) {
+        setfillstyle(SOLID_FILL, i % 2 ? WHITE : RED);
+        bar(100, 200, 300, 207);
+        int before = presents.load();
+        int64_t t0 = now_ns();
+        platform_wait(1);
+        if (presents.load() > before) rows.push_back((last_present_ns.load() - t0) / 1e3);
+    }
+
+    // The floor: a ready frame of the window's size through the same renderer.
+    std::vector<double> floor;
+    SDL_Texture* tex =
+        SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ww, wh);
+    std::vector<uint32_t> ready((size_t)ww * wh, 0xFF2040A0u);
+    for (int i = 0; i < 60; i++) {
+        int64_t t0 = now_ns();
+        void* px;
+        int pitch;
+        SDL_LockTexture(tex, nullptr, &px, &pitch);
+        for (int y = 0; y < wh; y++)
+            memcpy((char*)px + (size_t)y * pitch, ready.data() + (size_t)y * ww, (size_t)ww * 4);
+        SDL_UnlockTexture(tex);
+        SDL_RenderCopy(ren, tex, nullptr, nullptr);
+        SDL_RenderPresent(ren);
+        floor.push_back((now_ns() - t0) / 1e3);
+    }
+    SDL_DestroyTexture(tex);
+    raster_touch();
+
+    // Viewer keys: a thread sends rotation keys as the window would get
+    // them and waits for the frame after each.
+    if (chdir(viewer_dir().c_str()) != 0) return 1;
+    viewer_state();
+    std::vector<double> key;
+    std::thread keys([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 60; i++) {
+            SDL_Event ev{};
+            ev.type = SDL_KEYDOWN;
+            ev.key.keysym.sym = i % 2 ? SDLK_RIGHT : SDLK_UP;
+            int before = presents.load();
+            int64_t t0 = now_ns();
+            SDL_PushEvent(&ev);
+            while (presents.load() == before && now_ns() - t0 < 1000000000)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            key.push_back((last_present_ns.load() - t0) / 1e3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&ev);
+    });
+    loadpcc();
+    keys.join();
+
+    double f = median(floor), r = median(repaint), k = median(key);
+    printf("window %d x %d\n", ww, wh);
+    printf("floor: a ready frame presented        %8.0f us (median of %zu)\n", f, floor.size());
+    printf("full repaint at 2x, raster to screen  %8.0f us (median of %zu)  x_floor=%.2f\n", r,
+           repaint.size(), r / f);
+    printf("eight rows changed, raster to screen  %8.0f us (median of %zu)  x_floor=%.2f\n",
+           median(rows), rows.size(), median(rows) / f);
+    printf("crystal viewer key to its frame shown %8.0f us (median of %zu)  x_floor=%.2f\n", k,
+           key.size(), k / f);
+    return 0;
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
+{
+    static void (*real)(SDL_Renderer*) = nullptr;
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real(renderer);
+    last_present_ns = now_ns();
+    presents++;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--window") == 0) return window_bench();
     for (int n : {1000, 10000, 100000})
         benchmark::RegisterBenchmark("plain_read", BM_plain_read)
             ->Arg(n)

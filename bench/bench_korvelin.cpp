@@ -543,7 +543,7 @@ void BM_pcx_dump(benchmark::State& st)
 } // namespace
 
 // --- In the window (bench_korvelin --window, under X) ------------------------
-// Every frame the window presents, counted and timed: the program's calls
+// Every frame the window presents (or band it updates), counted and timed: the program's calls
 // come here first (the executable's own definition wins the link).
 std::atomic<int> presents{0};
 std::atomic<int64_t> last_present_ns{0};
@@ -668,6 +668,17 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
     real(renderer);
     last_present_ns = now_ns();
     presents++;
+}
+
+// A changed band goes to the screen this way.
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n)
+{
+    static int (*real)(SDL_Window*, const SDL_Rect*, int) = nullptr;
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    int r = real(window, rects, n);
+    last_present_ns = now_ns();
+    presents++;
+    return r;
 }
 
 int main(int argc, char** argv)

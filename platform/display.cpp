@@ -236,11 +236,15 @@ void paint()
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, &dst);
+            SDL_RenderPresent(renderer);
         } else {
+            // The software renderer draws into the window's surface: only
+            // the changed band goes to the screen.
             SDL_Rect to = {dst.x, dst.y + rows.y, rows.w, rows.h};
             SDL_RenderCopy(renderer, texture, &rows, &to);
+            SDL_RenderFlush(renderer);
+            if (SDL_UpdateWindowSurfaceRects(window, &to, 1) != 0) SDL_RenderPresent(renderer);
         }
-        SDL_RenderPresent(renderer);
     }
 
     if (graphics) {

@@ -8,7 +8,8 @@
 #
 # BUILD_DIR holds korvelin, bench/idle_floor and the sample index.dbm and
 # kelp.dbm. Wake-ups are the context switches of all the process's threads
-# (/proc/PID/task/*/status), CPU is user + system time (/proc/PID/stat).
+# (/proc/PID/task/*/status), CPU their time on a processor
+# (/proc/PID/task/*/schedstat).
 set -u
 build=$(cd "${1:?usage: idle_loops.sh BUILD_DIR [SECONDS]}" && pwd)
 secs=${2:-5}
@@ -20,24 +21,27 @@ trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 start_xvfb
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-hz=$(getconf CLK_TCK)
 
-cpu_ticks() { awk '{print $14 + $15}' /proc/$prog/stat; }
+# CPU time in nanoseconds, all threads (the scheduler's own account: finer
+# than the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/$prog/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 switches() { cat /proc/$prog/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s += $2} END {print s}'; }
 threads() { ls /proc/$prog/task | wc -l; }
 floor_cpu="" floor_wake=""
 measure() { # what
     local c0 c1 w0 w1 t0 t1
     sleep 1
-    c0=$(cpu_ticks); w0=$(switches); t0=$(date +%s.%N)
+    # IDLE_SHOTS=DIR keeps a picture of each state measured.
+    [ -n "${IDLE_SHOTS:-}" ] && [ -n "${win:-}" ] && xwd -id "$win" -silent >"$IDLE_SHOTS/${1//[^A-Za-z]/_}.xwd"
+    c0=$(cpu_ns); w0=$(switches); t0=$(date +%s.%N)
     sleep "$secs"
-    c1=$(cpu_ticks); w1=$(switches); t1=$(date +%s.%N)
+    c1=$(cpu_ns); w1=$(switches); t1=$(date +%s.%N)
     kill -0 $prog 2>/dev/null || { echo "the program ended early"; exit 1; }
-    awk -v what="$1" -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" \
+    awk -v what="$1" -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v t0="$t0" -v t1="$t1" \
         -v th="$(threads)" -v fc="$floor_cpu" -v fw="$floor_wake" 'BEGIN {
-      wall = t1 - t0; cpu = 100 * c / hz / wall; wake = w / wall;
-      floor = fc == "" ? "" : sprintf("   (floor %.2f %%, %.1f/s)", fc, fw);
-      printf "%-44s %5.2f %% CPU  %6.1f wake-ups/s  %d threads%s\n", what, cpu, wake, th, floor
+      wall = t1 - t0; cpu = 100 * c / 1e9 / wall; wake = w / wall;
+      floor = fc == "" ? "" : sprintf("   (floor %.3f %%, %.1f/s)", fc, fw);
+      printf "%-48s %6.3f %% CPU  %6.1f wake-ups/s  %d threads%s\n", what, cpu, wake, th, floor
       if (fc == "") { print cpu > "/dev/stderr"; print wake > "/dev/stderr" } }'
 }
 

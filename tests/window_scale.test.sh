@@ -20,12 +20,7 @@ cd "$work"
 launch() { # options...
     KORVELIN_VIDEO=sdl KORVELIN_DB="$bindir" "$bin" --dir "$work" "$@" >"$work/out" 2>"$work/err" &
     prog=$!
-    win=""
-    for i in $(seq 100); do
-        win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
-        [ -n "$win" ] && break; sleep 0.1
-    done
-    [ -n "$win" ] || fail "no KORVELIN window"
+    wait_for_window || fail "no KORVELIN window"
 }
 finish() { kill $prog 2>/dev/null; wait $prog 2>/dev/null; prog=""; }
 size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "tests/support/big_cell.h"
 #include "tests/support/session.h"
 #include "tests/support/viewer_test.h"
 #include "views/viewers.h"
@@ -111,6 +112,48 @@ TEST_F(ReaderLimits, ViewersTakeAHugeCell)
     platform_test_key(27);
     EXPECT_EQ(0, loadpcm());
     EXPECT_FALSE(kbhit());
+}
+
+// The tables at their limits and one past them: 63 atom types, 512 atoms in
+// the cell, 99 positions of a site, 64 of a magnetic site.
+TEST_F(ReaderLimits, TablesTakeTheirLimitsAndRefuseOneMore)
+{
+    struct Case {
+        int types, per_type;
+        int cryst; // read_cryst: 0 or 2 "Too many atoms !"
+        int magn;  // read_magn when cryst is 0: 0 or 3 "Too many positions !"
+    } cases[] = {
+        {MAX_DATA_TYPES, 1, 0, 0},
+        {MAX_DATA_TYPES + 1, 1, 2, 0},
+        {MAX_CELL_ATOMS / MAX_MAG_POS, MAX_MAG_POS, 0, 0}, // 8 x 64 = 512
+        {MAX_CELL_ATOMS / 57 + 1, 57, 2, 0},               // 9 x 57 = 513
+        {1, MAX_WYCKOFF, 0, 3},
+        {1, MAX_MAG_POS + 1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.types) + " x " + std::to_string(c.per_type));
+        write_file("c.c0", big_cell_c0(c.types, c.per_type));
+        write_file("c.m1", big_cell_m1(c.types, c.per_type));
+        np = ntyp = 0;
+        notice.clear();
+        ASSERT_EQ(c.cryst, read_cryst("c.c0", "T<67"));
+        if (c.cryst) {
+            EXPECT_EQ("Too many atoms !", notice);
+            continue;
+        }
+        EXPECT_EQ(c.types, ntyp);
+        EXPECT_EQ(c.types * c.per_type, np);
+        np = ntyp = 0;
+        ASSERT_EQ(c.magn, read_magn("c.c0", "c.m1", "T<67"));
+        if (c.magn) {
+            EXPECT_EQ("Too many positions !", notice);
+            continue;
+        }
+        // Every atom has its moment, the last one of the table too.
+        int with = 0;
+        for (int i = 0; i < np; i++) with += a[i].mx || a[i].my || a[i].mz;
+        EXPECT_EQ(np, with);
+    }
 }
 
 } // namespace

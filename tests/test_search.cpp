@@ -11,6 +11,7 @@
 #include <dirent.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -197,13 +198,14 @@ std::string record(const char* cif, const char* name, const char* group,
 }
 
 // A made-up database: two compounds of equal name, one whose slots are all
-// marked empty, one with two phases of the same label.
+// marked empty, one with two phases of the same label. dbm refuses equal
+// names, so the second is built as "Mn Q" and renamed in the index.
 std::string fixture_dir(const char* tag)
 {
     std::string top = make_temp_dir(tag);
     SrcDir src(top + "/src");
     src.add("1", "first", "cif = first\nname = Mn O\nphase 1 = antiferro coll | T<118 K\n");
-    src.add("2", "second", "cif = second\nname = Mn O\nphase 1 = antiferro coll | T<118 K\n", {1},
+    src.add("2", "second", "cif = second\nname = Mn Q\nphase 1 = antiferro coll | T<118 K\n", {1},
             {{"second.c0", sample_c0() + "\n"}});
     src.add("3", "empty", "cif = empty\nname = X\nphase 1 = antiferro coll | T<5 K | numer 0\n",
             {});
@@ -213,11 +215,57 @@ std::string fixture_dir(const char* tag)
             {2, 5}, {{"twins.m2", sample_m1() + "2\n"}, {"twins.m5", sample_m1() + "5\n"}});
     RunResult r = run_tool("dbm", top, {"build", "src", "."});
     EXPECT_EQ(r.status, 0) << r.err;
+    std::string index = read_file(top + "/index.dbm");
+    size_t q = index.find(std::string("Mn Q\0", 5));
+    EXPECT_NE(q, std::string::npos);
+    if (q != std::string::npos) index[q + 3] = 'O';
     std::string dir = top + "/run";
     mkdir(dir.c_str(), 0755);
-    for (const char* f : {"index.dbm", "kelp.dbm"})
-        write_file(dir + "/" + f, read_file(top + "/" + f));
+    write_file(dir + "/index.dbm", index);
+    write_file(dir + "/kelp.dbm", read_file(top + "/kelp.dbm"));
     return dir;
+}
+
+// Two compounds of one formula as dbm takes them: the later with a mark of
+// its own. Each entry of a list opens its own data, and a name shown in a
+// list, typed into the compound search, opens that compound.
+TEST(Search, EveryEntryOfOneFormulaOpensItsOwnData)
+{
+    std::string top = make_temp_dir("formula");
+    SrcDir src(top + "/src");
+    src.add("1", "srmno3", "cif = srmno3\nname = Sr Mn O3\nphase 1 = antiferro coll | T<260 K\n",
+            {1}, {{"srmno3.m1", sample_m1() + "first\n"}});
+    src.add("2", "srmno3b",
+            "cif = srmno3b\nname = Sr Mn O3 #2\nphase 1 = antiferro coll | T<233 K\n", {1},
+            {{"srmno3b.c0", sample_c0() + "\n"}, {"srmno3b.m1", sample_m1() + "second\n"}});
+    RunResult b = run_tool("dbm", top, {"build", "src", "."});
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::string first = sample_c0(), second = sample_c0() + "\n";
+    struct Case {
+        const char* how;
+        std::string keys;
+        const std::string& c0;
+        const char* m1_end;
+    } cases[] = {
+        {"Browse, the first", "key b\nkey Enter\n", first, "first\n"},
+        {"Browse, the second", "key b\nkey Down\nkey Enter\n", second, "second\n"},
+        {"element Sr, the second", "key e\ntype Sr\nkey Enter\nkey Down\nkey Enter\n", second,
+         "second\n"},
+        {"compound, the second's name", "key c\ntype Sr Mn O3 #2\nkey Enter\n", second, "second\n"},
+        {"compound, the first's name", "key c\ntype Sr Mn O3\nkey Enter\n", first, "first\n"},
+        {"compound, without blanks", "key c\ntype srmno3#2\nkey Enter\n", second, "second\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::string dir = make_temp_dir("formula_run");
+        for (const char* f : {"index.dbm", "kelp.dbm"})
+            write_file(dir + "/" + f, read_file(top + "/" + f));
+        RunResult s = run_script(dir, START + "click 80 5\n" + c.keys + "key Enter\nwait 10\n");
+        EXPECT_EQ(s.status, 2) << s.err;
+        EXPECT_EQ(read_file(dir + "/cryst.out"), c.c0);
+        std::string m1 = read_file(dir + "/magne.out");
+        EXPECT_EQ(m1.substr(m1.size() - std::min(m1.size(), strlen(c.m1_end))), c.m1_end);
+    }
 }
 
 TEST(Search, OfEqualNamesTheFirstRecordIsAlwaysOpened)

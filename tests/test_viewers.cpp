@@ -19,6 +19,7 @@
 #include "platform/raster.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "tests/support/big_cell.h"
 #include "tests/support/session.h"
 #include "tests/support/viewer_test.h"
 #include "widgets/pcx.h"
@@ -280,6 +281,45 @@ TEST_F(ViewerTest, LegendShowsEightOfNineTypes)
     for (int t = 1; t <= 8; t++)
         EXPECT_EQ(cr[t - 1].col, raster_pixels()[467 * 640 + 5 + 40 * t - 30]) << t;
     EXPECT_EQ(0, count(5 + 330 - 6, 460, 5 + 400, 474, cr[8].col));
+}
+
+// More types and atoms than the first tables held: 20 types of 12 atoms.
+// Both viewers draw every atom inside their viewport and nothing right of
+// pane 1, the legend has its eight entries, and the types past the twelfth
+// take the colours of the first ones.
+TEST_F(ViewerTest, MoreTypesAndAtomsDrawInsideThePaneWithTheLegend)
+{
+    const int types = 20, per = 12;
+    files(big_cell_c0(types, per, 5.0), big_cell_m1(types, per));
+    for (int magn = 0; magn < 2; magn++) {
+        SCOPED_TRACE(magn ? "magnetic" : "crystal");
+        closegraph();
+        open_headless_screen();
+        viewer_state();
+        keys(times(DEL, 20)); // smaller atoms: fewer hide the others
+        keys({ESC});
+        ASSERT_EQ(0, magn ? loadpcm() : loadpcc());
+        ASSERT_EQ(types * per, npp);
+        const int k = 320; // pane 1: x 5 .. 5 + k - 13, y 41 .. 461
+        for (int i = 0; i < npp; i++) {
+            EXPECT_GE(a[i].ia, 0) << i;
+            EXPECT_LE(a[i].ia, k - 13) << i;
+            EXPECT_GE(479 - a[i].ib, 0) << i;
+            EXPECT_LE(479 - a[i].ib, 420) << i;
+        }
+        // Nothing right of pane 1, nor above its help lines.
+        int outside = 0;
+        for (int c = 1; c < 16; c++)
+            outside += count(335, 0, 639, 479, c) + count(0, 0, 639, 18, c);
+        EXPECT_EQ(0, outside);
+        // The legend: the first eight types at their places, no ninth.
+        for (int t = 1; t <= 8; t++)
+            EXPECT_EQ(cr[t - 1].col, raster_pixels()[467 * 640 + 5 + 40 * t - 30]) << t;
+        EXPECT_EQ(0, count(5 + 330 - 6, 460, 5 + 400, 474, cr[8].col));
+        // Type 13 on takes the colours again from type 1.
+        for (int t = 12; t < types; t++) EXPECT_EQ(cr[t - 12].col, cr[t].col) << t + 1;
+        EXPECT_GT(count(5, 41, 5 + k - 13, 461, cr[0].col), 50);
+    }
 }
 
 TEST_F(ViewerTest, MomentArrows)

@@ -32,6 +32,7 @@
 #include "shell/func.h"
 #include "shell/global.h"
 #include "shell/panes.h"
+#include "tests/support/big_cell.h"
 #include "tests/support/viewer.h"
 #include "tools/dbm.h"
 #include "views/loadpic.h"
@@ -284,34 +285,38 @@ std::string cell73_magn()
     return s;
 }
 
-std::string viewer_dir()
+// The 73-atom cell, or the largest the tables take: 8 types of 64
+// positions, 512 atoms in a 10 Angstrom cell, each with a moment.
+std::string viewer_dir(bool largest = false)
 {
-    static std::string dir;
-    if (dir.empty()) {
-        dir = top_dir() + "/viewer";
-        mkdir(dir.c_str(), 0700);
-        put_file(dir + "/cryst.out", cell73_cryst());
-        put_file(dir + "/magne.out", cell73_magn());
+    static std::string dir[2];
+    std::string& d = dir[largest];
+    if (d.empty()) {
+        d = top_dir() + (largest ? "/viewer512" : "/viewer");
+        mkdir(d.c_str(), 0700);
+        const int per = MAX_MAG_POS, types = MAX_CELL_ATOMS / per;
+        put_file(d + "/cryst.out", largest ? big_cell_c0(types, per) : cell73_cryst());
+        put_file(d + "/magne.out", largest ? big_cell_m1(types, per) : cell73_magn());
     }
-    return dir;
+    return d;
 }
 
 // Per key press: a run with K rotation keys less a run with none, over K.
-void BM_viewer_key(benchmark::State& st, int (*viewer)())
+void BM_viewer_key(benchmark::State& st, int (*viewer)(), bool largest = false)
 {
     open_headless_screen_once();
     char old[4096];
-    if (!getcwd(old, sizeof old) || chdir(viewer_dir().c_str()) != 0) {
+    if (!getcwd(old, sizeof old) || chdir(viewer_dir(largest).c_str()) != 0) {
         st.SkipWithError("no viewer directory");
         return;
     }
     viewer_state();
     platform_test_key(27);
     if (viewer() != 0) {
-        st.SkipWithError("the viewer did not take the 73-atom cell");
+        st.SkipWithError("the viewer did not take the cell");
         return;
     }
-    if (npp != 73) st.SkipWithError("not 73 atoms");
+    if (npp != (largest ? MAX_CELL_ATOMS : 73)) st.SkipWithError("not the cell's atoms");
     const int K = 50;
     double per_key_total = 0;
     long it = 0;
@@ -470,6 +475,37 @@ void BM_repaint_2x(benchmark::State& st)
     st.counters["us"] = 1e6 * paint / it;
     st.counters["memcpy_us"] = 1e6 * floor / it;
     st.counters["x_memcpy"] = paint / floor;
+}
+
+// The floor of a frame of the largest cell: clearing the viewport and
+// filling each atom's ball where the crystal viewer last put it, with no
+// projection, sorting, bonds or arrows.
+void BM_balls_only(benchmark::State& st)
+{
+    open_headless_screen_once();
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(viewer_dir(true).c_str()) != 0) {
+        st.SkipWithError("no viewer directory");
+        return;
+    }
+    viewer_state();
+    platform_test_key(27);
+    if (loadpcc() != 0 || npp != MAX_CELL_ATOMS) {
+        st.SkipWithError("the viewer did not take the cell");
+        return;
+    }
+    setviewport(5, 41, 5 + getmaxx() / 2 - 13, 461, 1);
+    for (auto _ : st) {
+        clearviewport();
+        for (int e = 0; e < np; e++) {
+            setfillstyle(SOLID_FILL, cr[a[e].typ - 1].col);
+            const int rad = (int)(cr[a[e].typ - 1].rad * pw * rrad + 0.5f);
+            fillellipse(a[e].ia, 479 - a[e].ib, rad, rad);
+        }
+    }
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    st.counters["atoms"] = np;
+    if (chdir(old) != 0) st.SkipWithError("chdir");
 }
 
 // --- Text pane and dump -------------------------------------------------------
@@ -722,6 +758,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("repaint_2x", BM_repaint_2x)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("crystal_viewer_key_512",
+                                 [](benchmark::State& s) { BM_viewer_key(s, loadpcc, true); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("magnetic_viewer_key_512",
+                                 [](benchmark::State& s) { BM_viewer_key(s, loadpcm, true); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("balls_only_512", BM_balls_only)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load_text_300_lines", BM_load_text_300)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scroll_step", BM_scroll_step)->Unit(benchmark::kMicrosecond);

@@ -143,9 +143,25 @@ void thin_line(long x1, long y1, long x2, long y2, uint8_t c, int mode, unsigned
             return;
         }
     }
+    // The minor offset of step i is round(i * minor / n), halves up:
+    // (2 i minor + n) / 2n, kept as a quotient and a remainder from step to
+    // step (minor <= n, so the quotient grows by at most one a step).
+    long off = 0;
+    unsigned long rem = 0, den = 2 * (unsigned long)n, inc = 2 * (unsigned long)minor;
+    if (n && i0 <= i1) {
+        unsigned __int128 num = (unsigned __int128)inc * (unsigned long)i0 + (unsigned long)n;
+        off = (long)(num / den);
+        rem = (unsigned long)(num % den);
+    }
     for (long i = i0; i <= i1; i++) {
+        if (i > i0 && n) {
+            rem += inc;
+            if (rem >= den) {
+                rem -= den;
+                off++;
+            }
+        }
         if (!(pattern >> (i & 15) & 1)) continue;
-        long off = n ? (long)(((__int128)2 * i * minor + n) / (2 * (__int128)n)) : 0;
         long m = min0 + smin * off;
         if (m < mlo || m > mhi) continue;
         long x = x_major ? maj0 + smaj * i : m, y = x_major ? m : maj0 + smaj * i;
@@ -611,21 +627,30 @@ void fillpoly(int numpoints, const int* polypoints)
     ymin = std::max(ymin, g.cy1 - oy);
     ymax = std::min(ymax, g.cy2 - oy);
     uint8_t fc = fill_value();
-    std::vector<double> xs;
+    // The crossings of one row: on the stack for the small polygons the
+    // viewers draw by the thousand.
+    double small[16];
+    std::vector<double> big;
+    double* xs = small;
+    if (numpoints > 16) {
+        big.resize((size_t)numpoints);
+        xs = big.data();
+    }
     // Even-odd rule at pixel centres: an edge counts on a row when the row
     // lies in its half-open span of y, so shared vertices count once.
     for (int y = ymin; y <= ymax; y++) {
-        xs.clear();
+        int nx = 0;
         for (int i = 0; i < numpoints; i++) {
-            int j = (i + 1) % numpoints;
+            int j = i + 1 == numpoints ? 0 : i + 1;
             double xa = polypoints[2 * i], ya = polypoints[2 * i + 1];
             double xb = polypoints[2 * j], yb = polypoints[2 * j + 1];
             if (ya == yb) continue;
             if ((y >= ya && y < yb) || (y >= yb && y < ya))
-                xs.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
+                xs[nx++] = xa + (y - ya) * (xb - xa) / (yb - ya);
         }
-        std::sort(xs.begin(), xs.end());
-        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+        std::sort(xs, xs + nx);
+        const size_t n_xs = (size_t)nx;
+        for (size_t k = 0; k + 1 < n_xs; k += 2) {
             double a = std::ceil(xs[k]), b = std::floor(xs[k + 1]);
             if (a > b) continue;
             a = std::max(a, -1e6);
@@ -634,12 +659,15 @@ void fillpoly(int numpoints, const int* polypoints)
         }
     }
     // The outline in the current colour and line style, always in copy mode.
-    std::vector<int> closed(polypoints, polypoints + 2 * numpoints);
-    if (closed[0] != closed[2 * numpoints - 2] || closed[1] != closed[2 * numpoints - 1]) {
+    if (polypoints[0] == polypoints[2 * numpoints - 2] &&
+        polypoints[1] == polypoints[2 * numpoints - 1]) {
+        poly_outline(numpoints, polypoints, COPY_PUT);
+    } else {
+        std::vector<int> closed(polypoints, polypoints + 2 * numpoints);
         closed.push_back(closed[0]);
         closed.push_back(closed[1]);
+        poly_outline((int)closed.size() / 2, closed.data(), COPY_PUT);
     }
-    poly_outline((int)closed.size() / 2, closed.data(), COPY_PUT);
     raster_touch();
 }
 

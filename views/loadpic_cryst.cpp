@@ -4,6 +4,7 @@
 #include "views/loadpic.h"
 #include "views/loadpic_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -226,6 +227,7 @@ Projection project(int* dc, int* da)
         p.c[2] = 250 * dz;
     }
     float ds[MAX_ATOMS];
+    bool ordered = true;
     for (int i = 0; i < np; i++) {
         float P[3];
         position(i, P, hex);
@@ -236,16 +238,20 @@ Projection project(int* dc, int* da)
             (int16_t)(pixel_trunc(q[0] * p.u[0] + q[1] * p.u[1] + q[2] * p.u[2] + 0.5f) + 150);
         a[i].ib =
             (int16_t)(pixel_trunc(q[0] * p.v[0] + q[1] * p.v[1] + q[2] * p.v[2] + 0.5f) + 270);
-        // Insertion: move toward the front while strictly nearer the back.
         ds[i] = w;
-        int pos = i;
-        dc[pos] = i;
-        while (pos > 0 && ds[dc[pos]] < ds[dc[pos - 1]]) {
-            int t = dc[pos];
-            dc[pos] = dc[pos - 1];
-            dc[pos - 1] = t;
-            pos--;
-        }
+        dc[i] = i;
+        if (w != w) ordered = false;
+    }
+    // Back to front, entries of equal depth in entry order: a stable sort,
+    // the order an insertion that moves an entry forward only while it is
+    // strictly nearer the back gives. A depth that is no number stops that
+    // insertion where it stands, so then it is done that way.
+    if (ordered) {
+        std::stable_sort(dc, dc + np, [&](int x, int y) { return ds[x] < ds[y]; });
+    } else {
+        for (int i = 1; i < np; i++)
+            for (int pos = i; pos > 0 && ds[dc[pos]] < ds[dc[pos - 1]]; pos--)
+                std::swap(dc[pos], dc[pos - 1]);
     }
     for (int p2 = 0; p2 < np; p2++) da[dc[p2]] = p2;
     return p;

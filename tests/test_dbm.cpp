@@ -203,6 +203,26 @@ TEST_F(Dbm, CheckRefusesNamesAndLabelsTheListsWouldAlter)
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// Every list entry must open its own record: the lookup takes the first
+// record whose name or CIF name equals the entry without spaces and case.
+TEST_F(Dbm, CheckRefusesRecordsEqualWithoutSpacesAndCase)
+{
+    src->add("01-a", "srmno3", "cif = srmno3\nname = Sr Mn O3\nphase 1 = ferro coll | T<5 K\n");
+    src->add("02-b", "srmno3b", "cif = srmno3b\nname = SrMnO3\nphase 1 = ferro coll | T<5 K\n");
+    src->add("03-c", "mno", "cif = mno\nname = srmno3b\nphase 1 = ferro coll | T<5 K\n");
+    // Its own CIF name as a name is the same record: fine.
+    src->add("04-d", "fe", "cif = fe\nname = Fe\nphase 1 = ferro coll | T<5 K\n");
+    RunResult r = dbm({"check", "src"});
+    EXPECT_EQ(r.status, 1);
+    const char* want[] = {"02-b/record:2: name 'SrMnO3' is the name 'Sr Mn O3' of ",
+                          "03-c/record:2: name 'srmno3b' is the cif 'srmno3b' of "};
+    for (const char* w : want) EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
+    EXPECT_NE(r.err.find("01-a/record"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("04-d"), std::string::npos) << r.err;
+    EXPECT_EQ(dbm({"build", "src", "out"}).status, 1);
+    EXPECT_FALSE(file_exists(out + "/index.dbm"));
+}
+
 // Lattice constants and temperatures no cell can have are the readers'
 // data errors, so check and build refuse them.
 TEST_F(Dbm, CheckRefusesCellsAndTemperaturesNoCrystalHas)

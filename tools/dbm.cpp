@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,6 +353,44 @@ std::vector<SrcCompound> read_source(const std::string& src, Problems& pr)
     return cs;
 }
 
+// A list entry is opened again by its text: the first record whose name or
+// CIF name equals it without spaces and case (find_index_cif) is the one
+// shown. So no value of either field may be another record's.
+static std::string list_key(const std::string& v)
+{
+    std::string k;
+    for (char ch : v)
+        if (ch != ' ' && k.size() < 29) k += char(std::tolower((unsigned char)ch));
+    return k;
+}
+
+static void check_unique(const std::vector<SrcCompound>& cs, Problems& pr)
+{
+    struct Seen {
+        const SrcCompound* c;
+        const char* field;
+    };
+    std::map<std::string, Seen> seen;
+    for (const SrcCompound& c : cs) {
+        const std::pair<const char*, const std::string*> fields[] = {{"name", &c.name},
+                                                                     {"cif", &c.cif}};
+        for (const auto& f : fields) {
+            const std::string k = list_key(*f.second);
+            if (k.empty()) continue;
+            auto it = seen.find(k);
+            if (it == seen.end()) {
+                seen[k] = {&c, f.first};
+            } else if (it->second.c != &c) {
+                const SrcCompound& o = *it->second.c;
+                pr.add(c.dir + "/record", f.first[0] == 'n' ? c.line_name : c.line_cif,
+                       std::string(f.first) + " '" + *f.second + "' is the " + it->second.field +
+                           " '" + (it->second.field[0] == 'n' ? o.name : o.cif) + "' of " + o.dir +
+                           "/record without spaces and case: the lists would open only the first");
+            }
+        }
+    }
+}
+
 void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr)
 {
     for (const SrcCompound& c : cs) {
@@ -411,6 +450,7 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr)
                            std::to_string(p.line) + ")");
         }
     }
+    check_unique(cs, pr);
 }
 
 rek make_record(const SrcCompound& c)

@@ -111,6 +111,46 @@ int run_program(const char* const argv[])
     return 128 + WTERMSIG(status);
 }
 
+int run_program_output(const char* const argv[], std::string* output)
+{
+    output->clear();
+    if (!argv || !argv[0] || !*argv[0]) return -1;
+    std::string path = argv[0];
+    if (path.find('/') == std::string::npos) path = paths_tool(argv[0]);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+    pid_t pid;
+    char* const* args = const_cast<char* const*>(argv);
+    int rc = path.find('/') == std::string::npos
+                 ? posix_spawnp(&pid, path.c_str(), &fa, nullptr, args, environ)
+                 : posix_spawn(&pid, path.c_str(), &fa, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        output->append(buf, (size_t)n);
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // --- Files ------------------------------------------------------------------
 
 char* dos_mktemp(char* templ)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Keyboard. getch returns a character, or 0 followed (on the next call) by
 // the scan code of an extended key. kbhit is a poll: when nothing is waiting
@@ -50,6 +51,10 @@ const char* comspec();
 // device. Returns its exit status (128 + the signal when a signal ended it),
 // or -1 when it could not be started.
 int run_program(const char* const argv[]);
+
+// The same, with the program's standard output and error collected into
+// `output` instead.
+int run_program_output(const char* const argv[], std::string* output);
 
 // Directory of the running program (with a trailing '/').
 const char* program_dir();

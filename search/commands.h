@@ -8,3 +8,7 @@ void search_elem();
 void search_magn();
 void browse();
 void load_magne();
+// The first compound of the index with its first phase, as if chosen in a
+// search (a database just imported from files opens so). 0 when the index
+// has none.
+int open_first_compound();

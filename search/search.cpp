@@ -42,6 +42,20 @@ int collect(Kind kind, char* text, scrollbox& list)
     }
 }
 
+// The chosen compound and phase (rektmp, nr_mif) extracted and shown:
+// the crystal text in pane 1, the magnetic one in pane 2, pane 1 active.
+void show_chosen()
+{
+    rek_extracted = rektmp;
+    unpack(rektmp.nazwa_cif, nr_mif);
+    activ_w = 1;
+    load_text("cryst.out");
+    activ_w = 2;
+    load_text("magne.out");
+    activ_w = 1;
+    a_border();
+}
+
 void run_search(Kind kind)
 {
     char text[32] = "";
@@ -86,17 +100,22 @@ void run_search(Kind kind)
     }
 
     if (!choose_phase(rektmp, kind == BY_MAGNETIC ? text : nullptr)) return;
-    rek_extracted = rektmp;
-    unpack(rektmp.nazwa_cif, nr_mif);
-    activ_w = 1;
-    load_text("cryst.out");
-    activ_w = 2;
-    load_text("magne.out");
-    activ_w = 1;
-    a_border();
+    show_chosen();
 }
 
 } // namespace
+
+int open_first_compound()
+{
+    const IndexOpen opened;
+    if (!read_rek()) return 0;
+    nr_mif = 0;
+    for (int k = MIF_COUNT; k >= 1; --k)
+        if (rektmp.mifs[k - 1].numer == k) nr_mif = k;
+    if (!nr_mif) return 0;
+    show_chosen();
+    return 1;
+}
 
 void search_comp()
 {

@@ -15,6 +15,7 @@
 #include "shell/global.h"
 #include "shell/help.h"
 #include "shell/main.h"
+#include "shell/open_files.h"
 #include "shell/options.h"
 #include "shell/panes.h"
 #include "shell/print.h"
@@ -71,6 +72,28 @@ static int pane_press(Bevel& pane, int which)
         a_border();
     }
     return 0;
+}
+
+// Files named on the command line: their first compound chosen, and what
+// the importer refused, with its reasons, in the other pane (in pane 1 when
+// nothing was imported).
+static Imported imported;
+
+static void open_imported()
+{
+    if (!imported.ok) return;
+    int opened = open_first_compound();
+    if (opened) {
+        ncmp++;
+        npm = 0;
+        npc = 0;
+    }
+    if (imported.refused.empty() || !write_refusals(imported.refused, "import.out")) return;
+    atexit([] { dos_unlink("import.out"); }); // a working file of this run only
+    activ_w = opened ? 2 : 1;
+    load_text("import.out");
+    activ_w = 1;
+    a_border();
 }
 
 // 1 or 2 for the pane the pointer is over, else 0.
@@ -187,6 +210,7 @@ void run()
     activ_w = 1;
     a_border();
     the_mouse.arm();
+    open_imported();
 
     for (;;) {
         if (kbhit()) {
@@ -229,8 +253,14 @@ int main(int argc, char** argv)
 {
     Options options = parse_options(argc, argv);
     if (!options.files.empty()) {
-        fprintf(stderr, "korvelin: opening files is not built yet\n");
-        return 2;
+        imported = import_files(options.files);
+        for (const std::string& r : imported.refused)
+            fprintf(stderr, "korvelin: refused %s\n", r.c_str());
+        if (!imported.ok) {
+            fprintf(stderr, "korvelin: %s\n", imported.error.c_str());
+            return 2;
+        }
+        options.db = imported.db.c_str();
     }
     std::string why;
     if (!paths_setup(options.db, options.dir, &why)) {

@@ -314,3 +314,60 @@ TEST(Places, WorkingFilesGoToDirWhenGivenElseHereWhenTheDatabaseIsHere)
 }
 
 } // namespace
+
+namespace {
+
+const std::string FIXTURES = std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/open";
+
+// Pane 2 (its face and text, under the menu bar) is the same in both shots.
+bool same_pane2(const Shot& a, const Shot& b)
+{
+    if (!a.ok() || !b.ok()) return false;
+    for (int y = 30; y < 476; y++)
+        for (int x = 324; x < 636; x++)
+            if (a.at(x, y) != b.at(x, y)) return false;
+    return true;
+}
+
+// Files on the command line: imported into a temporary database, which opens
+// with the first compound chosen; a refused file is shown in the other pane
+// with the importer's reason, and named on stderr.
+TEST(OpenFiles, TheFirstCompoundIsChosenAndRefusalsShowWithTheirReasons)
+{
+    std::string top = make_temp_dir("open-files");
+    std::string here = sub(top, "here");
+    const std::string good = FIXTURES + "/mnf2.mcif", broken = FIXTURES + "/broken.mcif";
+    auto env = plain_env(top);
+    RunResult s = run_korvelin(here, START + "shot s.png\n", env, {good, broken, "/nowhere.mcif"});
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_NE(std::string::npos,
+              s.err.find("korvelin: refused " + broken + ": cell constants missing"))
+        << s.err;
+    EXPECT_NE(std::string::npos, s.err.find("korvelin: refused /nowhere.mcif: cannot be read"))
+        << s.err;
+    const std::string work = top + "/xdg/korvelin";
+    Shot shot = read_shot(here + "/s.png");
+    EXPECT_TRUE(shows_compound(shot));
+    EXPECT_NE(std::string::npos, read_file(work + "/cryst.out").find("Formula: Mn F2"));
+    const std::string refusals = read_file(work + "/import.out");
+    EXPECT_EQ("Not imported:\n\nbroken.mcif\n  cell constants missing\n\nnowhere.mcif\n  cannot be "
+              "read\n",
+              refusals);
+    // Pane 2 shows that text, as References would.
+    std::string other = sub(top, "other");
+    write_file(other + "/refer.out", refusals);
+    run_script(other,
+               START +
+                   "key Tab\nclick 145 5\nwait 3\nkey r\nwait 3\nkey Tab\nwait 3\nshot r.png\n");
+    EXPECT_TRUE(same_pane2(shot, read_shot(other + "/r.png")));
+
+    // Nothing imported: the reasons in pane 1, and a database without compounds.
+    s = run_korvelin(here, START + "shot none.png\nkey Alt+S\nkey b\nwait 10\n", env, {broken});
+    EXPECT_EQ(2, s.status) << s.err;
+    Shot none = read_shot(here + "/none.png");
+    EXPECT_TRUE(none.ok() && none.count(10, 40, 300, 80, 0) > 50);
+    EXPECT_EQ(0, none.count(330, 40, 630, 200, 0));
+    EXPECT_EQ(std::string::npos, s.err.find("Unable open")) << s.err;
+}
+
+} // namespace

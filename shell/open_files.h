@@ -1,0 +1,22 @@
+// Magnetic CIF files named on the command line: imported into a temporary
+// database that the program then opens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Imported {
+    bool ok = false;
+    std::string error;                // why there is no database at all
+    std::string db;                   // the temporary database directory
+    std::vector<std::string> refused; // "FILE: the importer's reason"
+};
+
+// Runs `dbm import` on the files into a temporary source tree and `dbm
+// build` on it (the dbm found like catalog). The temporary directory goes
+// at exit. A database is made even when every file is refused (it then
+// holds no compound).
+Imported import_files(const std::vector<std::string>& files);
+
+// The refusals as pane text, wrapped to the pane's width, into `name`.
+bool write_refusals(const std::vector<std::string>& refused, const char* name);

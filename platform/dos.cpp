@@ -115,6 +115,9 @@ int run_program_output(const char* const argv[], std::string* output)
 {
     output->clear();
     if (!argv || !argv[0] || !*argv[0]) return -1;
+#ifdef __EMSCRIPTEN__
+    return -1; // no processes in the page, and no command line to import from
+#else
     std::string path = argv[0];
     if (path.find('/') == std::string::npos) path = paths_tool(argv[0]);
     int fds[2];
@@ -149,6 +152,7 @@ int run_program_output(const char* const argv[], std::string* output)
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
 }
 
 // --- Files ------------------------------------------------------------------

@@ -572,4 +572,11 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n";
 }
+
+// ... and the summary of that suppression would add lines to the program's
+// own one-line messages on stderr.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
 #endif

@@ -99,6 +99,13 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
         for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        // A preloaded fault shim comes ahead of a sanitizer build's runtime,
+        // which would otherwise refuse to start.
+        if (getenv("LD_PRELOAD")) {
+            std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+            setenv("ASAN_OPTIONS",
+                   (asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
+        }
         if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
         execv(path.c_str(), argv.data());
         _exit(127);

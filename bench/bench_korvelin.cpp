@@ -75,6 +75,29 @@ struct InDirB {
 // --- The synthetic index ------------------------------------------------------
 // Records made by the database builder's own record maker, with names,
 // groups and phases that vary from record to record.
+// The bundled collection's index, built beside the program (the bench is in
+// its bench/ folder), or the one KORVELIN_BENCH_DB names.
+std::string collection_index()
+{
+    const char* e = getenv("KORVELIN_BENCH_DB");
+    if (e && *e) return e;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "index.dbm";
+    exe[n] = 0;
+    std::string d = exe;
+    d = d.substr(0, d.find_last_of('/'));
+    return d.substr(0, d.find_last_of('/')) + "/index.dbm";
+}
+
+// Record count of an index: n, or for the collection (n = 0) its size.
+int records_of(int n)
+{
+    if (n) return n;
+    struct stat st;
+    return stat(collection_index().c_str(), &st) == 0 ? int(st.st_size / REK_SIZE) : 1;
+}
+
 std::string index_dir(int n)
 {
     static std::map<int, std::string> made;
@@ -82,6 +105,12 @@ std::string index_dir(int n)
     if (it != made.end()) return it->second;
     std::string dir = top_dir() + "/index" + std::to_string(n);
     mkdir(dir.c_str(), 0700);
+    if (n == 0) {
+        std::string cmd = "cp '" + collection_index() + "' '" + dir + "/index.dbm'";
+        if (system(cmd.c_str()) != 0) fprintf(stderr, "bench: no collection index\n");
+        made[n] = dir;
+        return dir;
+    }
     static const char* const names[] = {"Fe2 O3", "Mn O",      "Ni O",       "Cr2 O3",
                                         "Mn F2",  "Co Fe2 O4", "Tb Mn2 Ge2", "U Pt3"};
     static const char* const groups[] = {"R -3 c",   "F m -3 m",   "P 42/m n m",
@@ -136,7 +165,7 @@ double plain_read(const std::string& path)
 
 void BM_plain_read(benchmark::State& st)
 {
-    const int n = (int)st.range(0);
+    const int n = records_of((int)st.range(0));
     std::string path = index_dir(n) + "/index.dbm";
     plain_read(path); // into the page cache
     double total = 0;
@@ -145,7 +174,7 @@ void BM_plain_read(benchmark::State& st)
         total += plain_read(path);
         it++;
     }
-    read_time[n] = total / it;
+    read_time[(int)st.range(0)] = total / it;
     st.counters["ns_per_record"] = 1e9 * total / it / n;
     st.SetBytesProcessed(it * (int64_t)n * REK_SIZE);
 }
@@ -207,8 +236,8 @@ int scan(const std::string& which)
 
 void BM_scan(benchmark::State& st, const std::string& which)
 {
-    const int n = (int)st.range(0);
-    std::string dir = index_dir(n);
+    const int arg = (int)st.range(0), n = records_of(arg);
+    std::string dir = index_dir(arg);
     char old[4096];
     if (!getcwd(old, sizeof old) || chdir(dir.c_str()) != 0) {
         st.SkipWithError("no index directory");
@@ -225,8 +254,8 @@ void BM_scan(benchmark::State& st, const std::string& which)
     }
     if (chdir(old) != 0) st.SkipWithError("chdir");
     st.counters["ns_per_record"] = 1e9 * total / it / n;
-    if (read_time.count(n)) st.counters["x_plain_read"] = total / it / read_time[n];
-    if (loop_time.count(n)) st.counters["x_read_loop"] = total / it / loop_time[n];
+    if (read_time.count(arg)) st.counters["x_plain_read"] = total / it / read_time[arg];
+    if (loop_time.count(arg)) st.counters["x_read_loop"] = total / it / loop_time[arg];
 }
 
 // --- Viewers ------------------------------------------------------------------
@@ -720,7 +749,8 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
 int main(int argc, char** argv)
 {
     if (argc > 1 && strcmp(argv[1], "--window") == 0) return window_bench();
-    for (int n : {1000, 10000, 100000})
+    // Arg 0: the bundled collection's own index.
+    for (int n : {0, 1000, 10000, 100000})
         benchmark::RegisterBenchmark("plain_read", BM_plain_read)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
@@ -729,7 +759,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     for (const char* w :
          {"find_all", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
-        for (int n : {1000, 10000, 100000, 1000000})
+        for (int n : {0, 1000, 10000, 100000, 1000000})
             benchmark::RegisterBenchmark(w, [w](benchmark::State& s) { BM_scan(s, w); })
                 ->Arg(n)
                 ->Unit(benchmark::kMillisecond);

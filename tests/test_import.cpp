@@ -909,6 +909,29 @@ TEST(Import, DefectsOfRealFilesAreReadWithAWarningOrRefusedWithTheReason)
     }
 }
 
+// Letters beyond ASCII come out as the code page 437 letters the font has,
+// the nearest plain letter where it has none, '?' where there is none.
+TEST(Import, AccentedLettersBecomeTheFontsLetters)
+{
+    std::string dir = make_temp_dir("accents");
+    write_file(dir + "/mnf2.mcif", replaced(rutile("3.3010(2)", "67", "?"), "'R. A. Erickson'",
+                                            "'R. \xc3\x89ricks\xc3\xb6n, J. Nu\xc3\xb1"
+                                            "ez, W. S\xc5\x82"
+                                            "awi\xc5\x84ski, "
+                                            "\xe4"
+                                            "\xb8"
+                                            "\xad"
+                                            "'"));
+    Imported im = import_and_build({dir + "/mnf2.mcif"});
+    ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+    std::string x = extract(im, im.recs[0], 1);
+    std::string ref = read_file(x + "/mnf2.ref");
+    EXPECT_NE(ref.find("R. \x90ricks\x94n, J. Nu\xa4"
+                       "ez, W. Slawinski,\n  ?, Phys. Rev."),
+              std::string::npos)
+        << ref;
+}
+
 // In an oblique cell the size written is the moment's length in the cell's
 // metric: (1, 0, 1) along a and c at 120 degrees is 1 muB, not 1.41.
 TEST(Import, MomentSizesAreMetricLengthsInObliqueCells)

@@ -121,10 +121,11 @@ struct Tags {
         auto c = cols.find(norm_tag(tag));
         if (c != cols.end()) {
             const gemmi::cif::Loop* l = c->second.first;
-            for (size_t r = 0; r < l->length(); ++r) v.push_back(l->val(r, c->second.second));
+            for (size_t r = 0; r < l->length(); ++r)
+                v.push_back(decode_text(l->val(r, c->second.second)));
         } else {
             auto p = pairs.find(norm_tag(tag));
-            if (p != pairs.end()) v.push_back(p->second);
+            if (p != pairs.end()) v.push_back(decode_text(p->second));
         }
         return v;
     }

@@ -201,7 +201,7 @@ std::string tolerant_text(const std::string& raw, const std::string& path,
             text += '-';
             if (warned_minus != line) warn(line, "minus sign or dash read as '-'");
             warned_minus = line;
-        } else if (cp == 0xA0 || cp == 0x2009 || cp == 0x202F || cp == 0x2002 || cp == 0x2003) {
+        } else if (cp == 0xA0 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F) {
             text += ' ';
         } else if (cp == 0xFEFF) {
             // A byte order mark says nothing.

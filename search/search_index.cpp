@@ -22,11 +22,12 @@ const char* const subsubtype[3] = {"commens", "incommens", ""};
 
 namespace {
 
-// The index is read in blocks of 1 MB straight into a buffer of our own
-// (the stream keeps none: its 256 KB were copied once more) and the scans
-// match the records where they lie: a record is copied out only into
-// rektmp, when a scan stops on it or ends.
-const size_t BLOCK = 1 << 20;
+// The index is read in blocks of 256 KB straight into a buffer of our own
+// (the stream keeps none, so nothing is copied twice; the block stays in
+// the processor's cache while it is scanned) and the scans match the
+// records where they lie: a record is copied out only into rektmp, when a
+// scan stops on it or ends.
+const size_t BLOCK = 1 << 18;
 char block[BLOCK + REK_SIZE];
 size_t block_pos = 0, block_len = 0;
 bool block_eof = false;
@@ -128,12 +129,21 @@ bool converted_is(const char* field, size_t cap, const char* query)
 }
 
 // strstr for a haystack of a few characters: a plain loop beats the
-// library's general search there.
-bool contains(const char* hay, const char* needle, size_t n)
+// library's general search there. The first occurrence, or nullptr.
+const char* first_of(const char* hay, const char* needle, size_t n)
 {
-    if (n == 0) return true;
+    if (n == 0) return hay;
     for (; *hay; ++hay)
-        if (*hay == needle[0] && std::strncmp(hay, needle, n) == 0) return true;
+        if (*hay == needle[0] && std::strncmp(hay, needle, n) == 0) return hay;
+    return nullptr;
+}
+
+// Whether a field of `cap` bytes holds `c` (lower case) in any case: the
+// quick test before a field is converted.
+bool holds_letter(const char* field, size_t cap, char c)
+{
+    for (size_t i = 0; i < cap && field[i]; ++i)
+        if (lower.of[(unsigned char)field[i]] == c) return true;
     return false;
 }
 
@@ -219,12 +229,14 @@ static int elem_matches(const rek& r, const char* probe, size_t probe_len)
     // The formula between blanks, so that an element at either end is a word.
     char padded[18];
     size_t n = strnlen(r.nazwa, sizeof r.nazwa - 1);
+    // Most formulas do not hold the element's first letter at all.
+    if (probe_len && probe[0] != ' ' && !std::memchr(r.nazwa, probe[0], n)) return 0;
     if (n > sizeof padded - 3) n = sizeof padded - 3;
     padded[0] = ' ';
     std::memcpy(padded + 1, r.nazwa, n);
     padded[n + 1] = ' ';
     padded[n + 2] = 0;
-    const char* at = std::strstr(padded, probe);
+    const char* at = first_of(padded, probe, probe_len);
     if (!at) return 0;
     unsigned char after = (unsigned char)at[probe_len];
     return std::isspace(after) || std::isdigit(after);
@@ -292,8 +304,9 @@ int find_group(char* group, char* result)
             glen = std::strlen(group);
         }
         any = true;
+        if (glen && !holds_letter(r->grupa, sizeof r->grupa - 1, group[0])) continue;
         converted(r->grupa, sizeof r->grupa - 1, grupa);
-        if (contains(grupa, group, glen)) break;
+        if (first_of(grupa, group, glen)) break;
     }
     if (r)
         take(r);

@@ -636,17 +636,34 @@ void fillpoly(int numpoints, const int* polypoints)
         big.resize((size_t)numpoints);
         xs = big.data();
     }
+    // The edges that are not horizontal, with the rows they span.
+    struct Edge {
+        double xa, ya, dx, dy;
+        int lo, hi; // rows lo .. hi - 1
+    };
+    Edge small_edges[16];
+    std::vector<Edge> big_edges;
+    Edge* edges = small_edges;
+    if (numpoints > 16) {
+        big_edges.resize((size_t)numpoints);
+        edges = big_edges.data();
+    }
+    int ne = 0;
+    for (int i = 0; i < numpoints; i++) {
+        int j = i + 1 == numpoints ? 0 : i + 1;
+        int ya = polypoints[2 * i + 1], yb = polypoints[2 * j + 1];
+        if (ya == yb) continue;
+        double xa = polypoints[2 * i], xb = polypoints[2 * j];
+        edges[ne++] = {
+            xa, (double)ya, xb - xa, (double)yb - ya, std::min(ya, yb), std::max(ya, yb)};
+    }
     // Even-odd rule at pixel centres: an edge counts on a row when the row
     // lies in its half-open span of y, so shared vertices count once.
     for (int y = ymin; y <= ymax; y++) {
         int nx = 0;
-        for (int i = 0; i < numpoints; i++) {
-            int j = i + 1 == numpoints ? 0 : i + 1;
-            double xa = polypoints[2 * i], ya = polypoints[2 * i + 1];
-            double xb = polypoints[2 * j], yb = polypoints[2 * j + 1];
-            if (ya == yb) continue;
-            if ((y >= ya && y < yb) || (y >= yb && y < ya))
-                xs[nx++] = xa + (y - ya) * (xb - xa) / (yb - ya);
+        for (int i = 0; i < ne; i++) {
+            const Edge& e = edges[i];
+            if (y >= e.lo && y < e.hi) xs[nx++] = e.xa + (y - e.ya) * e.dx / e.dy;
         }
         std::sort(xs, xs + nx);
         const size_t n_xs = (size_t)nx;

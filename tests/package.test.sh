@@ -11,7 +11,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/installed.sh"
-start=$(date +%s.%N)
+start=$SECONDS
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
     { echo "FAIL: cpack"; cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/korvelin_*_*.deb 2>/dev/null)
@@ -39,4 +39,4 @@ else
     echo "note: no lintian (tools/deps.sh installs it)"
 fi
 check_installed "$work/root/usr/bin" "$build" "$work/run" || exit 1
-echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes, in $(echo "$(date +%s.%N) - $start" | bc) s"
+echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes, in $((SECONDS - start)) s"

@@ -5,8 +5,9 @@
 # for the full-screen test, git for the version the build names.
 set -e
 # The checks of the installed files and the package: the desktop entry's and
-# AppStream's validators, the MIME database, the man pages' linter, lintian.
-pkgs_dist="desktop-file-utils appstream shared-mime-info mandoc lintian"
+# AppStream's validators, the MIME database, the man pages' linter and man
+# itself (with col, which the man page test uses), lintian.
+pkgs_dist="desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrautils lintian"
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
       cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3

@@ -435,6 +435,8 @@ bool display_open()
     const char* wayland = getenv("WAYLAND_DISPLAY");
     if (!(asked && *asked) && !(wayland && *wayland))
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // SIGINT and SIGTERM are the program's (platform/guard), not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const char* x = getenv("DISPLAY");
         std::string where = wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland

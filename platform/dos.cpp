@@ -6,8 +6,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/internal/core.h"
 #ifdef __EMSCRIPTEN__
@@ -78,6 +84,56 @@ const char* program_dir()
     return dir.c_str();
 }
 
+namespace {
+
+// How long a tool may take: KORVELIN_TOOL_TIMEOUT seconds, else a minute.
+int tool_timeout_ms()
+{
+    const char* t = getenv("KORVELIN_TOOL_TIMEOUT");
+    int s = t && *t ? atoi(t) : 0;
+    return (s > 0 && s < 86400 ? s : 60) * 1000;
+}
+
+// Waits for the child until it ends (true, `status` set) or `ms` pass
+// (false). A signal to the program (whose handler ends the child) only
+// makes the wait go on until the child is gone.
+bool wait_for(pid_t pid, int ms, int* status)
+{
+#ifdef SYS_pidfd_open
+    int pfd = (int)syscall(SYS_pidfd_open, pid, 0);
+#else
+    int pfd = -1;
+#endif
+    if (pfd < 0) {
+        // No pidfd (an old kernel): a plain wait, without the deadline.
+        while (waitpid(pid, status, 0) < 0)
+            if (errno != EINTR) return true;
+        return true;
+    }
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long gone =
+            (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (gone >= ms) break;
+        struct pollfd p = {pfd, POLLIN, 0};
+        int r = poll(&p, 1, (int)(ms - gone));
+        if (r > 0) {
+            close(pfd);
+            while (waitpid(pid, status, 0) < 0)
+                if (errno != EINTR) return true;
+            return true;
+        }
+        if (r < 0 && errno != EINTR) break;
+    }
+    close(pfd);
+    return false;
+}
+
+} // namespace
+
 int run_program(const char* const argv[])
 {
     if (!argv || !argv[0] || !*argv[0]) return -1;
@@ -100,10 +156,24 @@ int run_program(const char* const argv[])
     int rc = search ? posix_spawnp(&pid, path.c_str(), &fa, nullptr, args, environ)
                     : posix_spawn(&pid, path.c_str(), &fa, nullptr, args, environ);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    guard_child(pid);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    const bool done = wait_for(pid, tool_timeout_ms(), &status);
+    if (!done) {
+        // No answer in time (a tool that hangs on its input): ended, and
+        // taken as a failure.
+        fprintf(stderr, "korvelin: %s did not finish in %d s and was ended\n", argv[0],
+                tool_timeout_ms() / 1000);
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }
+    guard_child(-1);
+    guard_poll(); // a signal that ended the tool ends the program too
+    if (!done) return 128 + SIGKILL;
     if (WIFEXITED(status)) {
         // The C library's spawn reports a failed exec as status 127.
         return WEXITSTATUS(status);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/guard.h"
 #include "platform/internal/core.h"
 #include "platform/graphics.h"
 
@@ -33,6 +34,7 @@ void fail(const char* message)
 void pump()
 {
     static bool busy = false;
+    guard_poll(); // a signal ends the program here, through its exit handlers
     if (busy) return;
     struct Guard {
         Guard() { busy = true; }
@@ -57,6 +59,7 @@ static bool parse_bytes(const char* s, unsigned long long* out)
 void platform_init()
 {
     using namespace core;
+    guard_signals();
     const char* video = getenv("KORVELIN_VIDEO");
     if (!video || !*video || strcmp(video, "sdl") == 0)
         headless = false;

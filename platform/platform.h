@@ -7,6 +7,8 @@
 //                    (the commands are described below)
 //   KORVELIN_FREE_MEMORY, KORVELIN_FREE_DISK  (headless) bytes to report
 //     from farcoreleft and getdfree instead of the real figures
+//   KORVELIN_TOOL_TIMEOUT  seconds a tool (catalog) may take before it is
+//                    ended and taken as failed; 60 when unset
 #pragma once
 
 #include <cstdint>

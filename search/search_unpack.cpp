@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/dos.h"
+#include "platform/guard.h"
 #include "platform/safe_write.h"
 #include "search/class.h"
 #include "search/commands.h"
@@ -12,6 +13,7 @@
 #include "shell/global.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,12 +43,18 @@ namespace {
 
 const char* g_members[3];
 
+// Members of an extraction a signal cut short go with the program.
+void remove_members()
+{
+    for (const char* m : g_members)
+        if (m) dos_unlink(m);
+}
+
 // A failed extraction ends the program: the members it got must not stay
 // behind (the working files already replaced are whole, and stay).
 [[noreturn]] void extraction_failed()
 {
-    for (const char* m : g_members)
-        if (m) dos_unlink(m);
+    remove_members();
     error(1, "I/O error!");
     std::abort(); // error(1, ...) does not come back
 }
@@ -66,9 +74,12 @@ void unpack(const char* cif_name, int phase)
     // the tool's arguments: only a plain short name is used.
     if (!cif_name_ok(cif_name) || phase < 1 || phase > MIF_COUNT) error(1, "I/O error!");
     g_members[0] = g_members[1] = g_members[2] = nullptr;
+    static const bool registered = std::atexit(remove_members) == 0;
+    (void)registered;
     char cif[10];
     std::snprintf(cif, sizeof cif, "%s", cif_name);
-    char c0[16], mk[16], ref[16];
+    // Static: a signal's exit handlers may still remove them.
+    static char c0[16], mk[16], ref[16];
     std::snprintf(c0, sizeof c0, "%s.c0", cif);
     std::snprintf(mk, sizeof mk, "%s.m%d", cif, phase);
     std::snprintf(ref, sizeof ref, "%s.ref", cif);
@@ -82,7 +93,14 @@ void unpack(const char* cif_name, int phase)
 
     const std::string kelp = paths_db_file("kelp.dbm");
     const char* argv[] = {"catalog", "-o", kelp.c_str(), c0, mk, ref, nullptr};
-    if (run_program(argv) == -1) error(1, "Out of memory!");
+    const int status = run_program(argv);
+    if (status == -1) {
+        // The message the user has always seen; the cause goes to stderr.
+        std::fprintf(stderr, "korvelin: cannot run catalog: %s\n", std::strerror(errno));
+        error(1, "Out of memory!");
+    }
+    // A tool that failed or was ended may leave its temporaries.
+    if (status != 0) guard_remove_stale();
 
     if (!dos_file_exists(c0)) extraction_failed();
     take(c0, "cryst.out");

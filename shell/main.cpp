@@ -6,6 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/guard.h"
 #include "platform/keys.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -274,6 +275,17 @@ int main(int argc, char** argv)
         fprintf(stderr, "korvelin: %s\n", why.c_str());
         return 2;
     }
+    if (!guard_lock_dir()) {
+        // Two instances in one directory would mix their working files:
+        // the second says so and goes, touching nothing.
+        fprintf(stderr, "korvelin: %s is in use by another instance of the program\n",
+                dos_current_dir());
+        screen.VGA_480_16();
+        setfillstyle(SOLID_FILL, CYAN);
+        bar(0, 0, getmaxx(), getmaxy());
+        error(1, "Directory in use!");
+    }
+    guard_remove_stale();
     if (paths_work_is_per_user())
         fprintf(stderr, "korvelin: working files and dumps go to %s\n", paths_work_dir().c_str());
     if (farcoreleft() <= 290000UL) printf("This program requires a minimum of 560K free memory\n");

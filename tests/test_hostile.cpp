@@ -3,8 +3,13 @@
 // and the tools'), and what is left on disk afterwards.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <map>
 #include <set>
@@ -193,6 +198,166 @@ TEST(Hostile, TheDumpNoticeFitsItsBox)
     for (int y = 205; y <= 225; y++)
         for (int x = 430; x <= 500; x++) differ += b.at(x, y) != a.at(x, y);
     EXPECT_EQ(0, differ);
+}
+
+std::map<std::string, std::string> shim(std::map<std::string, std::string> env)
+{
+    env["LD_PRELOAD"] = SHIM;
+    return env;
+}
+
+bool only_database(const std::string& dir, const std::string& what)
+{
+    std::set<std::string> left = names_in(dir);
+    EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}), left) << what;
+    return left.size() == 2;
+}
+
+// A second instance in a directory the first one holds says so and goes,
+// touching nothing: not even the temporaries a first instance has open.
+TEST(Hostile, ASecondInstanceInTheSameDirectoryEndsWithStatusOne)
+{
+    std::string dir = sample_dir("hostile-lock");
+    write_file(dir + "/cryst.out", "the other instance's\n");
+    write_file(dir + "/.magne.out.korv-abc123", "being written\n");
+    write_file(dir + "/.catalog-Xy12ab", "being extracted\n");
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB)); // as the first instance holds it
+    RunResult s = run_script(dir, "wait 5\nshot inuse.png\nkey Enter\nwait 10\n");
+    close(fd);
+    EXPECT_EQ(1, s.status) << s.err;
+    EXPECT_NE(std::string::npos, s.err.find("in use")) << s.err;
+    EXPECT_TRUE(critical_box(read_shot(dir + "/inuse.png")));
+    EXPECT_EQ("the other instance's\n", read_file(dir + "/cryst.out"));
+    EXPECT_TRUE(file_exists(dir + "/.magne.out.korv-abc123"));
+    EXPECT_TRUE(file_exists(dir + "/.catalog-Xy12ab"));
+    // Once it is free, a start takes it (and clears what a killed run left).
+    RunResult t = run_script(dir, START + EXIT + "wait 10\n");
+    EXPECT_EQ(0, t.status) << t.err;
+    EXPECT_FALSE(file_exists(dir + "/.magne.out.korv-abc123"));
+    EXPECT_FALSE(file_exists(dir + "/.catalog-Xy12ab"));
+}
+
+// A signal while catalog extracts: the program ends the tool, removes the
+// temporaries and runs its exit handler; nothing is left.
+TEST(Hostile, ASignalDuringTheExtractionEndsTheToolAndLeavesNothing)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::string dir = sample_dir("hostile-sigcat");
+        const std::string pidfile = dir + "/../" + dir.substr(dir.rfind('/') + 1) + ".pid";
+        auto t0 = std::chrono::steady_clock::now();
+        RunResult s = run_script(dir, START + PICK_FE + EXIT + "wait 10\n",
+                                 shim({{"KORV_FAULT_PROG", "catalog"},
+                                       {"KORV_FAULT_PATH", ".catalog-"},
+                                       {"KORV_FAULT_SIGNAL", std::to_string(sig)},
+                                       {"KORV_FAULT_PARENT", "1"},
+                                       {"KORV_FAULT_PIDFILE", pidfile}}));
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_EQ(128 + sig, s.status) << sig << "\n" << s.err;
+        EXPECT_LT(secs, 10.0) << sig; // the tool did not sleep its 20 s out
+        int pid = std::atoi(read_file(pidfile).c_str());
+        ASSERT_GT(pid, 0) << sig;
+        EXPECT_NE(0, kill(pid, 0)) << sig << ": catalog still runs";
+        only_database(dir, "signal " + std::to_string(sig));
+    }
+}
+
+// A signal while the program writes (here in the middle of a dump): the
+// write does not complete under the final name, the exit handler runs.
+TEST(Hostile, ASignalDuringADumpRunsTheExitHandler)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::string dir = sample_dir("hostile-sigdump");
+        RunResult s = run_script(
+            dir, START + PICK_FE + DUMP + "key Enter\nwait 5\nkey Esc\nwait 3\nwait 50\n",
+            shim({{"KORV_FAULT_PROG", "korvelin"},
+                  {"KORV_FAULT_PATH", "crys10.pcx"},
+                  {"KORV_FAULT_AFTER", "5000"},
+                  {"KORV_FAULT_SIGNAL", std::to_string(sig)}}));
+        EXPECT_EQ(128 + sig, s.status) << sig << "\n" << s.err;
+        only_database(dir, "signal " + std::to_string(sig)); // working files gone too
+    }
+}
+
+// Killed outright at chosen moments: nothing half-written under a final
+// name, and the next start is clean.
+TEST(Hostile, KilledAtAnyMomentLeavesNoCutFileAndTheNextStartIsClean)
+{
+    struct Moment {
+        const char* what;
+        const char* prog;
+        const char* path;
+        long after;
+        const char* script;
+        int status;            // of the killed run
+        const char* not_there; // a final name that must not be there
+    } moments[] = {
+        {"the dump", "korvelin", "crys10.pcx", 5000, "dump", 137, "crys10.pcx"},
+        {"copying the crystal text", "korvelin", "cryst.out", 10, "", 137, "cryst.out"},
+        {"catalog writing a member", "catalog", ".catalog-", 10, "", 1, "cryst.out"},
+    };
+    for (const Moment& m : moments) {
+        std::string dir = sample_dir("hostile-kill");
+        RunResult s = run_script(dir,
+                                 START + PICK_FE + (m.script[0] ? DUMP : "") +
+                                     "shot seen.png\nkey Enter\nwait 10\n" + EXIT + "wait 10\n",
+                                 shim({{"KORV_FAULT_PROG", m.prog},
+                                       {"KORV_FAULT_PATH", m.path},
+                                       {"KORV_FAULT_AFTER", std::to_string(m.after)},
+                                       {"KORV_FAULT_SIGNAL", "9"}}));
+        EXPECT_EQ(m.status, s.status) << m.what << "\n" << s.err;
+        EXPECT_FALSE(file_exists(dir + "/" + m.not_there)) << m.what;
+        // catalog's end is the program's to clean: "I/O error!" and no
+        // member or temporary left.
+        if (m.status == 1) {
+            EXPECT_TRUE(critical_box(read_shot(dir + "/seen.png"))) << m.what;
+            only_database(dir, m.what);
+        }
+        RunResult next = run_script(dir, START + EXIT + "wait 10\n");
+        EXPECT_EQ(0, next.status) << m.what << "\n" << next.err;
+        for (const std::string& n : names_in(dir))
+            EXPECT_TRUE(n.find(".korv-") == std::string::npos &&
+                        n.find(".catalog-") == std::string::npos)
+                << m.what << ": " << n;
+    }
+}
+
+// catalog that never ends (here it stops itself) is killed after the
+// tool timeout, and "I/O error!" follows.
+TEST(Hostile, AToolThatHangsIsKilledAfterTheTimeout)
+{
+    std::string dir = sample_dir("hostile-timeout");
+    auto t0 = std::chrono::steady_clock::now();
+    RunResult s = run_script(dir, START + PICK_FE + "shot seen.png\nkey Enter\nwait 10\n",
+                             shim({{"KORV_FAULT_PROG", "catalog"},
+                                   {"KORV_FAULT_PATH", ".catalog-"},
+                                   {"KORV_FAULT_SIGNAL", std::to_string(SIGSTOP)},
+                                   {"KORVELIN_TOOL_TIMEOUT", "2"}}));
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(1, s.status) << s.err;
+    EXPECT_TRUE(critical_box(read_shot(dir + "/seen.png")));
+    EXPECT_GE(secs, 1.5);
+    EXPECT_LT(secs, 15.0);
+    EXPECT_NE(std::string::npos, s.err.find("catalog")) << s.err;
+    only_database(dir, "timeout");
+}
+
+// Without catalog the user sees "Out of memory!" as before, and stderr says
+// what really happened.
+TEST(Hostile, AMissingToolIsNamedOnStandardError)
+{
+    std::string bin = make_temp_dir("hostile-bin");
+    std::string prog = bin + "/korvelin";
+    write_file(prog, read_file(BIN_DIR + "/korvelin"));
+    ASSERT_EQ(0, chmod(prog.c_str(), 0755));
+    std::string dir = sample_dir("hostile-nocat");
+    RunResult s =
+        run_korvelin(dir, START + PICK_FE + "key Enter\nwait 10\n",
+                     {{"PATH", "/usr/bin:/bin"}, {"KORVELIN_DB", dir}}, {"--dir", dir}, prog);
+    EXPECT_EQ(1, s.status) << s.err;
+    EXPECT_NE(std::string::npos, s.err.find("catalog")) << s.err;
+    EXPECT_NE(std::string::npos, s.err.find("No such file")) << s.err;
 }
 
 } // namespace

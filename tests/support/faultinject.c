@@ -8,6 +8,10 @@
  *   KORV_FAULT_OP      write (default), fsync or close
  *   KORV_FAULT_SIGNAL  instead of failing, the process sends itself this
  *                      signal (a number), as a kill at that moment would
+ *   KORV_FAULT_PARENT  with KORV_FAULT_SIGNAL: the signal goes to the parent
+ *                      process, and this one waits (up to 20 s) to be ended
+ *                      by it before it writes on
+ *   KORV_FAULT_PIDFILE the process that fired writes its pid there
  *   KORV_FAULT_PROG    only in the process of this name (default any)
  *
  * The first write that crosses the limit writes the part below it, as a disk
@@ -66,9 +70,33 @@ static int watched(int fd)
     return strstr(path, g_path) != NULL;
 }
 
+static int g_fired;
+
+static void note_pid(void)
+{
+    const char* f = getenv("KORV_FAULT_PIDFILE");
+    if (!f || !*f) return;
+    FILE* o = fopen(f, "w");
+    if (!o) return;
+    fprintf(o, "%d\n", (int)getpid());
+    fclose(o);
+}
+
+/* 0: the call goes on as if nothing happened; -1: it fails. */
 static int fault(void)
 {
+    if (g_signal && getenv("KORV_FAULT_PARENT")) {
+        if (!g_fired) {
+            g_fired = 1;
+            note_pid();
+            kill(getppid(), g_signal);
+            for (int i = 0; i < 200; i++) usleep(100000);
+        }
+        return 0;
+    }
     if (g_signal) {
+        if (!g_fired) note_pid();
+        g_fired = 1;
         kill(getpid(), g_signal);
         /* A caught signal comes back here: the call then fails. */
     }
@@ -81,7 +109,8 @@ ssize_t write(int fd, const void* buf, size_t n)
     setup();
     if (strcmp(g_op, "write") != 0 || !watched(fd)) return real_write(fd, buf, n);
     long long room = g_after - g_written;
-    if (room <= 0) return fault();
+    if (room <= 0 && fault() < 0) return -1;
+    if (room <= 0) return real_write(fd, buf, n);
     if ((long long)n > room) n = (size_t)room;
     ssize_t w = real_write(fd, buf, n);
     if (w > 0) g_written += w;
@@ -91,16 +120,16 @@ ssize_t write(int fd, const void* buf, size_t n)
 int fsync(int fd)
 {
     setup();
-    if (strcmp(g_op, "fsync") == 0 && watched(fd)) return fault();
+    if (strcmp(g_op, "fsync") == 0 && watched(fd) && fault() < 0) return -1;
     return real_fsync(fd);
 }
 
 int close(int fd)
 {
     setup();
-    if (strcmp(g_op, "close") == 0 && watched(fd)) {
+    if (strcmp(g_op, "close") == 0 && watched(fd) && fault() < 0) {
         real_close(fd);
-        return fault();
+        return -1;
     }
     return real_close(fd);
 }

@@ -1,0 +1,22 @@
+// The program's hold on its working directory, and its end on a signal.
+#pragma once
+
+#include <sys/types.h>
+
+// SIGINT, SIGTERM and SIGHUP end the program through its exit handlers: the
+// handler ends the tool being waited for and removes the temporaries being
+// written, and the next poll (or the end of the wait for the tool) calls
+// exit(128 + the signal). Installed by platform_init.
+void guard_signals();
+// Ends the program when a signal came (called by every poll).
+void guard_poll();
+// The tool being waited for, which a signal ends too (-1: none).
+void guard_child(pid_t pid);
+
+// Takes the advisory lock on the current directory for as long as the
+// program runs. false: another instance holds it.
+bool guard_lock_dir();
+
+// Removes the temporaries a killed run left in the current directory: the
+// program's and catalog's. Only while holding the lock.
+void guard_remove_stale();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/guard.h"
 #include "platform/bios.h"
 #include "platform/present.h"
 #include "platform/internal/core.h"
@@ -362,7 +363,9 @@ int button_bits(Uint32 state)
 void handle(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_QUIT: exit(0); // as File / Exit: the exit handler runs
+    case SDL_QUIT:
+        guard_poll(); // a signal's quit ends with the signal's status
+        exit(0);      // as File / Exit: the exit handler runs
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
         dirty = true;
@@ -435,8 +438,6 @@ bool display_open()
     const char* wayland = getenv("WAYLAND_DISPLAY");
     if (!(asked && *asked) && !(wayland && *wayland))
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-    // SIGINT and SIGTERM are the program's (platform/guard), not a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const char* x = getenv("DISPLAY");
         std::string where = wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "platform/safe_write.h"
 
@@ -17,27 +16,42 @@ namespace {
 volatile sig_atomic_t g_signal = 0;
 volatile pid_t g_child = -1;
 int g_lock_fd = -1;
+const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_ours, g_before[3];
 
 void on_signal(int sig)
 {
-    if (g_signal) return;
-    g_signal = sig;
-    // Only async-signal-safe calls here; the exit handlers run from the
-    // next poll.
-    const pid_t child = g_child;
-    if (child > 0) kill(child, SIGTERM);
-    safe_write_remove_open();
+    if (!g_signal) {
+        g_signal = sig;
+        // Only async-signal-safe calls here; the exit handlers run from the
+        // next poll.
+        const pid_t child = g_child;
+        if (child > 0) kill(child, SIGTERM);
+        safe_write_remove_open();
+    }
+    // A window waiting for its next event must wake up: the handler the
+    // window's library had (if any) turns a SIGTERM into its quit event,
+    // which the display answers through guard_poll. It puts itself back in
+    // place: ours goes back after it.
+    const struct sigaction& before = g_before[1];
+    if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL &&
+        before.sa_handler != SIG_IGN && before.sa_handler != on_signal) {
+        before.sa_handler(SIGTERM);
+        sigaction(SIGTERM, &g_ours, nullptr);
+        sigaction(sig, &g_ours, nullptr);
+    }
 }
 
 } // namespace
 
 void guard_signals()
 {
-    struct sigaction sa {};
-    sa.sa_handler = on_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no restart: a wait for the tool comes back at once
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    g_ours = {};
+    g_ours.sa_handler = on_signal;
+    sigemptyset(&g_ours.sa_mask);
+    for (int sig : SIGNALS) sigaddset(&g_ours.sa_mask, sig);
+    g_ours.sa_flags = 0; // no restart: a wait for the tool comes back at once
+    for (int i = 0; i < 3; i++) sigaction(SIGNALS[i], &g_ours, &g_before[i]);
 }
 
 void guard_poll()

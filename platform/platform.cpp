@@ -59,7 +59,6 @@ static bool parse_bytes(const char* s, unsigned long long* out)
 void platform_init()
 {
     using namespace core;
-    guard_signals();
     const char* video = getenv("KORVELIN_VIDEO");
     if (!video || !*video || strcmp(video, "sdl") == 0)
         headless = false;
@@ -105,6 +104,9 @@ void platform_init()
                           " (set KORVELIN_VIDEO=headless to run without one)";
         fail(why.c_str());
     }
+    // After the window: SDL's own handlers (which wake its event wait with a
+    // quit) are kept and called from ours.
+    guard_signals();
 
     if (scripted) {
         script_on_end = nullptr;

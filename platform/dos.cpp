@@ -266,6 +266,24 @@ int dos_file_exists(const char* name)
     return name && stat(name, &st) == 0;
 }
 
+FILE* dos_open_regular(const char* name)
+{
+    if (!name) return nullptr;
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        errno = e;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
 int dos_unlink(const char* name)
 {
     return name && unlink(name) == 0 ? 0 : -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -67,6 +68,10 @@ char* dos_mktemp(char* templ);
 const char* dos_current_dir();
 
 int dos_file_exists(const char* name);
+// Opens `name` for reading ("rb") when it is a regular file. Anything else
+// (a FIFO would block, a device never end, a directory) gives nullptr with
+// errno EINVAL or EISDIR, without waiting.
+FILE* dos_open_regular(const char* name);
 int dos_unlink(const char* name); // 0 on success, -1 on failure
 
 // Closes every stream the program opened with fopen, fdopen or tmpfile (not

@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/dos.h"
 #include "platform/guard.h"
 #include "platform/internal/core.h"
 #include "platform/graphics.h"
@@ -82,15 +84,29 @@ void platform_init()
     const char* script = getenv("KORVELIN_SCRIPT");
     std::vector<Command> cmds;
     if (script && *script) {
-        std::ifstream in(script, std::ios::binary);
+        // A regular file of at most MAX_SCRIPT bytes: a FIFO would block, a
+        // device never end, a directory reads as nothing.
+        const long MAX_SCRIPT = 1 << 20;
+        FILE* in = dos_open_regular(script);
         if (!in) {
-            fprintf(stderr, "korvelin: cannot read the script %s\n", script);
+            fprintf(stderr, "korvelin: cannot read the script %s: %s\n", script,
+                    errno == EINVAL ? "not a regular file" : strerror(errno));
             _exit(2);
         }
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text;
+        char buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, in)) > 0 && (long)text.size() <= MAX_SCRIPT)
+            text.append(buf, n);
+        const bool bad = ferror(in) != 0;
+        fclose(in);
+        if (bad || (long)text.size() > MAX_SCRIPT) {
+            fprintf(stderr, "korvelin: the script %s %s\n", script,
+                    bad ? "cannot be read" : "is larger than 1 MB");
+            _exit(2);
+        }
         std::string error;
-        if (!script_parse(text.str(), &cmds, &error)) {
+        if (!script_parse(text, &cmds, &error)) {
             fprintf(stderr, "korvelin: %s: %s\n", script, error.c_str());
             _exit(2);
         }

@@ -279,6 +279,9 @@ int device_status(const char* path)
     struct stat st;
     if (stat(path, &st) == 0) {
         if (S_ISDIR(st.st_mode)) return missing("a directory");
+        // A FIFO would block the program until someone reads it.
+        if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
+            return missing("neither a file nor a character device");
         if (access(path, W_OK) != 0) return missing(strerror(errno));
         return ST_READY;
     }
@@ -303,12 +306,75 @@ struct Job {
 
 Job g_job;
 
+// The print device: a character device, or a file that collects the jobs,
+// appended to. A job that fails in a file is cut off again, so the file
+// keeps the jobs before it whole and no piece of this one.
+struct Device {
+    int fd = -1;
+    bool regular = false;
+    off_t start = 0;
+    bool failed = false;
+};
+
+ssize_t device_write(void* cookie, const char* data, size_t n)
+{
+    Device* d = static_cast<Device*>(cookie);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(d->fd, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            d->failed = true;
+            return done ? (ssize_t)done : -1;
+        }
+        done += (size_t)w;
+    }
+    return (ssize_t)n;
+}
+
+int device_close(void* cookie)
+{
+    Device* d = static_cast<Device*>(cookie);
+    if (d->regular && !d->failed && fsync(d->fd) != 0) d->failed = true;
+    if (d->regular && d->failed) {
+        if (ftruncate(d->fd, d->start) == 0) fsync(d->fd);
+    }
+    bool ok = close(d->fd) == 0 && !d->failed;
+    delete d;
+    return ok ? 0 : -1;
+}
+
+FILE* open_device(const char* path)
+{
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    Device* d = new Device;
+    d->fd = fd;
+    d->regular = S_ISREG(st.st_mode);
+    d->start = st.st_size;
+    cookie_io_functions_t io{};
+    io.write = device_write;
+    io.close = device_close;
+    FILE* f = fopencookie(d, "w", io);
+    if (!f) {
+        close(fd);
+        delete d;
+    }
+    return f;
+}
+
 bool open_job()
 {
     if (g_job.f != nullptr) return true;
     g_job.failed = false;
     if (const char* path = device_path()) {
-        g_job.f = std::fopen(path, "ab");
+        g_job.f = open_device(path);
         return g_job.f != nullptr;
     }
     std::string dest = spooler_destination();

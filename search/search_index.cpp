@@ -2,6 +2,7 @@
 // order that leaves the last record read in rektmp.
 #include "search/search.h"
 
+#include "platform/dos.h"
 #include "platform/paths.h"
 #include "shell/error.h"
 
@@ -153,7 +154,8 @@ void open_index()
 {
     // Binary reads give the same bytes as the old text mode: records hold
     // neither byte 13 nor byte 26.
-    index_file = std::fopen(paths_db_file("index.dbm").c_str(), "rb");
+    // Only a regular file: a FIFO would block, /dev/zero scan forever.
+    index_file = dos_open_regular(paths_db_file("index.dbm").c_str());
     if (!index_file) {
         paths_report_missing_db();
         error(1, "Unable open INDEX.DBM");

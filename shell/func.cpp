@@ -92,7 +92,9 @@ void load_text(const char* name)
 
 int openfile(const char* name)
 {
-    FILE* f = std::fopen(name, "r");
+    // A working file that is not a regular file (a FIFO planted under its
+    // name) would block: taken as one that cannot be opened.
+    FILE* f = dos_open_regular(name);
     _fmem(152, "FUNC");
     if (f == nullptr) {
         error(0, "Unable open file!");

@@ -96,7 +96,7 @@ void print()
     }
     p_name[sizeof p_name - 1] = 0;
     if (!p_msg()) return;
-    FILE* p_file = std::fopen(p_name, "r");
+    FILE* p_file = dos_open_regular(p_name);
     if (p_file == nullptr) {
         error(0, "Unable open file!");
         return;

@@ -360,4 +360,92 @@ TEST(Hostile, AMissingToolIsNamedOnStandardError)
     EXPECT_NE(std::string::npos, s.err.find("No such file")) << s.err;
 }
 
+// Where a regular file is meant, a FIFO, a device or a directory is refused
+// at once: the program neither blocks nor reads forever.
+TEST(Hostile, SpecialFilesWhereARegularFileIsMeantAreRefusedAtOnce)
+{
+    // "Printer is off" at once, then Abort.
+    const std::string PRINT =
+        "key Alt+F\nkey p\nwait 5\nkey Enter\nwait 20\nshot seen.png\nclick 362 294\nwait 10\n";
+    struct Case {
+        const char* what;
+        const char* name;   // replaced by the special file
+        const char* kind;   // fifo, zero (a link to /dev/zero) or dir
+        std::string script; // after START
+        int status;
+        bool boxed; // "shot seen.png" shows a box with the red title
+    } cases[] = {
+        {"index as FIFO", "index.dbm", "fifo", "key Alt+S\nkey b\nwait 10\nshot seen.png\n", 1,
+         true},
+        {"index as /dev/zero", "index.dbm", "zero", "key Alt+S\nkey b\nwait 10\nshot seen.png\n", 1,
+         true},
+        {"archive as FIFO", "kelp.dbm", "fifo", PICK_FE + "shot seen.png\n", 1, true},
+        {"archive as /dev/zero", "kelp.dbm", "zero", PICK_FE + "shot seen.png\n", 1, true},
+        {"crystal text as FIFO", "cryst.out", "fifo", "key Alt+W\nkey c\nwait 10\n", 0, false},
+        {"references as FIFO", "refer.out", "fifo", "key Alt+W\nkey r\nwait 10\n", 0, false},
+        {"printer as FIFO", "lpt", "fifo", PICK_FE + PRINT, 0, true},
+        {"printer as a directory", "lpt", "dir", PICK_FE + PRINT, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::string dir = sample_dir("hostile-special");
+        std::string path = dir + "/" + c.name;
+        unlink(path.c_str());
+        if (std::string(c.kind) == "fifo")
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0644)) << c.what;
+        else if (std::string(c.kind) == "zero")
+            ASSERT_EQ(0, symlink("/dev/zero", path.c_str())) << c.what;
+        else
+            ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << c.what;
+        RunResult s = run_script(
+            dir, START + c.script + "key Enter\nwait 10\nkey Enter\nwait 10\n" + EXIT + "wait 10\n",
+            {{"KORVELIN_PRINTER", dir + "/lpt"}});
+        EXPECT_EQ(c.status, s.status) << c.what << "\n" << s.err;
+        if (c.boxed) {
+            Shot seen = read_shot(dir + "/seen.png");
+            EXPECT_TRUE(seen.ok() && seen.count(250, 183, 370, 192, 4) > 20) << c.what;
+        }
+    }
+}
+
+TEST(Hostile, AScriptMustBeARegularFileOfAtMostOneMegabyte)
+{
+    std::string dir = sample_dir("hostile-script");
+    ASSERT_EQ(0, mkfifo((dir + "/fifo.script").c_str(), 0644));
+    ASSERT_EQ(0, mkdir((dir + "/dir.script").c_str(), 0755));
+    write_file(dir + "/big.script", std::string(1100000, '#') + "\n" + EXIT);
+    write_file(dir + "/edge.script", "#" + std::string(1000000, ' ') + "\n" + START + EXIT);
+    const char* refused[][2] = {{"fifo.script", "not a regular file"},
+                                {"dir.script", "directory"},
+                                {"big.script", "larger than 1 MB"}};
+    for (auto& r : refused) {
+        RunResult s = run_script(dir, "", {{"KORVELIN_SCRIPT", dir + "/" + r[0]}});
+        EXPECT_EQ(2, s.status) << r[0] << "\n" << s.err;
+        EXPECT_NE(std::string::npos, s.err.find(r[1])) << r[0] << "\n" << s.err;
+    }
+    RunResult edge = run_script(dir, "", {{"KORVELIN_SCRIPT", dir + "/edge.script"}});
+    EXPECT_EQ(0, edge.status) << edge.err;
+}
+
+// Printing to a file that fills up: "Printing failed!", and the file keeps
+// the jobs before this one whole, without a piece of this one.
+TEST(Hostile, APrintJobThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    for (const char* op : {"write", "fsync"}) {
+        std::string dir = sample_dir("hostile-print");
+        write_file(dir + "/lpt", "an earlier job\f");
+        RunResult s =
+            run_script(dir,
+                       START + PICK_FE + "key Alt+F\nkey p\nwait 5\nkey Enter\nwait 40\n" +
+                           "shot seen.png\nkey Enter\nwait 10\n" + EXIT + "wait 10\n",
+                       shim({{"KORVELIN_PRINTER", dir + "/lpt"},
+                             {"KORV_FAULT_PROG", "korvelin"},
+                             {"KORV_FAULT_PATH", "/lpt"},
+                             {"KORV_FAULT_OP", op},
+                             {"KORV_FAULT_AFTER", "60"}}));
+        EXPECT_EQ(0, s.status) << op << "\n" << s.err;
+        EXPECT_TRUE(notice(read_shot(dir + "/seen.png"))) << op;
+        EXPECT_EQ("an earlier job\f", read_file(dir + "/lpt")) << op;
+    }
+}
+
 } // namespace

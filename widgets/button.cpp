@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "widgets/general.h"
 #include "widgets/mouse.h"
@@ -91,7 +92,7 @@ void Button::getpic(const char* name)
         freepicture();
         return;
     }
-    FILE* f = fopen(fname, "rb");
+    FILE* f = dos_open_regular(fname);
     if (!f) {
         freepicture(); // a missing file leaves no picture, not an old one
         return;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/raster.h"
 
@@ -118,7 +119,7 @@ void PCX::init(const char* name, int nx, int ny)
     pcx_header = PCX_HEADER{};
     width = depth = 0;
     header_read = 0;
-    if (FILE* f = fopen(pcxname, "rb")) {
+    if (FILE* f = dos_open_regular(pcxname)) {
         if (read_header(f) && has_palette_mark(f)) {
             is_256 = 1;
             PCX_PALETTE_SIZE = 256;
@@ -265,7 +266,7 @@ void PCX::Put_EGA_Line(const uint8_t* buffer, long offset)
 
 int PCX::PCX_Read()
 {
-    FILE* f = fopen(pcxname, "rb");
+    FILE* f = dos_open_regular(pcxname);
     if (!f) return 0;
     if (!PCX_Read_Init(f)) {
         fclose(f);
@@ -317,7 +318,7 @@ int PCX::readpcxline(uint8_t* destination, FILE* file)
 
 void PCX::unpackpcxfile()
 {
-    FILE* f = fopen(pcxname, "rb");
+    FILE* f = dos_open_regular(pcxname);
     if (!f) return;
     // The file may have changed since init: it must still be a 256-colour
     // file, and this object must hold a 256-entry palette.

@@ -217,6 +217,11 @@ int scan(const std::string& which)
     if (which == "find_all") {
         open_index();
         while (find_all(result)) hits++;
+    } else if (which == "browse_scan") {
+        // Browse's own scan: every name in one pass.
+        open_index();
+        hits = find_all_names([](const char* name, void* to) { *static_cast<char*>(to) = name[0]; },
+                              result);
     } else if (which == "find_elem") {
         while (find_elem("Xe", result)) hits++;
     } else if (which == "find_index_cif") {
@@ -460,7 +465,8 @@ void BM_browse(benchmark::State& st)
         char name[64];
         Clock::time_point t0 = Clock::now();
         open_index();
-        while (find_all(name)) {}
+        benchmark::DoNotOptimize(find_all_names(
+            [](const char* nm, void* to) { *static_cast<char*>(to) = nm[0]; }, name));
         close_index();
         scan_total += seconds_since(t0);
         platform_test_key(27);
@@ -758,7 +764,7 @@ int main(int argc, char** argv)
         ->Arg(1000000)
         ->Unit(benchmark::kMillisecond);
     for (const char* w :
-         {"find_all", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
+         {"find_all", "browse_scan", "find_elem", "find_index_cif", "find_group", "find_mag_group"})
         for (int n : {0, 1000, 10000, 100000, 1000000})
             benchmark::RegisterBenchmark(w, [w](benchmark::State& s) { BM_scan(s, w); })
                 ->Arg(n)
@@ -771,7 +777,7 @@ int main(int argc, char** argv)
                                  [](benchmark::State& s) { BM_viewer_key(s, loadpcm); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    for (int n : {1000, 100000})
+    for (int n : {1000, 100000, 1000000})
         benchmark::RegisterBenchmark("list_build", BM_list_build)
             ->Arg(n)
             ->UseManualTime()

@@ -26,6 +26,9 @@ void no_matches()
 // number of entries.
 int collect(Kind kind, char* text, scrollbox& list)
 {
+    if (kind == BROWSE)
+        return find_all_names(
+            [](const char* name, void* to) { static_cast<scrollbox*>(to)->add(name); }, &list);
     char name[15];
     int n = 0;
     for (;;) {
@@ -34,7 +37,7 @@ int collect(Kind kind, char* text, scrollbox& list)
         case BY_GROUP: found = find_group(text, name); break;
         case BY_ELEMENT: found = find_elem(text, name); break;
         case BY_MAGNETIC: found = find_mag_group(text, name) > 0; break;
-        default: found = find_all(name); break;
+        default: break;
         }
         if (!found) return n;
         list.add(name);

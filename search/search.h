@@ -60,8 +60,12 @@ struct IndexOpen {
 // trailing piece.
 int read_rek();
 
-void convert(char* text);                                // drop spaces, lower case (29 chars max)
-int find_all(char* result);                              // 1 / 0
+void convert(char* text);   // drop spaces, lower case (29 chars max)
+int find_all(char* result); // 1 / 0
+// Every remaining record's name, in file order, handed to add as find_all
+// would give them one by one, leaving rektmp as find_all does at the end;
+// the number of names.
+int find_all_names(void (*add)(const char* name, void* to), void* to);
 int find_elem(const char* element, char* result);        // 1 / 0; opens the index itself
 int find_index_cif(char* name);                          // 1 / 0; from the first record
 int find_group(char* group, char* result);               // 1 / 0

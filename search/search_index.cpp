@@ -218,6 +218,24 @@ int find_all(char* result)
     return 1;
 }
 
+int find_all_names(void (*add)(const char* name, void* to), void* to)
+{
+    need_index();
+    // The names as find_all gives them, taken where the records lie: only
+    // the last record is copied into rektmp, when the scan ends.
+    char name[sizeof rektmp.nazwa];
+    int n = 0;
+    while (const rek* r = next_record()) {
+        std::memcpy(name, r->nazwa, sizeof name);
+        name[sizeof name - 1] = 0;
+        add(name, to);
+        ++n;
+    }
+    scan_ended(n > 0);
+    take_piece();
+    return n;
+}
+
 // The element as searched for: its first letter capitalised, at most 63
 // characters. Made once a search, not once a record.
 static void elem_probe(const char* element, char* probe, size_t size)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 
@@ -36,11 +37,17 @@ struct MatchIndex : ::testing::Test {
                 "phase 2 = antiferro spiral | 4.2 K\n"
                 "phase 3 = Ferro SineMod incommens | 1 K | numer 0\n",
                 {1, 2});
+        // dbm refuses equal names: the fifth gets its name after the build.
         src.add("05", "dup2",
-                "cif = dup2\nname = Mn O\ngroup = P 1\nphase 1 = ferro coll | T<5 K\n");
+                "cif = dup2\nname = Mn Q\ngroup = P 1\nphase 1 = ferro coll | T<5 K\n");
         src.add("06", "cl2c3", "cif = cl2c3\nname = Cl2 C3\ngroup = P 1\n", {});
         RunResult r = run_tool("dbm", top, {"build", "src", "."});
         ASSERT_EQ(r.status, 0) << r.err;
+        std::string idx = read_file(top + "/index.dbm");
+        ASSERT_EQ(idx.size(), 6u * REK_SIZE);
+        ASSERT_EQ(idx.substr(4 * REK_SIZE + offsetof(rek, nazwa), 5), std::string("Mn Q", 5));
+        idx[4 * REK_SIZE + offsetof(rek, nazwa) + 3] = 'O';
+        write_file(top + "/index.dbm", idx);
         dir = top;
     }
     std::string old;
@@ -205,9 +212,17 @@ TEST_F(MatchIndex, ATrailingPieceIsNotARecordAndAnEmptyIndexHasNone)
     std::string idx = read_file("index.dbm");
     std::string keep = idx;
     write_file("index.dbm", idx + std::string(536, 'x'));
+    const auto browse_count = [] {
+        open_index();
+        int n = find_all_names([](const char*, void*) {}, nullptr);
+        close_index();
+        return n;
+    };
     EXPECT_EQ(scan(find_all).size(), 6u);
+    EXPECT_EQ(browse_count(), 6);
     write_file("index.dbm", "");
     EXPECT_TRUE(scan(find_all).empty());
+    EXPECT_EQ(browse_count(), 0);
     EXPECT_TRUE(scan([](char* r) { return find_elem("", r); }).empty());
     write_file("index.dbm", keep);
 }
@@ -280,10 +295,20 @@ TEST_F(LongIndex, EveryScanFindsThePlantedRecordsAcrossBlocks)
     EXPECT_EQ(hits([](char* r) { return find_mag_group("HELIX", r) > 0; }), want);
     close_index();
     open_index();
-    int n = 0;
+    Names one_by_one;
     char name[15];
-    while (find_all(name)) n++;
-    EXPECT_EQ(n, 3000);
+    while (find_all(name)) one_by_one.push_back(name);
+    EXPECT_EQ(one_by_one.size(), 3000u);
+    close_index();
+    // Browse's scan gives the same names in one pass, names that fill their
+    // field cut as find_all cuts them.
+    open_index();
+    Names at_once;
+    EXPECT_EQ(find_all_names([](const char* n, void* to) { static_cast<Names*>(to)->push_back(n); },
+                             &at_once),
+              3000);
+    EXPECT_EQ(at_once, one_by_one);
+    EXPECT_EQ(at_once[488], "Xe Kr123456789");
     char q[32] = "c976";
     EXPECT_EQ(find_index_cif(q), 1);
     EXPECT_STREQ(rektmp.nazwa_cif, "c976");
@@ -302,7 +327,7 @@ TEST_F(LongIndex, AScanThatEndsLeavesTheLastRecordAndTheTrailingPieceInRektmp)
     while (find_all(name)) {}
     rek by_records = rektmp;
     close_index();
-    for (int which = 0; which < 3; which++) {
+    for (int which = 0; which < 4; which++) {
         SCOPED_TRACE(which);
         open_index();
         std::memset(&rektmp, 0, sizeof rektmp);
@@ -311,8 +336,10 @@ TEST_F(LongIndex, AScanThatEndsLeavesTheLastRecordAndTheTrailingPieceInRektmp)
             EXPECT_EQ(find_elem("Zz", name), 0);
         else if (which == 1)
             EXPECT_EQ(find_mag_group("zzz", name), -1);
-        else
+        else if (which == 2)
             EXPECT_EQ(find_group(text, name), 0);
+        else
+            EXPECT_EQ(find_all_names([](const char*, void*) {}, nullptr), 3000);
         EXPECT_EQ(std::memcmp(&rektmp, &by_records, 100), 0);
         EXPECT_EQ(std::memcmp(rektmp.mifs, by_records.mifs, sizeof rektmp.mifs), 0);
         close_index();

@@ -186,8 +186,9 @@ bool SafeWrite::close_stream()
     return ok;
 }
 
-bool SafeWrite::commit()
+bool SafeWrite::finish()
 {
+    if (finished_) return true;
     if (fd_ < 0) {
         errno = EBADF;
         return false;
@@ -198,9 +199,26 @@ bool SafeWrite::commit()
     if (!err_ && ::fsync(fd_) != 0 && errno != EINVAL) err_ = errno;
     if (::close(fd_) != 0 && !err_) err_ = errno ? errno : EIO;
     fd_ = -1;
+    if (err_) {
+        ::unlink(g_paths[slot_]);
+        give_slot(slot_);
+        slot_ = -1;
+        errno = err_;
+        return false;
+    }
+    finished_ = true;
+    return true;
+}
+
+bool SafeWrite::commit()
+{
+    if (!finish()) return false;
+    finished_ = false;
     const char* tmp = g_paths[slot_];
-    if (!err_ && ::rename(tmp, target_) != 0) err_ = errno;
-    if (err_) ::unlink(tmp);
+    if (::rename(tmp, target_) != 0) {
+        err_ = errno;
+        ::unlink(tmp);
+    }
     give_slot(slot_);
     slot_ = -1;
     errno = err_;
@@ -209,12 +227,15 @@ bool SafeWrite::commit()
 
 void SafeWrite::discard()
 {
-    if (fd_ < 0) return;
+    if (fd_ < 0 && !finished_) return;
     const int e = errno;
     err_ = err_ ? err_ : ECANCELED;
-    close_stream();
-    ::close(fd_);
-    fd_ = -1;
+    if (fd_ >= 0) {
+        close_stream();
+        ::close(fd_);
+        fd_ = -1;
+    }
+    finished_ = false;
     ::unlink(g_paths[slot_]);
     give_slot(slot_);
     slot_ = -1;

@@ -27,9 +27,13 @@ public:
     // Writes out, syncs, closes and renames over the target. false (errno
     // set): the target is as it was and the temporary is gone.
     bool commit();
+    // The same but the rename, which commit then does alone: files that
+    // belong together are all written whole before any takes its name.
+    // false (errno set): the temporary is gone.
+    bool finish();
     // Drops the temporary; the target is untouched.
     void discard();
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return fd_ >= 0 || finished_; }
     bool failed() const { return err_ != 0; }
 
 private:
@@ -40,6 +44,7 @@ private:
     int fd_ = -1;
     int err_ = 0;
     int slot_ = -1;
+    bool finished_ = false;
     size_t used_ = 0;
     char target_[4096] = {};
     unsigned char buf_[8192];

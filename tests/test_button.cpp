@@ -305,6 +305,12 @@ TEST_F(Pictures, ConverterMakesTheBlockGetimageMakes)
         b.show();
         EXPECT_EQ(picture, snap(202, 202, 221, 221));
     }
+    // A link planted under the output name is replaced, never written through.
+    write_file("victim", "precious\n");
+    ASSERT_EQ(0, symlink("victim", "linked.btn"));
+    ASSERT_EQ(0, run(btnconv() + " in1.png linked.btn"));
+    EXPECT_EQ("precious\n", read_file("victim"));
+    EXPECT_EQ(block.size(), read_file("linked.btn").size());
     ASSERT_TRUE(write_png("big.png", 21, 20, std::vector<uint8_t>(21 * 20, 1), true));
     EXPECT_EQ(1, run(btnconv() + " big.png big.btn"));
     EXPECT_FALSE(file_exists("big.btn"));

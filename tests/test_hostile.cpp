@@ -10,13 +10,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/safe_write.h"
+#include "tests/support/drawn_text.h"
 #include "tests/support/session.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -353,11 +357,34 @@ TEST(Hostile, AMissingToolIsNamedOnStandardError)
     ASSERT_EQ(0, chmod(prog.c_str(), 0755));
     std::string dir = sample_dir("hostile-nocat");
     RunResult s =
-        run_korvelin(dir, START + PICK_FE + "key Enter\nwait 10\n",
+        run_korvelin(dir, START + PICK_FE + "shot seen.png\nkey Enter\nwait 10\n",
                      {{"PATH", "/usr/bin:/bin"}, {"KORVELIN_DB", dir}}, {"--dir", dir}, prog);
     EXPECT_EQ(1, s.status) << s.err;
+    EXPECT_TRUE(text_reads(read_shot(dir + "/seen.png"), 251, 212, "Out of memory!", BLACK));
     EXPECT_NE(std::string::npos, s.err.find("catalog")) << s.err;
     EXPECT_NE(std::string::npos, s.err.find("No such file")) << s.err;
+}
+
+// A member above catalog's limit (4 MB) is the archive error the user sees
+// as "I/O error!", and nothing of the compound is left.
+TEST(Hostile, AMemberAboveTheLimitIsAnIOError)
+{
+    std::string dir = make_temp_dir("hostile-big");
+    std::string rec(537, '\0');
+    std::memcpy(&rec[0], "zz", 2);
+    std::memcpy(&rec[10], "Zz", 2);
+    rec[69] = 1; // phase 1 in use
+    std::memcpy(&rec[69 + 2], "ferro coll", 10);
+    std::memcpy(&rec[69 + 32], "T<5 K", 5);
+    write_file(dir + "/index.dbm", rec);
+    write_file(dir + "/kelp.dbm", make_zip({{"zz.c0", sample_c0() + std::string(5 << 20, ' ')},
+                                            {"zz.m1", sample_m1()},
+                                            {"zz.ref", "refs\n"}}));
+    RunResult s = run_script(dir, START + "key Alt+S\nkey b\nkey Enter\nkey Enter\nwait 10\n"
+                                          "shot seen.png\nkey Enter\nwait 10\n");
+    EXPECT_EQ(1, s.status) << s.err;
+    EXPECT_TRUE(text_reads(read_shot(dir + "/seen.png"), 251, 212, "I/O error!", BLACK));
+    only_database(dir, "member above the limit");
 }
 
 // Where a regular file is meant, a FIFO, a device or a directory is refused
@@ -446,6 +473,64 @@ TEST(Hostile, APrintJobThatCannotBeWrittenLeavesTheFileAsItWas)
         EXPECT_TRUE(notice(read_shot(dir + "/seen.png"))) << op;
         EXPECT_EQ("an earlier job\f", read_file(dir + "/lpt")) << op;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The tool's run with the fault shim set up by `env`, which goes again after.
+RunResult run_tool_with(const std::string& tool, const std::string& dir,
+                        const std::vector<std::string>& args,
+                        const std::map<std::string, std::string>& env)
+{
+    for (auto& v : env) setenv(v.first.c_str(), v.second.c_str(), 1);
+    RunResult r = run_tool(tool, dir, args);
+    for (auto& v : env) unsetenv(v.first.c_str());
+    return r;
+}
+
+// dbm build writes the database beside its names and renames both into
+// place only once both are whole: links planted under the final or any
+// fixed temporary name are replaced, never written through, and a write
+// error keeps the old pair (an index never stands beside another archive).
+TEST(Hostile, DbmBuildNeverWritesThroughLinksAndKeepsTheOldDatabaseOnAWriteError)
+{
+    std::string top = make_temp_dir("hostile-dbm");
+    SrcDir src(top + "/src");
+    src.add("1", "ab12", "cif = ab12\nname = Ab O\nphase 1 = ferro coll | T<5 K\n");
+    const std::string out = top + "/out", outside = make_temp_dir("hostile-dbm-outside");
+    mkdir(out.c_str(), 0755);
+    write_file(outside + "/victim", "precious\n");
+    for (const char* n : {"index.dbm.tmp", "kelp.dbm.tmp", "index.dbm"})
+        ASSERT_EQ(0, symlink((outside + "/victim").c_str(), (out + "/" + n).c_str()));
+    ASSERT_EQ(0, symlink((outside + "/new").c_str(), (out + "/kelp.dbm").c_str()));
+    RunResult r = run_tool("dbm", top, {"build", "src", "out"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("precious\n", read_file(outside + "/victim"));
+    EXPECT_FALSE(file_exists(outside + "/new"));
+    EXPECT_FALSE(is_link(out + "/index.dbm"));
+    EXPECT_FALSE(is_link(out + "/kelp.dbm"));
+    EXPECT_EQ(537u, read_file(out + "/index.dbm").size());
+    const std::string index = read_file(out + "/index.dbm"), kelp = read_file(out + "/kelp.dbm");
+
+    src.add("2", "cd34", "cif = cd34\nname = Cd O\nphase 1 = ferro coll | T<5 K\n");
+    for (const char* name : {"index.dbm", "kelp.dbm"})
+        for (const char* op : {"write", "fsync", "close"}) {
+            SCOPED_TRACE(std::string(name) + " " + op);
+            RunResult f = run_tool_with("dbm", top, {"build", "src", "out"},
+                                        {{"LD_PRELOAD", SHIM},
+                                         {"KORV_FAULT_PATH", name},
+                                         {"KORV_FAULT_OP", op},
+                                         {"KORV_FAULT_AFTER", "100"}});
+            EXPECT_EQ(1, f.status) << f.err;
+            EXPECT_TRUE(index == read_file(out + "/index.dbm"));
+            EXPECT_TRUE(kelp == read_file(out + "/kelp.dbm"));
+            for (const std::string& n : names_in(out))
+                EXPECT_TRUE(n == "index.dbm" || n == "kelp.dbm" || n == "index.dbm.tmp" ||
+                            n == "kelp.dbm.tmp")
+                    << n;
+        }
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 // click counting, and reinit on a widget in use.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -479,3 +482,32 @@ TEST_F(Reinit, AWidgetThatDidNotSaveStillDoesNot)
 }
 
 } // namespace
+
+// A disk that fills up while a block is parked: the block stays in memory
+// and is drawn back whole, and no cut file is left.
+TEST_F(Protocol, ABlockThatCannotBeWrittenWholeStaysInMemory)
+{
+    paint_pattern();
+    auto before = snap(100, 100, 150, 130);
+    Panel p;
+    p.init(100, 100, 50, 30, 1, 0, 1);
+    p.show();
+    ASSERT_GT(p.backgroundsize, 64);
+    // Files of this process may grow to 64 bytes: a longer write fails
+    // with EFBIG, as on a full disk.
+    struct rlimit limit {};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limit));
+    void (*was)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 64;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const int parked = p.write_background();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, was);
+    EXPECT_EQ(0, parked);
+    EXPECT_EQ(0, p.image_is_on_disk);
+    ASSERT_NE(nullptr, p.background);
+    EXPECT_EQ(std::set<std::string>{}, names_in(dir));
+    p.hide();
+    EXPECT_EQ(before, snap(100, 100, 150, 130));
+}

@@ -7,6 +7,7 @@
 // (a PNG index must be below 16). A 256-colour PCX or an RGB PNG is mapped
 // to the nearest of the 16 standard screen colours.
 #include <png.h>
+#include <cerrno>
 
 #include <cctype>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/safe_write.h"
 
 namespace {
 
@@ -202,14 +205,11 @@ int main(int argc, char** argv)
             uint8_t v = colours[y * SIDE + x] & 15;
             block[6 + y * ROW_BYTES + x / 2] |= (uint8_t)(x % 2 ? v : v << 4);
         }
-    FILE* f = fopen(argv[2], "wb");
-    if (!f) {
-        fprintf(stderr, "btnconv: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    bool written = fwrite(block.data(), 1, block.size(), f) == block.size();
-    if (fclose(f) != 0 || !written) {
-        fprintf(stderr, "btnconv: cannot write %s\n", argv[2]);
+    // Written beside its name and renamed once whole: a link planted under
+    // the name is replaced, never written through.
+    SafeWrite out;
+    if (!out.open(argv[2]) || !out.write(block.data(), block.size()) || !out.commit()) {
+        fprintf(stderr, "btnconv: cannot write %s: %s\n", argv[2], strerror(errno));
         return 1;
     }
     return 0;

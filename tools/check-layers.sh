@@ -6,7 +6,8 @@
 #   platform/internal/ only for platform/ and its tests (and fuzz targets)
 #   tools/ may use the index layout (search/search.h) and the readers;
 #   the web backend runs catalog in process (tools/catalog.h); the tools
-#   share the program's version (platform/version.h); tools/icon.cpp draws
+#   share the program's version (platform/version.h) and its whole-file
+#   writing (platform/safe_write.h); tools/icon.cpp draws
 #   with the platform's graphics library.
 cd "$(dirname "$0")/.." || exit 2
 status=0
@@ -38,6 +39,8 @@ while IFS= read -r -d '' file; do
         [[ "$file" == platform/web/* && "$inc" == tools/catalog.h ]] && continue
         # the tools' --version names the same build as the program's
         [[ "$dir" == tools && "$inc" == platform/version.h ]] && continue
+        # the tools write their files whole, as the program does
+        [[ "$dir" == tools && "$inc" == platform/safe_write.h ]] && continue
         # the icon is drawn with the program's own graphics library
         [[ "$file" == tools/icon.cpp && "$inc" == platform/* ]] && continue
         case "$layer" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac

@@ -7,6 +7,7 @@
 // The source format is described in docs/database.md.
 #include "tools/dbm.h"
 
+#include "platform/safe_write.h"
 #include "platform/version.h"
 
 #include <archive.h>
@@ -229,28 +230,25 @@ int load_and_check(const std::string& src, std::vector<SrcCompound>& cs)
     return 0;
 }
 
-bool write_index(const std::string& path, const std::vector<SrcCompound>& cs)
+// Both files go to new temporaries beside their names (a link planted there
+// is replaced, never written through) and are renamed into place only once
+// both are whole: a write error keeps the old pair, so an index never stands
+// beside another build's archive.
+bool write_index(SafeWrite& w, const std::vector<SrcCompound>& cs)
 {
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
     bool ok = true;
     for (const SrcCompound& c : cs) {
         rek r = make_record(c);
-        ok = ok && std::fwrite(&r, sizeof r, 1, f) == 1;
+        ok = ok && w.write(&r, sizeof r);
     }
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
     return ok;
 }
 
-bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs)
+bool write_archive(SafeWrite& w, const std::string& path, const std::vector<SrcCompound>& cs)
 {
-    std::string tmp = path + ".tmp";
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
-    bool ok = archive_write_open_filename(a, tmp.c_str()) == ARCHIVE_OK;
+    bool ok = w.stream() && archive_write_open_FILE(a, w.stream()) == ARCHIVE_OK;
     for (const SrcCompound& c : cs) {
         for (const auto& m : members(c)) {
             if (!ok) break;
@@ -275,8 +273,19 @@ bool write_archive(const std::string& path, const std::vector<SrcCompound>& cs)
     if (!ok) std::fprintf(stderr, "dbm: %s: %s\n", path.c_str(), archive_error_string(a));
     ok = archive_write_close(a) == ARCHIVE_OK && ok;
     archive_write_free(a);
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
+    return ok && !w.failed();
+}
+
+bool write_database(const std::string& out, const std::vector<SrcCompound>& cs)
+{
+    const std::string kelp = out + "/kelp.dbm", index = out + "/index.dbm";
+    SafeWrite k, i;
+    bool ok = k.open(kelp.c_str()) && i.open(index.c_str());
+    ok = ok && write_archive(k, kelp, cs) && write_index(i, cs);
+    ok = ok && k.finish() && i.finish();
+    // The index last: it is what names the archive's members.
+    ok = ok && k.commit() && i.commit();
+    if (!ok) std::fprintf(stderr, "dbm: %s\n", std::strerror(errno));
     return ok;
 }
 
@@ -289,7 +298,7 @@ int cmd_build(const std::string& src, const std::string& out)
                      std::strerror(errno));
         return 2;
     }
-    if (!write_archive(out + "/kelp.dbm", cs) || !write_index(out + "/index.dbm", cs)) {
+    if (!write_database(out, cs)) {
         std::fprintf(stderr, "dbm: cannot write the database in %s\n", out.c_str());
         return 1;
     }

@@ -44,8 +44,14 @@ int Point::write_background()
     // it was chosen is never written through.
     FILE* f = fopen(path, "wbx");
     if (!f) return 0;
-    fwrite(background, 1, (size_t)backgroundsize, f);
-    fclose(f);
+    // A block not on the disk whole stays in memory: a full disk must not
+    // lose the screen it saved.
+    bool ok = fwrite(background, 1, (size_t)backgroundsize, f) == (size_t)backgroundsize;
+    ok = fclose(f) == 0 && ok;
+    if (!ok) {
+        dos_unlink(path);
+        return 0;
+    }
     memcpy(tempfile, path, sizeof tempfile);
     delete[] background;
     background = nullptr;

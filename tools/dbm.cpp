@@ -248,6 +248,7 @@ bool write_archive(SafeWrite& w, const std::string& path, const std::vector<SrcC
 {
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
+    archive_write_set_bytes_in_last_block(a, 1); // no padding after the directory's end
     bool ok = w.stream() && archive_write_open_FILE(a, w.stream()) == ARCHIVE_OK;
     for (const SrcCompound& c : cs) {
         for (const auto& m : members(c)) {

@@ -98,6 +98,9 @@ void advance(uint64_t us)
         us -= step;
         pump();
         pace();
+        // A scripted session in the window plays its beeps too: its device
+        // closes in silence as in a session by hand.
+        if (paced) sound_check();
     }
 }
 

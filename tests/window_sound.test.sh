@@ -1,0 +1,62 @@
+#!/bin/bash
+# The audio device in the window runs only while a sound plays: a beep
+# (Backspace in an empty search field) opens it, half a second of silence
+# closes it, and the next beep opens it again. The sink is SDL's disk driver
+# into a file, which grows only while the device runs; the device's own
+# thread is the process's second one.
+bin=$1
+for t in Xvfb xdpyinfo xdotool; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+work=$(mktemp -d)
+prog=""
+trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/support/xvfb.sh"
+start_xvfb
+cd "$work"
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
+prog=$!
+wait_for_window || { echo "FAIL: no window"; cat "$work/err"; exit 1; }
+sleep 3 # past the About box
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+threads() { ls /proc/$prog/task | wc -l; }
+size() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
+fail() { echo "FAIL: $*"; cat "$work/err"; exit 1; }
+# Waits up to 3 s for the process to have $1 threads.
+threads_become() {
+    local i
+    for i in $(seq 30); do [ "$(threads)" -eq "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+[ "$(threads)" -eq 1 ] || fail "$(threads) threads before any sound"
+[ "$(size)" -eq 0 ] || fail "the sink was written to before any sound"
+xdotool keydown alt; sleep 0.1; xdotool key s; sleep 0.05; xdotool keyup alt; sleep 0.5
+xdotool key c; sleep 0.5
+
+for beep in 1 2; do
+    # The driver makes the file anew when the device opens.
+    rm -f "$work/audio.raw"
+    xdotool key BackSpace
+    threads_become 2 || fail "beep $beep: no audio device running ($(threads) threads)"
+    # Silent again, the device closes: its thread goes and the sink stops growing.
+    threads_become 1 || fail "beep $beep: the audio device still runs after the beep"
+    after=$(size)
+    [ "$after" -gt 0 ] || fail "beep $beep: nothing was played into the sink"
+    sleep 1
+    [ "$(size)" -eq "$after" ] || fail "beep $beep: the sink still grows after the device closed"
+    kill -0 $prog 2>/dev/null || fail "the program ended"
+done
+kill $prog; wait $prog 2>/dev/null; prog=""
+
+# A scripted session in the window, paced to the clock: the same.
+rm -f "$work/audio.raw"
+printf 'wait 40\nkey Alt+S\nkey c\nkey Backspace\nwait 80\nkey Esc\nwait 5\n' >"$work/beep.script"
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl KORVELIN_SCRIPT="$work/beep.script" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
+prog=$!
+for i in $(seq 100); do [ -e /proc/$prog/task ] && [ "$(threads)" -eq 2 ] && break; sleep 0.05; done
+[ "$(threads)" -eq 2 ] || fail "scripted: no audio device running at the beep"
+threads_become 1 || fail "scripted: the audio device still runs after the beep"
+kill -0 $prog 2>/dev/null || fail "scripted: the program ended before the device closed"
+echo "ok"

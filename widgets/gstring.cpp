@@ -192,7 +192,7 @@ void Gstring::input()
         escape = 1;
         return;
     }
-    if (c == 9) {
+    if (c == KEY_TAB) {
         tab = 1;
         return;
     }
@@ -235,7 +235,7 @@ void Gstring::input()
         case SCAN_DOWN: dnarrow = 1; break;
         default: break;
         }
-    } else if (c == 8) {
+    } else if (c == KEY_BACKSPACE) {
         if (index == len && len > 0) {
             laststring[len - 1] = 0;
             clear_text_bg();

@@ -148,7 +148,9 @@ void menubar::close_title(int i)
 int menubar::trackbar()
 {
     if (num_titles == 0) return KEY_NOTHING;
-    int c = 255, r = 255;
+    // BY_MOUSE: no key yet, the bar was opened by a press.
+    constexpr int BY_MOUSE = 255;
+    int c = BY_MOUSE, r = BY_MOUSE;
     int cur = kbtrigger_index < num_titles ? kbtrigger_index : 0;
 
     if (altkey()) {
@@ -173,26 +175,27 @@ int menubar::trackbar()
 
     for (;;) {
         // The keyboard loop.
-        while (c == 255 && !the_mouse.LBP()) platform_wait(0);
-        if (c == 77 || c == 75) {
+        while (c == BY_MOUSE && !the_mouse.LBP()) platform_wait(0);
+        if (c == pulldown::RIGHT || c == pulldown::LEFT) {
             if (pd[cur]) pd[cur]->hide();
             titles[cur]->display(nfg, nbg, 0);
-            cur = c == 77 ? (cur + 1) % num_titles : (cur + num_titles - 1) % num_titles;
+            cur =
+                c == pulldown::RIGHT ? (cur + 1) % num_titles : (cur + num_titles - 1) % num_titles;
             open_title(cur);
             c = track(cur);
             flushkeys();
             continue;
         }
-        if (c == 127) {
+        if (c == pulldown::NOTHING) {
             close_title(cur);
             return KEY_NOTHING;
         }
-        if (c != 255 && c < 70) {
+        if (c != BY_MOUSE && c < 70) {
             close_title(cur);
             return c;
         }
 
-        // The mouse part: 255 (opened by a press) or 254 (a press on the bar row).
+        // The mouse part: BY_MOUSE or BAR_PRESS (a press on the bar row).
         if (!the_mouse.LBP()) return AWAY;
         for (int i = 0; i < num_titles; i++) {
             if (titles[i]->is_highlighted()) titles[i]->display(nfg, nbg, 0);
@@ -221,7 +224,7 @@ int menubar::trackbar()
                 for (int j = 0; j < p.num_options; j++) {
                     if (!p.options[j].hit()) continue;
                     r = p.trackmenu();
-                    if (r == 75 || r == 77) {
+                    if (r == pulldown::LEFT || r == pulldown::RIGHT) {
                         c = r;
                         to_keyboard = true;
                         break;
@@ -241,7 +244,7 @@ int menubar::trackbar()
                 r = track(cur);
             else if (pd[cur])
                 pd[cur]->hide();
-            if (r == 75 || r == 77) {
+            if (r == pulldown::LEFT || r == pulldown::RIGHT) {
                 c = r;
                 to_keyboard = true;
                 continue;

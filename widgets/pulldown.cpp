@@ -170,8 +170,8 @@ int pulldown::trackmenu()
             }
             if (c == 0) {
                 int scan = getch();
-                if ((scan == 72 || scan == 80) && num_options > 0) {
-                    int step = scan == 72 ? num_options - 1 : 1;
+                if ((scan == SCAN_UP || scan == SCAN_DOWN) && num_options > 0) {
+                    int step = scan == SCAN_UP ? num_options - 1 : 1;
                     int next = cur;
                     // At most one round: a menu with nothing selectable stays put.
                     for (int k = 0; k < num_options; k++) {
@@ -183,7 +183,7 @@ int pulldown::trackmenu()
                         cur = next;
                         options[cur].display(hfg, hbg, 1);
                     }
-                } else if ((scan == 75 || scan == 77) && part_of_menubar) {
+                } else if ((scan == LEFT || scan == RIGHT) && part_of_menubar) {
                     return scan;
                 }
             } else {

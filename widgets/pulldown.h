@@ -2,14 +2,16 @@
 // screen under itself while it is open.
 #pragma once
 
+#include "platform/keys.h"
 #include "widgets/option.h"
 #include "widgets/point.h"
 
 class pulldown : public Point {
 public:
     enum { MAX_OPTIONS = 20 };
-    // Codes of trackmenu besides the options' own.
-    enum { NOTHING = 127, LEFT = 75, RIGHT = 77, BAR_PRESS = 254 };
+    // Codes of trackmenu besides the options' own: Left and Right (to the next
+    // title of the bar) come back as their scan codes.
+    enum { NOTHING = 127, LEFT = SCAN_LEFT, RIGHT = SCAN_RIGHT, BAR_PRESS = 254 };
 
     int nfg, nbg;    // option colours, normal
     int hfg, hbg;    // option colours, highlighted

@@ -21,18 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read_file("in.mcif", *st, why) && prepare(*st, why)) {
         Compound c;
         c.phases.push_back(make_phase(st.get()));
-        label_phases(c);
-        std::set<std::string> scratch;
-        finish(c, scratch);
-        name_sites(c);
-        if (temps_select(c, why) && fits(c, why) && write_compound(c, "check", why)) {
-            // What the importer wrote and checked, the program's readers take.
-            if (verify(c, "check", why)) {
-                np = ntyp = 0;
-                reader_notice = nullptr;
-            }
+        // What the importer wrote and checked, the program's readers take.
+        if (check_compound(c, "check", why)) {
+            np = ntyp = 0;
+            reader_notice = nullptr;
         }
-        clear_dir("check", c.cif);
     }
     return 0;
 }

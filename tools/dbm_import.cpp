@@ -1911,6 +1911,23 @@ void clear_dir(const std::string& dir, const std::string& cif)
     std::remove((dir + "/record").c_str());
 }
 
+// The check every compound passes before it is written: its phases labelled,
+// its sites generated and named, the phase selectable by the atoms'
+// temperatures, within the program's tables, written into dir and read back
+// with the program's readers. dir is left empty.
+bool check_compound(Compound& c, const std::string& dir, std::string& why)
+{
+    label_phases(c);
+    std::set<std::string> scratch;
+    finish(c, scratch);
+    name_sites(c);
+    checking(c.cif);
+    bool fine =
+        temps_select(c, why) && fits(c, why) && write_compound(c, dir, why) && verify(c, dir, why);
+    clear_dir(dir, c.cif);
+    return fine;
+}
+
 struct Refusal {
     std::string file, why;
 };
@@ -2117,14 +2134,7 @@ int dbm_import(int argc, char** argv)
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));
-            label_phases(c);
-            std::set<std::string> scratch;
-            finish(c, scratch);
-            name_sites(c);
-            checking(c.cif);
-            good = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
-                   verify(c, tmp, why);
-            clear_dir(tmp, c.cif);
+            good = check_compound(c, tmp, why);
             if (why.empty() && !good) why = "atom temperatures cannot select the phase";
         }
         if (!good) {
@@ -2168,15 +2178,7 @@ int dbm_import(int argc, char** argv)
     // first compound of its formula and cell that takes it, or starts one.
     auto together = [&](Compound c, std::string& why) {
         if (c.phases.size() == 1) return true;
-        label_phases(c);
-        std::set<std::string> scratch;
-        finish(c, scratch);
-        name_sites(c);
-        checking(c.cif);
-        bool fine = temps_select(c, why) && fits(c, why) && write_compound(c, tmp, why) &&
-                    verify(c, tmp, why);
-        clear_dir(tmp, c.cif);
-        return fine;
+        return check_compound(c, tmp, why);
     };
     for (Compound& c : comps) {
         std::vector<Compound> parts;

@@ -322,11 +322,7 @@ const std::string FIXTURES = std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures
 // Pane 2 (its face and text, under the menu bar) is the same in both shots.
 bool same_pane2(const Shot& a, const Shot& b)
 {
-    if (!a.ok() || !b.ok()) return false;
-    for (int y = 30; y < 476; y++)
-        for (int x = 324; x < 636; x++)
-            if (a.at(x, y) != b.at(x, y)) return false;
-    return true;
+    return a.same(b, 324, 30, 635, 475);
 }
 
 // Files on the command line: imported into a temporary database, which opens

@@ -137,13 +137,7 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly)
         EXPECT_EQ(0, s.status) << tag << "\n" << s.err;
         return read_shot(dir + "/pane.png");
     };
-    auto same_pane = [](const Shot& a, const Shot& b) {
-        if (!a.ok() || !b.ok()) return false;
-        for (int y = 36; y <= 466; y++)
-            for (int x = 8; x <= 311; x++)
-                if (a.at(x, y) != b.at(x, y)) return false;
-        return true;
-    };
+    auto same_pane = [](const Shot& a, const Shot& b) { return a.same(b, 8, 36, 311, 466); };
     Shot whole = last_listed(index, "faults-index-whole");
     Shot fewer = last_listed(index.substr(0, (n - 1) * 537), "faults-index-fewer");
     Shot cut = last_listed(index.substr(0, index.size() - 100), "faults-index-cut");

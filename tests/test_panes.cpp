@@ -25,15 +25,6 @@ std::string numbered(int from, int to, const char* tag = "Line")
     return s;
 }
 
-// The rectangle (corners included) is the same in both shots.
-bool same(const Shot& a, const Shot& b, int x1, int y1, int x2, int y2)
-{
-    for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++)
-            if (a.at(x, y) != b.at(x, y)) return false;
-    return true;
-}
-
 // The same w x h block at two places.
 bool same_at(const Shot& s, int xa, int ya, int xb, int yb, int w, int h)
 {
@@ -86,16 +77,16 @@ TEST(Panes, FortyFourLinesScrollOnceByKeysAndByTheMouse)
 
     // 43 lines shown at first, the last at y 456.
     EXPECT_GT(top.count(TX1, line_y(42), TX2, line_y(42) + 7, 0), 20);
-    EXPECT_FALSE(same(top, down, TX1, TY1, TX2, TY2));
+    EXPECT_FALSE(top.same(down, TX1, TY1, TX2, TY2));
     // Scrolled to line 10: lines 10 to 43, then blank.
-    EXPECT_TRUE(same(down, tail, TX1, TY1, TX2, TY2));
+    EXPECT_TRUE(down.same(tail, TX1, TY1, TX2, TY2));
     EXPECT_EQ(down.count(TX1, line_y(34), TX2, TY2, 7), (TX2 - TX1 + 1) * (TY2 - line_y(34) + 1));
-    EXPECT_TRUE(same(down, again, 0, 0, 639, 479)); // no further
-    EXPECT_TRUE(same(up, top, 0, 0, 639, 479));
-    EXPECT_TRUE(same(up2, top, 0, 0, 639, 479)); // already at the start
+    EXPECT_TRUE(down.same(again, 0, 0, 639, 479)); // no further
+    EXPECT_TRUE(up.same(top, 0, 0, 639, 479));
+    EXPECT_TRUE(up2.same(top, 0, 0, 639, 479)); // already at the start
     // The bottom and top zones of the active pane scroll too.
-    EXPECT_TRUE(same(mdown, down, TX1, TY1, TX2, TY2));
-    EXPECT_TRUE(same(mup, top, TX1, TY1, TX2, TY2));
+    EXPECT_TRUE(mdown.same(down, TX1, TY1, TX2, TY2));
+    EXPECT_TRUE(mup.same(top, TX1, TY1, TX2, TY2));
 }
 
 TEST(Panes, HoldingTheButtonInAZoneScrollsOnToTheEndAndBack)
@@ -109,8 +100,8 @@ TEST(Panes, HoldingTheButtonInAZoneScrollsOnToTheEndAndBack)
     Shot top = r.shot("top.png"), end = r.shot("end.png"), back = r.shot("back.png"),
          tail = r.shot("tail.png");
     ASSERT_TRUE(top.ok() && end.ok() && back.ok() && tail.ok()) << r.s.err;
-    EXPECT_TRUE(same(end, tail, TX1, TY1, TX2, TY2)); // first line 30, the last view
-    EXPECT_TRUE(same(back, top, TX1, TY1, TX2, TY2));
+    EXPECT_TRUE(end.same(tail, TX1, TY1, TX2, TY2)); // first line 30, the last view
+    EXPECT_TRUE(back.same(top, TX1, TY1, TX2, TY2));
 }
 
 // Held in the bottom zone, the pane scrolls at the repeat pace: ten lines at
@@ -133,7 +124,7 @@ TEST(Panes, AHeldZoneScrollsAtTheRepeatPace)
                               std::string(CRYST_TEXT) + keys + "wait 2\nshot keys.png\n");
         Shot h = held.shot("held.png"), k = by_keys.shot("keys.png");
         ASSERT_TRUE(h.ok() && k.ok()) << held.s.err << by_keys.s.err;
-        EXPECT_TRUE(same(h, k, TX1, TY1, TX2, TY2));
+        EXPECT_TRUE(h.same(k, TX1, TY1, TX2, TY2));
     }
 }
 
@@ -153,7 +144,7 @@ TEST(Panes, FortyThreeLinesDoNotScroll)
         Shot a = r.shot("a.png"), b = r.shot("b.png");
         ASSERT_TRUE(a.ok() && b.ok()) << r.s.err;
         EXPECT_GT(a.count(TX1, line_y(41), TX2, line_y(41) + 7, 0), 20);
-        EXPECT_EQ(same(a, b, 0, 0, 639, 479), !c.scrolls) << c.text.size();
+        EXPECT_EQ(a.same(b, 0, 0, 639, 479), !c.scrolls) << c.text.size();
     }
 }
 
@@ -211,7 +202,7 @@ TEST(Panes, EmptyPaneDoesNotScroll)
     Shot a = r.shot("a.png"), b = r.shot("b.png");
     ASSERT_TRUE(a.ok() && b.ok()) << r.s.err;
     EXPECT_EQ(a.at(400, 26), 1); // pane 2 active
-    EXPECT_TRUE(same(a, b, 0, 0, 639, 479));
+    EXPECT_TRUE(a.same(b, 0, 0, 639, 479));
 }
 
 // A press in the inactive pane makes it active; held on in its bottom zone

@@ -30,11 +30,7 @@ const std::string REFERENCES = "click 145 5\nwait 3\nkey r\nwait 3\n";
 // Both panes, their markers included (everything under the menu bar).
 bool same_panes(const Shot& a, const Shot& b)
 {
-    if (!a.ok() || !b.ok()) return false;
-    for (int y = 14; y < 480; y++)
-        for (int x = 0; x < 640; x++)
-            if (a.at(x, y) != b.at(x, y)) return false;
-    return true;
+    return a.same(b, 0, 14, 639, 479);
 }
 
 // The screen of a run that shows `left` in pane 1 and `right` in pane 2 by

@@ -164,6 +164,15 @@ int Shot::count(int x1, int y1, int x2, int y2, int c) const
     return n;
 }
 
+bool Shot::same(const Shot& other, int x1, int y1, int x2, int y2) const
+{
+    if (!ok() || !other.ok()) return false;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (at(x, y) != other.at(x, y)) return false;
+    return true;
+}
+
 namespace {
 
 // libpng reads the picture from memory: no stream stays open across its

@@ -62,6 +62,9 @@ struct Shot {
     int at(int x, int y) const { return px[(size_t)y * w + x]; }
     // The number of pixels of colour c in the rectangle, corners included.
     int count(int x1, int y1, int x2, int y2, int c) const;
+    // Both shots were read and the rectangle, corners included, is the same
+    // in both.
+    bool same(const Shot& other, int x1, int y1, int x2, int y2) const;
 };
 
 Shot read_shot(const std::string& path);

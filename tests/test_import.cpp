@@ -516,7 +516,8 @@ bool searchable(const std::string& name)
         if (std::isalpha((unsigned char)name[i])) {
             size_t j = i + 1;
             while (j < name.size() && std::islower((unsigned char)name[j])) ++j;
-            if (j < name.size() && std::isupper((unsigned char)name[j])) return false;
+            if (j < name.size() && name[j] != ' ' && !std::isdigit((unsigned char)name[j]))
+                return false;
             i = j - 1;
         }
     return true;
@@ -960,6 +961,227 @@ TEST(Import, MomentSizesAreMetricLengthsInObliqueCells)
     // Drawn along the components' direction, a and c, at the written size.
     EXPECT_NEAR(a[0].mx, 70.7, 1);
     EXPECT_NEAR(a[0].mz, 70.7, 1);
+}
+
+// A cell of 4 x 5 x 6 A with the sites given, each of one position (two
+// with a centring), moments where given; `extra` goes in before the cell.
+struct FSite {
+    std::string label, elem;
+    V3 x;
+    double occ;
+    V3 m;
+};
+std::string cell_file(const std::string& sum, const std::vector<FSite>& sites, bool centred = false,
+                      const std::string& extra = "")
+{
+    std::ostringstream f;
+    f << "data_f\n";
+    if (!sum.empty()) f << "_chemical_formula_sum '" << sum << "'\n";
+    f << "_transition_temperature 67\n_experiment_temperature 4\n"
+      << extra
+      << "_parent_space_group.name_H-M_alt 'P 1'\n"
+         "_cell_length_a 4\n_cell_length_b 5\n_cell_length_c 6\n"
+         "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+         "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n"
+         "1 x,y,z,+1\n";
+    if (centred)
+        f << "loop_\n_space_group_symop_magn_centering.id\n"
+             "_space_group_symop_magn_centering.xyz\n1 x,y,z,+1\n2 x+1/2,y+1/2,z,+1\n";
+    f << "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+         "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n";
+    for (const FSite& s : sites)
+        f << s.label << " " << s.elem << " " << s.x[0] << " " << s.x[1] << " " << s.x[2] << " "
+          << s.occ << "\n";
+    f << "loop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n"
+         "_atom_site_moment.crystalaxis_y\n_atom_site_moment.crystalaxis_z\n";
+    for (const FSite& s : sites)
+        if (norm(s.m) > 0) f << s.label << " " << s.m[0] << " " << s.m[1] << " " << s.m[2] << "\n";
+    return f.str();
+}
+
+// n sites of one element along a line, fully occupied, without moments.
+std::vector<FSite> row(const std::string& elem, int n, double z)
+{
+    std::vector<FSite> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(
+            {elem + std::to_string(i + 1), elem, {0.05 + 0.9 * i / n, 0.3, z}, 1, {0, 0, 0}});
+    return v;
+}
+std::vector<FSite> operator+(std::vector<FSite> a, const std::vector<FSite>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The list name follows the cell's contents, occupancies counted, per
+// formula unit; a formula sum or an entry name that disagrees with the
+// contents is warned of; names longer than the list's 14 characters are
+// shortened by the rule that keeps the counts.
+TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
+{
+    const V3 up{0, 0, 3};
+    // (Ho0.8 Mn0.2) Mn O3 twice in a centred cell: only the oxygen count
+    // is whole.
+    std::vector<FSite> homno = std::vector<FSite>{{"Ho1", "Ho", {0, 0, 0}, 0.8, up},
+                                                  {"Mn1", "Mn", {0, 0, 0}, 0.2, {0, 0, 0}},
+                                                  {"Mn2", "Mn", {0, 0, 0.5}, 1, up}} +
+                               row("O", 3, 0.25);
+    // Eu (Fe0.82 Co0.18)2 As2: Eu Fe1.64 Co0.36 As2, 20 characters spaced.
+    std::vector<FSite> eufe = std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up},
+                                                 {"Fe1", "Fe", {0.5, 0, 0.25}, 0.82, {0, 0, 0}},
+                                                 {"Co1", "Co", {0.5, 0, 0.25}, 0.18, {0, 0, 0}},
+                                                 {"Fe2", "Fe", {0, 0.5, 0.25}, 0.82, {0, 0, 0}},
+                                                 {"Co2", "Co", {0, 0.5, 0.25}, 0.18, {0, 0, 0}}} +
+                              row("As", 2, 0.4);
+    std::vector<FSite> eusc =
+        std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up}} + row("Sc", 2, 0.2) + row("Te", 4, 0.6);
+    std::vector<FSite> ersn =
+        std::vector<FSite>{{"Er1", "Er", {0, 0, 0}, 1, up}, {"Er2", "Er", {0.5, 0.5, 0}, 1, up}} +
+        row("Sn", 2, 0.2) + row("O", 7, 0.6);
+    struct Case {
+        const char *file, *sum;
+        std::vector<FSite> sites;
+        bool centred;
+        const char *name, *warning; // "" when none is due
+    } cases[] = {
+        {"0.648_(Ho0.8Mn0.2)MnO3", "", homno, true, "Ho0.8 Mn1.2 O3", ""},
+        {"2.4_Eu(Fe0.82Co0.18)As2", "", eufe, false, "EuFe1.6Co.4As2",
+         "the entry's name Eu(Fe0.82Co0.18)As2 disagrees with the cell contents Eu Fe1.64 Co0.36 "
+         "As2: the contents taken"},
+        {"1.1_EuSc2Te4", "Eu Sc Te4", eusc, false, "Eu Sc2 Te4",
+         "formula sum 'Eu Sc Te4' disagrees with the cell contents Eu Sc2 Te4: the entry's name "
+         "EuSc2Te4 taken"},
+        {"0.238_Er2Pt2O7", "", ersn, false, "Er2 Sn2 O7",
+         "the entry's name Er2Pt2O7 disagrees with the cell contents Er2 Sn2 O7: the contents "
+         "taken"},
+        {"1.2_EuSc2Te4", "Eu Sc2 Te4", eusc, false, "Eu Sc2 Te4", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string dir = make_temp_dir("formula");
+        std::string path = dir + "/" + c.file + ".mcif";
+        write_file(path, cell_file(c.sum, c.sites, c.centred));
+        Imported im = import_and_build({path});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        EXPECT_EQ(im.recs[0].name, c.name);
+        if (*c.warning)
+            EXPECT_NE(im.run.err.find("warning: " + path + ": " + c.warning), std::string::npos)
+                << im.run.err;
+        else
+            EXPECT_EQ(im.run.err.find("disagrees"), std::string::npos) << im.run.err;
+    }
+}
+
+// The type words: antiferro under a hundredth of a Bohr magneton of net
+// moment per atom; ferro when the net moment is over 90 % of the sum of the
+// sizes and no moment points against it, canted or not; ferri otherwise.
+TEST(Import, TypeWordsPutCantedFerromagnetsUnderFerro)
+{
+    struct Case {
+        const char* what;
+        std::vector<V3> moments;
+        const char* faza;
+    } cases[] = {
+        {"parallel", {{0, 0, 2}, {0, 0, 2}}, "ferro coll"},
+        {"canted ferromagnet", {{0.3, 0, 2}, {-0.3, 0, 2}}, "ferro noncoll"},
+        {"weak ferromagnet", {{2, 0, 0.1}, {-2, 0, 0.1}}, "ferri noncoll"},
+        {"antiparallel", {{0, 0, 2}, {0, 0, -2}}, "antiferro coll"},
+        {"unequal antiparallel", {{0, 0, 3}, {0, 0, -1}}, "ferri coll"},
+        {"one against the net", {{0, 0, 2}, {0, 0, 2}, {0, 0, -0.1}}, "ferri coll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FSite> sites;
+        for (size_t i = 0; i < c.moments.size(); ++i)
+            sites.push_back(
+                {"Fe" + std::to_string(i + 1), "Fe", {0.1 + 0.3 * i, 0.2, 0.3}, 1, c.moments[i]});
+        std::string dir = make_temp_dir("types");
+        write_file(dir + "/1.1_Fe.mcif", cell_file("Fe", sites));
+        Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        ASSERT_EQ(im.recs[0].phases.size(), 1u);
+        EXPECT_EQ(im.recs[0].phases[0].first, c.faza);
+    }
+}
+
+// The files' remarks that change what a phase is show in its magnetic text
+// and references; a field or a pressure shows in its label too. Remarks on
+// other phases, on zero field or on the directions of the moments do not.
+TEST(Import, RemarksThatChangeAPhaseShowInItsTextAndItsLabel)
+{
+    auto details = [](const std::string& text) {
+        return "_exptl_crystal_magnetic_properties_details\n;\n" + text + "\n;\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* label;
+        std::vector<std::string> remarks;
+    } cases[] = {
+        {"spin flop under a field",
+         "Phase stabilized under magnetic field along c.\nSpin flop above 5.8 T: the spins flop.\n"
+         "The moment has been given an arbitrary value.",
+         "T<67K field",
+         {"field-induced 5.8 T", "moment size arbitrary"}},
+        {"pressure",
+         "Pressure induced phase with FM spin canting.\nSpin arrangement at 2.25 GPa.\nBetween 1 "
+         "and "
+         "4 GPa the canting increases. At zero pressure the phase is another.",
+         "T<67K 2.25GPa",
+         {"pressure 2.25 GPa"}},
+        {"size unknown", "Magnitude of the moment unknown.", "T<67K", {"moment size unknown"}},
+        {"other phases only",
+         "For the structure under magnetic field along b see #0.253. The direction of the spins "
+         "is undetermined, chosen arbitrarily. Synthesized under high pressure.",
+         "T<67K",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = make_temp_dir("remarks");
+        write_file(dir + "/1.1_Fe.mcif",
+                   cell_file("Fe", {{"Fe1", "Fe", {0.1, 0.2, 0.3}, 1, {0, 0, 2}}}, false,
+                             details(c.text)));
+        Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        ASSERT_EQ(im.recs[0].phases.size(), 1u);
+        EXPECT_EQ(im.recs[0].phases[0].second, c.label);
+        std::string x = extract(im, im.recs[0], 1);
+        std::string m1 = read_file(x + "/" + im.recs[0].cif + ".m1");
+        // The references as one text, their lines joined again.
+        std::string ref = std::regex_replace(read_file(x + "/" + im.recs[0].cif + ".ref"),
+                                             std::regex("\n  "), " ");
+        // The magnetic text: the label and type, then the remarks, one a line.
+        std::string want = "\n" + std::string(c.label) + " ferro coll\n";
+        for (const std::string& r : c.remarks) want += r + "\n";
+        EXPECT_NE(m1.find(want + "\n"), std::string::npos) << m1;
+        for (const std::string& r : c.remarks) EXPECT_NE(ref.find(r), std::string::npos) << ref;
+        for (const char* word : {"field-induced", "moment size", "pressure"}) {
+            bool due = std::any_of(c.remarks.begin(), c.remarks.end(),
+                                   [&](const std::string& r) { return r.find(word) == 0; });
+            if (!due) {
+                EXPECT_EQ(m1.find(word), std::string::npos) << m1;
+            }
+        }
+    }
+}
+
+// Two studies of one transition: neither range is empty ("67<T<67K").
+TEST(Import, PhasesOfOneTransitionHaveNoEmptyRange)
+{
+    std::string dir = make_temp_dir("one_tn");
+    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2", "0.3050"));
+    write_file(dir + "/b.mcif", rutile("3.3012", "67", "60", "0.3150"));
+    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif"});
+    ASSERT_FALSE(im.recs.empty()) << im.run.err;
+    int phases = 0;
+    for (const Rec& r : im.recs)
+        for (auto& p : r.phases) {
+            ++phases;
+            EXPECT_TRUE(p.second == "T<67K" || p.second == "T<67K #2") << p.second;
+        }
+    EXPECT_EQ(phases, 2);
 }
 
 } // namespace

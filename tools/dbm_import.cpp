@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <regex>
@@ -269,6 +270,59 @@ bool parse_formula(const std::string& f, std::vector<std::pair<std::string, doub
     return !out.empty();
 }
 
+// A formula written as an entry's name: "Eu(Fe0.82Co0.18)2As2",
+// "(Ho0.8Mn0.2)MnO3", "Cs2FeCl5.D2O"; groups multiplied by their count,
+// an element named twice summed.
+bool parse_compact(const std::string& n, Formula& out)
+{
+    size_t p = 0;
+    std::map<std::string, double> sum;
+    std::vector<std::string> order;
+    auto count = [&](double& v) {
+        size_t q = p;
+        while (q < n.size() && (std::isdigit((unsigned char)n[q]) || n[q] == '.')) ++q;
+        // A dot before a capital is a hydrate's, not the count's.
+        if (q > p && n[q - 1] == '.' && q < n.size() && std::isupper((unsigned char)n[q])) --q;
+        if (q == p) return v = 1, true;
+        char* end;
+        std::string t = n.substr(p, q - p);
+        v = std::strtod(t.c_str(), &end);
+        p = q;
+        return *end == 0 && v > 0;
+    };
+    // A group's elements with their counts, up to ')' or the end.
+    std::function<bool(Formula&)> group = [&](Formula& g) {
+        while (p < n.size() && n[p] != ')') {
+            Formula inner;
+            if (n[p] == '(') {
+                ++p;
+                if (!group(inner) || p >= n.size() || n[p] != ')') return false;
+                ++p;
+            } else if (n[p] == '.' && p + 1 < n.size() && std::isupper((unsigned char)n[p + 1])) {
+                ++p; // a hydrate's dot: "Cs2FeCl5.D2O"
+                continue;
+            } else {
+                std::string e = element_of(n.substr(p));
+                if (e.empty()) return false;
+                p += e.size();
+                inner.emplace_back(e, 1);
+            }
+            double v;
+            if (!count(v)) return false;
+            for (auto& x : inner) g.emplace_back(x.first, x.second * v);
+        }
+        return true;
+    };
+    Formula all;
+    if (n.empty() || !group(all) || p != n.size()) return false;
+    for (auto& x : all) {
+        if (!sum.count(x.first)) order.push_back(x.first);
+        sum[x.first] += x.second;
+    }
+    for (auto& e : order) out.emplace_back(e, sum[e]);
+    return !out.empty();
+}
+
 std::string num_text(double v, int prec)
 {
     char b[40];
@@ -398,6 +452,11 @@ std::vector<std::string> remarks_of(const std::string& text)
                                  std::regex::icase);
     static const std::regex not_size("(direction|orientation|sign\\b|plane of)", std::regex::icase);
     static const std::regex gpa("([0-9]+(\\.[0-9]+)?) ?GPa");
+    static const std::regex gpa_at("(at|pressure( of)?) ([0-9]+(\\.[0-9]+)?) ?GPa",
+                                   std::regex::icase);
+    static const std::regex pressure("pressure|GPa", std::regex::icase);
+    static const std::regex not_pressure("(synthesi|zero pressure|ambient pressure)",
+                                         std::regex::icase);
     std::vector<std::string> out;
     auto add = [&](const std::string& r) {
         for (const std::string& o : out)
@@ -423,10 +482,19 @@ std::vector<std::string> remarks_of(const std::string& text)
                 out.erase(std::remove(out.begin(), out.end(), "moment size unknown"), out.end());
             add(arb ? "moment size arbitrary" : "moment size unknown");
         }
-        if (sentence.find("ressure") != std::string::npos && std::regex_search(sentence, m, gpa))
-            add("pressure " + m[1].str() + " GPa");
+        if (std::regex_search(sentence, pressure) && !std::regex_search(sentence, not_pressure))
+            add("pressure");
         sentence.clear();
     }
+    // The pressure of the experiment: the one it was "at", else the first
+    // given ("Pressure induced phase. Spin arrangement at 2.25 GPa. Between
+    // 1 and 4 GPa ...").
+    std::smatch g;
+    for (std::string& r : out)
+        if (r == "pressure" &&
+            (std::regex_search(text, g, gpa_at) || std::regex_search(text, g, gpa)))
+            r += " " + g[g.size() - 2].str() + " GPa";
+    out.erase(std::remove(out.begin(), out.end(), std::string("pressure")), out.end());
     // The field's strength, where the remarks give one ("above 5.8 T").
     std::smatch t;
     for (std::string& r : out)
@@ -936,25 +1004,34 @@ bool classify(Structure& st, std::string& why)
 }
 
 // The contents of the cell, occupancies counted, per element in the order
-// of the sites; divided by the formula units (the common divisor of the
-// counts of whole atoms).
+// of the sites; divided by the formula units. Their number divides both
+// the number of positions of each element (occupancies left out) and each
+// count of whole atoms: by the latter alone (Ho0.83 Mn0.17) Mn O3 would be
+// "Ho0.28 Mn0.39 O" where only the oxygen count is whole, by the former
+// alone Sr2 (Fe0.5 W0.5)2 O5 N "Sr Fe0.5 W0.5 O2.5 N0.5".
 Formula cell_contents(const Structure& st)
 {
     std::map<std::string, double> cnt;
+    std::map<std::string, long> positions;
     std::vector<std::string> order;
     for (const Site& s : st.sites) {
         if (!cnt.count(s.elem)) order.push_back(s.elem);
         cnt[s.elem] += double(s.pos.size()) * s.occ;
+        positions[s.elem] += long(s.pos.size());
     }
     long g = 0;
     for (auto& e : order) {
         double v = cnt[e];
+        if (v > 0) g = std::gcd(g, positions[e]);
         if (std::fabs(v - std::round(v)) < 0.01 && std::round(v) >= 1)
             g = std::gcd(g, long(std::round(v)));
     }
     if (g < 1) g = 1;
     Formula f;
-    for (auto& e : order) f.emplace_back(e, cnt[e] / double(g));
+    for (auto& e : order)
+        if (cnt[e] > 0) f.emplace_back(e, cnt[e] / double(g));
+    if (f.empty()) // no site occupied at all: the positions
+        for (auto& e : order) f.emplace_back(e, double(positions[e]) / double(g));
     return f;
 }
 
@@ -998,15 +1075,10 @@ bool agrees(const Formula& f, const Formula& cell)
 Formula formula_parts(Structure& st)
 {
     Formula cell = cell_contents(st), f, named;
-    std::string n =
-        st.entry.substr(st.entry.find('_') == std::string::npos ? 0 : st.entry.find('_') + 1);
+    // "0.286_Mn5Ge3", "revised_0.538_CaMn1.2Ni0.8ReO6", "0.65_Fe2O3-alpha".
+    std::string n = st.entry.substr(st.entry.find_last_of('_') + 1);
     n = n.substr(0, n.find('-'));
-    std::string spaced;
-    for (size_t i = 0; i < n.size(); ++i) {
-        if (i && std::isupper((unsigned char)n[i])) spaced += ' ';
-        spaced += n[i];
-    }
-    if (!parse_formula(spaced, named)) named.clear();
+    if (!parse_compact(n, named)) named.clear();
     if (parse_formula(st.formula_sum, f)) {
         if (!agrees(f, cell)) {
             std::string taken = "the contents taken";
@@ -1020,8 +1092,14 @@ Formula formula_parts(Structure& st)
                                   "' disagrees with the cell contents " + plain_formula(cell) +
                                   ": " + taken);
         }
+    } else if (!named.empty() && agrees(named, cell)) {
+        f = named;
     } else {
-        f = !named.empty() && agrees(named, cell) ? named : cell;
+        f = cell;
+        if (!named.empty())
+            st.warnings.push_back(st.path + ": the entry's name " + n +
+                                  " disagrees with the cell contents " + plain_formula(cell) +
+                                  ": the contents taken");
     }
     // The element search takes the first occurrence of a symbol: one that
     // first occurs inside another symbol ("C" in "Co") goes to the front.
@@ -1043,13 +1121,16 @@ Formula formula_parts(Structure& st)
 //   2. without spaces, a count 1 written ("Sr1Zn2Fe16O27"), so the element
 //      search still finds each symbol before a digit;
 //   3. as 2, counts to one decimal;
-//   4. as 2, counts to whole numbers (at least 1);
-//   5. as 3, the 1s left out (the search then misses those symbols);
-//   6. as 4, the 1s left out;
-//   7. the name of 6 cut after the last whole symbol and count that fit.
+//   4. as 2, counts to whole numbers, where none moves by more than 10 %;
+//   5. as 2 and 6. as 3, the 1s left out (the search then misses those
+//      symbols, but the counts stay what the cell holds);
+//   7. as 5 and 8. as 6, without the 0 before a decimal point
+//      ("EuFe1.6Co.4As2");
+//   9. as 2, counts to whole numbers (at least 1), and 10. without the 1s;
+//  11. the name of 10 cut after the last whole symbol and count that fit.
 std::string formula_name(const Formula& f, size_t width)
 {
-    auto form = [&](bool spaced, int prec, bool ones) {
+    auto form = [&](bool spaced, int prec, bool ones, bool zeros = true) {
         std::string s;
         for (auto& e : f) {
             double v = e.second;
@@ -1057,13 +1138,24 @@ std::string formula_name(const Formula& f, size_t width)
             if (prec == 1) v = std::max(0.1, std::round(v * 10) / 10);
             std::string n = num_text(v, prec);
             if (n == "1" && (spaced || !ones)) n = "";
+            if (!zeros && n.compare(0, 2, "0.") == 0) n.erase(0, 1);
             s += (spaced && !s.empty() ? " " : "") + e.first + n;
         }
         return s;
     };
-    for (std::string s : {form(true, 2, true), form(false, 2, true), form(false, 1, true),
-                          form(false, 0, true), form(false, 1, false), form(false, 0, false)})
-        if (s.size() <= width) return s;
+    bool whole_harmless = true;
+    for (auto& e : f)
+        whole_harmless = whole_harmless && std::fabs(std::max(1.0, std::round(e.second)) -
+                                                     e.second) <= 0.1 * e.second;
+    std::vector<std::string> tries = {form(true, 2, true), form(false, 2, true),
+                                      form(false, 1, true)};
+    if (whole_harmless) tries.push_back(form(false, 0, true));
+    for (std::string t :
+         {form(false, 2, false), form(false, 1, false), form(false, 2, false, false),
+          form(false, 1, false, false), form(false, 0, true), form(false, 0, false)})
+        tries.push_back(t);
+    for (const std::string& t : tries)
+        if (t.size() <= width) return t;
     std::string s;
     for (auto& e : f) {
         std::string n = num_text(std::max(1.0, std::round(e.second)), 0);
@@ -1632,21 +1724,27 @@ void label_phases(Compound& c)
         p.trec = !std::isnan(st.texp) ? st.texp : mid;
         p.mid = mid;
     }
-    // Phases that would read the same are told apart by what changes their
-    // meaning (a field, a pressure) or else by a number.
+    // A phase under a field or a pressure says so in its label, the lists'
+    // only text ("T<307.6K field", "T<380K 6.59GPa"); phases that would
+    // still read the same are told apart by a number.
+    for (Phase& p : ph) {
+        std::string tag;
+        for (const std::string& r : p.st->remarks)
+            if (r.compare(0, 13, "field-induced") == 0)
+                tag = "field";
+            else if (r.compare(0, 9, "pressure ") == 0 && tag.empty())
+                tag = r.substr(9, r.size() - 13) + "GPa";
+        if (!tag.empty() && p.label.size() + 1 + tag.size() <= 19) p.label += " " + tag;
+    }
+    std::vector<std::string> plain;
+    for (const Phase& p : ph) plain.push_back(p.label);
     for (size_t i = 1; i < ph.size(); ++i) {
         int n = 1;
         for (size_t j = 0; j < i; ++j)
-            if (ph[j].label == ph[i].label) ++n;
+            if (plain[j] == plain[i]) ++n;
         if (n == 1) continue;
-        std::string tag = ph[i].st->remarks.empty() ? "" : ph[i].st->remarks[0].substr(0, 5);
-        bool unique = !tag.empty();
-        for (size_t j = 0; j < i && unique; ++j)
-            if (ph[j].label == ph[i].label && !ph[j].st->remarks.empty() &&
-                ph[j].st->remarks[0].substr(0, 5) == tag)
-                unique = false;
-        std::string lab = ph[i].label + " " + (unique ? tag : "#" + std::to_string(n));
-        if (lab.size() > 19) lab = ph[i].label + " #" + std::to_string(n);
+        std::string lab = ph[i].label + " #" + std::to_string(n);
+        if (lab.size() > 19) lab = ph[i].label.substr(0, 19 - 3) + " #" + std::to_string(n);
         ph[i].label = lab;
     }
 }

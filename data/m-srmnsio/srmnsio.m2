@@ -1,5 +1,5 @@
 Formula: Sr2 Mn Si2 O7  magnetic phase
-T=2.8K antiferro noncoll
+T=2.8K field antiferro noncoll
 field-induced 0.31 T
 
 MAG PARM:

@@ -28,7 +28,8 @@ recipe() {
     echo "\$ $1" >>"$work/log"
     local t0=$SECONDS status=0
     (cd "$clone" && env -u DISPLAY -u WAYLAND_DISPLAY -u KORVELIN_VIDEO -u KORVELIN_SCRIPT \
-        -u KORVELIN_DB HOME="$work/home" XDG_DATA_HOME= bash -c "$1") >>"$work/log" 2>&1 || status=$?
+        -u KORVELIN_DB -u KORVELIN_BUILD_DIR -u KORVELIN_CMAKE_ARGS -u KORVELIN_BUILD_TARGETS \
+        HOME="$work/home" XDG_DATA_HOME= bash -c "$1") >>"$work/log" 2>&1 || status=$?
     echo "$1: $((SECONDS - t0)) s"
     return $status
 }

@@ -11,4 +11,7 @@ if [ -n "${KORVELIN_SANITIZE:-}" ]; then
 fi
 bash "$top/tools/build.sh"
 cd "${KORVELIN_BUILD_DIR:-$top/build}"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# The build's settings are not the tests': the tests that build a tree of
+# their own (a fresh clone's tools/start.sh) must not be sent to this one.
+env -u KORVELIN_BUILD_DIR -u KORVELIN_CMAKE_ARGS -u KORVELIN_BUILD_TARGETS \
+  ctest --output-on-failure -j"$(nproc)" --timeout 600

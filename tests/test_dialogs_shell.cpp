@@ -11,6 +11,7 @@
 #include "platform/raster.h"
 #include "shell/error.h"
 #include "tests/support/drawn_text.h"
+#include "tests/support/headless.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -137,9 +138,7 @@ TEST(Notice, StructureCommandsBeforeASearchSaySearchFirst)
 struct DialogIcons : ::testing::Test {
     void SetUp() override
     {
-        platform_test_reset();
-        int driver = VGA, mode = VGAHI;
-        initgraph(&driver, &mode, "");
+        open_headless_screen();
         setfillstyle(SOLID_FILL, CYAN); // not the box colour: the corners must be drawn grey
         bar(0, 0, 639, 479);
     }

@@ -558,9 +558,7 @@ TEST_F(TrackbarCodes, AHighCodeChosenFromTheKeyboardIsLost)
 
 TEST(MenuBarLayout, TitlesAreFiveBlankPixelsApartAndOwnTheirHotKeys)
 {
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
+    open_headless_screen();
     menubar bar;
     pulldown a, b, c;
     bar.init(0, 15, 14, 1);
@@ -579,9 +577,7 @@ TEST(MenuBarLayout, TitlesAreFiveBlankPixelsApartAndOwnTheirHotKeys)
 
 TEST(MenuBarPoll, TriggeredReportsAltWithAHotKeyOrAPressOnATitleAndEatsTheKeys)
 {
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
+    open_headless_screen();
     menubar bar;
     pulldown a, b;
     bar.init(0, 15, 14, 1);

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "tests/support/screen.h"
 #include "tests/support/session.h"
 #include "widgets/gui.h"
 
@@ -109,10 +110,7 @@ class PcxViewer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform_test_reset();
-        registerfarbgidriver(&EGAVGA_driver_far);
-        int drv = VGA, mode = VGAHI;
-        initgraph(&drv, &mode, "");
+        open_screen();
         cleardevice();
         the_mouse.init();
         dir = make_temp_dir("pcx");

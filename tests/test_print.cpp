@@ -16,6 +16,7 @@
 #include "shell/global.h"
 #include "shell/print.h"
 #include "tests/support/drawn_text.h"
+#include "tests/support/headless.h"
 #include "tests/support/session.h"
 
 #include <unistd.h>
@@ -341,9 +342,7 @@ std::string print_in_process(const std::string& text)
     setenv("KORVELIN_PRINTER", (work.path + "/lpt1").c_str(), 1);
     unsetenv("KORVELIN_PRINTER_STATUS");
     printer_test_reset();
-    platform_test_reset();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    open_headless_screen();
     succ_srch = 1;
     activ_w = 1;
     w1_gr = 0;

@@ -534,9 +534,7 @@ TEST_F(ViewerTest, ReaderRefusalsComeAsNotices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
-        platform_test_reset();
-        int gd = VGA, gm = VGAHI;
-        initgraph(&gd, &gm, "");
+        open_headless_screen();
         unlink("cryst.out");
         unlink("magne.out");
         if (!c.c0.empty()) write_file("cryst.out", c.c0);

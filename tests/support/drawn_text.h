@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "tests/support/headless.h"
 #include "tests/support/session.h"
 
 struct TextLine {
@@ -21,9 +22,7 @@ struct TextLine {
 inline std::vector<uint8_t> drawn_text(int l, int t, int r, int b,
                                        const std::vector<TextLine>& lines)
 {
-    platform_test_reset();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    open_headless_screen();
     setfillstyle(SOLID_FILL, LIGHTGRAY);
     bar(l, t, r, b);
     settextjustify(LEFT_TEXT, TOP_TEXT);

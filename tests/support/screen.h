@@ -10,6 +10,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "tests/support/headless.h"
 #include "widgets/gui.h"
 
 // A fresh 640 x 480 screen for tests that drive the mouse: the cursor armed
@@ -17,9 +18,7 @@
 // `desk` so that a widget's own pixels stand out.
 inline void open_desk(int desk = GREEN)
 {
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
+    open_headless_screen();
     the_mouse.init();
     the_mouse.arm();
     platform_test_mouse(600, 450, 0);
@@ -32,9 +31,7 @@ inline void open_desk(int desk = GREEN)
 // no button down, the mouse object left alone.
 inline void open_cyan_screen()
 {
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
+    open_headless_screen();
     setfillstyle(SOLID_FILL, CYAN);
     bar(0, 0, getmaxx(), getmaxy());
     platform_test_mouse(600, 400, 0);

@@ -9,25 +9,9 @@
 #include "platform/platform.h"
 #include "search/search.h"
 #include "shell/global.h"
+#include "tests/support/headless.h"
 #include "views/loadpic.h"
 #include "views/viewers.h"
-
-// A fresh 640 x 480 x 16 headless screen.
-inline void open_headless_screen()
-{
-    platform_test_reset();
-    int gd = VGA, gm = VGAHI;
-    initgraph(&gd, &gm, "");
-}
-
-// Benchmarks and fuzz targets run many times in one process: one screen.
-inline void open_headless_screen_once()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    open_headless_screen();
-}
 
 // Phase 1 at `temp` of the one compound, in pane 1, at 25 degrees elevation
 // and 40 azimuth, 30 pixels to the Angstrom; no dump made, no atom read.

@@ -3,7 +3,9 @@
 # cache): the program started headless on a script that runs one search to
 # its "No matches!" box (Browse: to its list) and ends, less the same run
 # over an empty index, against a plain read loop over the file with the
-# program's former buffer size (dd, 256 KB blocks), a whole process too.
+# program's own buffer size (dd, 256 KB blocks), a whole process too.
+# Browse lists every record: its figure is the scan and the building of a
+# list of RECORDS entries (the list's own cost: bench_korvelin's list_build).
 #
 #   bench/search_process.sh BUILD_DIR [RECORDS]     (1000000)
 set -u
@@ -82,6 +84,7 @@ key Enter
     done
     tf=$(median3 "${f[@]}"); te=$(median3 "${e[@]}")
     awk -v name="$name" -v tf="$tf" -v te="$te" -v fl="$floor" 'BEGIN {
-      printf "%-14s whole run %5d ms, over an empty index %4d ms: the search %5d ms = %.2f x the read loop\n",
-        name, tf, te, tf - te, (tf - te) / fl }'
+      what = name == "browse" ? "scan and list" : "the search"
+      printf "%-14s whole run %5d ms, over an empty index %4d ms: %s %5d ms = %.2f x the read loop\n",
+        name, tf, te, what, tf - te, (tf - te) / fl }'
 done

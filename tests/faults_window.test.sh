@@ -18,8 +18,6 @@ mkdir "$work/run"
 cp "$bindir/index.dbm" "$bindir/kelp.dbm" "$work/run/"
 cd "$work/run"
 fail() { echo "FAIL: $*"; tail -5 "$work/err"; exit 1; }
-alt() { xdotool keydown alt; sleep 0.1; xdotool key "$1"; sleep 0.05; xdotool keyup alt; sleep 0.5; }
-key() { for k in "$@"; do xdotool key "$k"; sleep 0.3; done; }
 
 for dialog in browse element help; do
     rm -f cryst.out magne.out refer.out
@@ -27,22 +25,20 @@ for dialog in browse element help; do
     prog=$!
     wait_for_window
     [ -n "$win" ] || fail "no KORVELIN window"
-    sleep 2.5
+    await_main || fail "no main screen"
     xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-    sleep 0.3
+    idle
     # Search / Element "fe", the first compound and phase.
-    alt s; key e; xdotool type --delay 120 fe; sleep 0.3; key Return; sleep 0.5; key Return; sleep 0.5; key Return; sleep 1.5
-    [ -f cryst.out ] && [ -f magne.out ] && [ -f refer.out ] || fail "no working files after the search"
+    alt s; key e f e Return Return Return
+    await_files cryst.out magne.out refer.out || fail "no working files after the search"
     case $dialog in
         browse) alt s; key b ;;           # a list dialog
         element) alt s; key e ;;          # the input dialog
         help) alt h; key i ;;             # the help box
     esac
-    sleep 0.7
     "$xclose" "$win"
-    for i in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
-    kill -0 $prog 2>/dev/null && fail "closing the window in the $dialog dialog did not end the program"
-    wait $prog; status=$?; prog=""
+    await_exit || fail "closing the window in the $dialog dialog did not end the program"
+    prog=""
     [ $status -eq 0 ] || fail "exit status $status after closing the window in the $dialog dialog"
     for f in cryst.out magne.out refer.out; do [ -f "$f" ] && fail "$f left after closing the window in the $dialog dialog"; done
     echo "$dialog: closed, status 0, working files deleted"

@@ -4,34 +4,33 @@
 # in the raster the script's screenshot writes.
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
+xclose=$(dirname "$bin")/tests/xclose
 command -v Xvfb >/dev/null && command -v xwd >/dev/null && command -v xdotool >/dev/null || { echo "skipped: no Xvfb/xwd/xdotool"; exit 77; }
+[ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/xvfb.sh"
 start_xvfb
 cd "$work"
-# Paced to real time in the window: the pointer stands still from about 2.5 s
-# to about 8 s.
-printf 'wait 40\nmove 150 200\nshot raster.png\nwait 100\n' >script
+# Paced to real time in the window: the pointer stands still from about 2 s
+# on, until the window is closed.
+printf 'wait 40\nmove 150 200\nshot raster.png\nwait 5000\n' >script
 KORVELIN_VIDEO=sdl KORVELIN_SCRIPT=script "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
 wait_for_window
 [ -n "$win" ] || { echo "FAIL: no KORVELIN window"; cat "$work/err"; exit 1; }
-sleep 4.5
-window_size "$win"
-xwd -id "$win" -silent >"$work/win.xwd" || { echo "FAIL: xwd"; exit 1; }
-px() { echo "$(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; }
 # The arrow's tip (hot spot 2, 1 of its 16 x 16 picture) is white, the pixel
 # left of its fourth row is its black outline; beside it the pane's grey.
-out=$(python3 "$here/support/xwdpix.py" "$work/win.xwd" "$(px 150 200)" "$(px 151 203)" "$(px 149 203)" "$(px 170 200)")
-echo "$out"
-col() { echo "$out" | sed -n "$1p" | awk '{print $2}'; }
-[ "$(col 1)" = ffffff ] || { echo "FAIL: no white arrow tip at the pointer"; exit 1; }
-[ "$(col 2)" = ffffff ] || { echo "FAIL: the arrow is not white inside"; exit 1; }
-[ "$(col 3)" = 000000 ] || { echo "FAIL: the arrow has no black outline"; exit 1; }
-[ "$(col 4)" != ffffff ] && [ "$(col 4)" != 000000 ] || { echo "FAIL: the cursor is larger than the arrow"; exit 1; }
-wait $prog; status=$?
-[ $status -eq 2 ] || { echo "FAIL: status $status, not 2, at the end of the script"; cat "$work/err"; exit 1; }
+await 150,200=ffffff || { echo "FAIL: no white arrow tip at the pointer"; exit 1; }
+# Once it shows, the rest of the arrow in the same picture.
+now() { python3 "$here/support/xwait.py" "$win" 0 "$@"; }
+now 151,203=ffffff || { echo "FAIL: the arrow is not white inside"; exit 1; }
+now 149,203=000000 || { echo "FAIL: the arrow has no black outline"; exit 1; }
+now 170,200!ffffff 170,200!000000 || { echo "FAIL: the cursor is larger than the arrow"; exit 1; }
+await_files raster.png || { echo "FAIL: the script wrote no screenshot"; exit 1; }
+"$xclose" "$win"
+await_exit || { echo "FAIL: closing the window did not end the program"; exit 1; }
+[ $status -eq 0 ] || { echo "FAIL: status $status after closing the window"; cat "$work/err"; exit 1; }
 # The screenshot of the raster: the pane's grey under the pointer.
 python3 - "$work/raster.png" <<'PY' || { echo "FAIL: the cursor is in the raster"; exit 1; }
 import struct, sys, zlib

@@ -18,22 +18,13 @@ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl "$
 prog=$!
 wait_for_window
 [ -n "$win" ] || { echo "FAIL: no KORVELIN window"; cat "$work/err"; exit 1; }
-sleep 3   # the About box stands 1.5 s
 window_size "$win"
 echo "window $win is ${w}x${h}"
 [ $((w * 3)) -eq $((h * 4)) ] || { echo "FAIL: the window is not 4:3"; exit 1; }
-xwd -id "$win" -silent >"$work/win.xwd" || { echo "FAIL: xwd"; exit 1; }
-# Points of the 640 x 480 picture, scaled to the window: background between the
-# panes (cyan), a pane face (light grey), the active pane's strip (blue).
-px() { echo "$(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; }
-out=$(python3 "$here/support/xwdpix.py" "$work/win.xwd" "$(px 319 300)" "$(px 150 300)" "$(px 100 26)")
-echo "$out"
-# Colours within a small tolerance: 6-bit colour registers scale to 8 bits.
-near() { python3 -c "import sys; a=int('$1',16); b=int('$2',16); sys.exit(0 if all(abs(((a>>s)&255)-((b>>s)&255))<=8 for s in (0,8,16)) else 1)"; }
-col() { echo "$out" | sed -n "$1p" | awk '{print $2}'; }
-near "$(col 1)" 00aaaa || { echo "FAIL: background is not cyan"; exit 1; }
-near "$(col 2)" aaaaaa || { echo "FAIL: pane face is not light grey"; exit 1; }
-near "$(col 3)" 0000aa || { echo "FAIL: active strip is not blue"; exit 1; }
+# The main screen once the About box is gone: the background between the
+# panes cyan, a pane face light grey, the active pane's strip blue.
+await_main && await 319,300=00aaaa 150,300=aaaaaa 100,26=0000aa ||
+    { echo "FAIL: the window does not show the main screen"; exit 1; }
 "$xclose" "$win"
 for i in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
 if kill -0 $prog 2>/dev/null; then echo "FAIL: closing the window did not end the program"; exit 1; fi

@@ -26,20 +26,16 @@ prog=$!
 wait_for_window
 [ -n "$win" ] || fail "no KORVELIN window"
 window_size "$win"
-sleep 2.5   # the About box stands 1.5 s
+await_main || fail "no main screen"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 0.3
+idle
 
-# Input: Alt is held a moment before its letter, as under a hand.
-alt() { xdotool keydown alt; sleep 0.1; xdotool key "$1"; sleep 0.05; xdotool keyup alt; sleep 0.5; }
-key() { for k in "$@"; do xdotool key "$k"; sleep 0.3; done; }
+# Each key below goes once the program has taken the one before (idle).
 # Pixels of the 640 x 480 picture, read from the window scaled as it is.
 shot() { xwd -id "$win" -silent >"$work/win.xwd" || fail "xwd"; }
 pts() { local a=""; while [ $# -ge 2 ]; do a="$a $(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; shift 2; done; echo $a; }
 colours() { python3 "$here/support/xwdpix.py" "$work/win.xwd" $(pts "$@") | awk '{print $2}'; }
-# Colours within a small tolerance: 6-bit colour registers scale to 8 bits.
-near() { python3 -c "import sys; a=int('$1',16); b=int('$2',16); sys.exit(0 if all(abs(((a>>s)&255)-((b>>s)&255))<=8 for s in (0,8,16)) else 1)"; }
-is() { local c; c=$(colours "$1" "$2"); near "$c" "$3" || fail "$4: ($1,$2) is $c, not $3"; }
+is() { await "$1,$2=$3" || fail "$4"; }
 # How many points of a grid over a rectangle have colour $5 (rrggbb).
 count() {
     local x y a=()
@@ -52,10 +48,8 @@ is 319 300 00aaaa "main screen background"
 is 150 300 aaaaaa "pane 1 face"
 
 # Search / Element "fe": the first compound (Fe2 O3) and its first phase.
-alt s; key e; sleep 0.3
-xdotool type --delay 120 fe; sleep 0.3
-key Return; sleep 0.5; key Return; sleep 0.5; key Return; sleep 1.5
-[ -f cryst.out ] && [ -f magne.out ] && [ -f refer.out ] || fail "no working files after the search"
+alt s; key e f e Return Return Return
+await_files cryst.out magne.out refer.out || fail "no working files after the search"
 shot
 text1=$(count 8 36 311 120 000000)
 [ "$text1" -gt 20 ] || fail "no crystal text in pane 1 ($text1 dark points)"
@@ -68,29 +62,29 @@ top_lines() {
 top_before=$(top_lines)
 
 # The crystal text scrolls by ten lines.
-key Down; sleep 0.5
+key Down
 shot
 [ "$top_before" != "$(top_lines)" ] || fail "scrolling did not move the text"
 
 # Tab: pane 2 active; Window / Cryst struct there, rotated, dumped.
-key Tab; sleep 0.3
-alt w; key s; sleep 1
-key Right Right Up; sleep 0.5
+key Tab
+alt w; key s
+key Right Right Up
 shot
 dark=$(count 330 60 625 440 000000)
 [ "$dark" -gt 500 ] || fail "the crystal viewer's black pane is missing ($dark points)"
 grey=$(count 8 36 311 466 aaaaaa)
 [ "$grey" -gt 2000 ] || fail "pane 1 lost its text face beside the viewer ($grey points)"
-key d; sleep 1.5
-key Escape; sleep 0.5
+key d
+key Escape
 
 # Window / Magn struct in pane 2, dumped.
-alt w; key g; sleep 1
+alt w; key g
 shot
 dark=$(count 330 60 625 440 000000)
 [ "$dark" -gt 500 ] || fail "the magnetic viewer's black pane is missing ($dark points)"
-key d; sleep 1.5
-key Escape; sleep 0.5
+key d
+key Escape
 
 # The dumps: a 16-colour PCX of the pane's 306 x 433 pixels each.
 for f in crys10.pcx magn10.pcx; do
@@ -116,19 +110,23 @@ PY
 done
 
 # Tab back to the crystal text; File / Print, OK: its bytes and a form feed.
-key Tab; sleep 0.3
-alt f; key p; sleep 0.7
-key Return; sleep 2
-[ -f "$work/printed" ] || fail "nothing printed"
-python3 - "$work/printed" cryst.out <<'PY' || fail "the printed bytes are not the crystal text and a form feed"
+key Tab
+alt f; key p Return
+await_files "$work/printed" || fail "nothing printed"
+# The job is written at the printer's pace: its bytes, once all came.
+printed() {
+    python3 - "$work/printed" cryst.out <<'PY'
 import sys
 p = open(sys.argv[1], 'rb').read().replace(b'\r', b'')
 c = open(sys.argv[2], 'rb').read().replace(b'\r', b'')
 sys.exit(0 if p == c + b'\f' or p == c + b'\n\f' else 1)
 PY
+}
+for i in $(seq $((wait_s * 10))); do printed && break; sleep 0.1; done
+printed || fail "the printed bytes are not the crystal text and a form feed"
 
 # Help / Index: the box over the panes, and its next page differs.
-alt h; key i; sleep 0.7
+alt h; key i
 shot
 # The box covers the cyan gap between the panes with its grey face.
 gap=$(count 316 80 322 230 00aaaa)
@@ -136,19 +134,17 @@ gap=$(count 316 80 322 230 00aaaa)
 face=$(count 160 80 480 230 aaaaaa)
 [ "$face" -gt 300 ] || fail "no help box face ($face grey points)"
 page1=$(count 160 80 480 230 000000)
-key greater; sleep 0.5
+key greater
 shot
 page2=$(count 160 80 480 230 000000)
 [ "$page1" -gt 50 ] && [ "$page1" != "$page2" ] || fail "help pages ($page1, $page2 dark points)"
-key Escape; sleep 0.5
-shot
+key Escape
 is 319 300 00aaaa "the help box gone"
 
 # File / Exit: status 0, the working files deleted, the dumps kept.
 alt f; key x
-for i in $(seq 50); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
-kill -0 $prog 2>/dev/null && fail "File / Exit did not end the program"
-wait $prog; status=$?; prog=""
+await_exit || fail "File / Exit did not end the program"
+prog=""
 [ $status -eq 0 ] || fail "exit status $status"
 for f in cryst.out magne.out refer.out; do [ -f "$f" ] && fail "$f left after exit"; done
 [ -f crys10.pcx ] && [ -f magn10.pcx ] || fail "the dumps are gone"

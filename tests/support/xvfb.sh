@@ -4,7 +4,15 @@
 # server answers. Sets $xvfb to its pid. Needs $work for its log. A server
 # that names no display, or does not answer, ends the caller with its log:
 # a window test must not go on to blame the program. Then
-# helpers to find the program's window and its size.
+# helpers to find the program's window and its size, and to wait for what
+# a test checks.
+
+# How long a window test waits for a state before it fails. Generous: a
+# loaded machine makes the program slow, not wrong, so the tests wait for
+# what they check and sleep no guessed time.
+wait_s=${KORVELIN_TEST_WAIT:-60}
+xvfb_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 start_xvfb()
 {
     local fdfile="$work/xvfb.display"
@@ -12,7 +20,7 @@ start_xvfb()
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     local i
-    for i in $(seq 200); do
+    for i in $(seq $((wait_s * 20))); do
         [ -s "$fdfile" ] && break
         kill -0 $xvfb 2>/dev/null || break
         sleep 0.05
@@ -22,17 +30,17 @@ start_xvfb()
     fi
     disp=:$(head -n1 "$fdfile")
     export DISPLAY=$disp
-    for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; xwininfo -root >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for i in $(seq $((wait_s * 10))); do xdpyinfo >/dev/null 2>&1 && return 0; xwininfo -root >/dev/null 2>&1 && return 0; sleep 0.1; done
     echo "FAIL: Xvfb on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1
 }
 
-# Waits up to 10 s for the program's window to appear; sets $win, and
-# returns 1 when none came.
+# Waits for the program's window to appear; sets $win, and returns 1 when
+# none came.
 wait_for_window()
 {
     win=""
     local i
-    for i in $(seq 100); do
+    for i in $(seq $((wait_s * 10))); do
         win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
         [ -n "$win" ] && return 0
         sleep 0.1
@@ -47,4 +55,71 @@ window_size()
     geom=$(xwininfo -id "$1")
     w=$(echo "$geom" | awk '/Width:/{print $2}')
     h=$(echo "$geom" | awk '/Height:/{print $2}')
+}
+
+
+# await CONDITION...: waits until window $win shows every condition (points
+# of the 640 x 480 picture and their colours, or a change from an earlier
+# screenshot: see xwait.py); the screenshot that showed it is $work/last.xwd.
+# Returns 1 at the deadline, having said what it saw last.
+await() { python3 "$xvfb_support/xwait.py" "$win" "$wait_s" --save "$work/last.xwd" "$@"; }
+
+# snap NAME: a screenshot of window $win now, as $work/NAME.xwd.
+snap() { xwd -id "$win" -silent >"$work/$1.xwd"; }
+
+# await_main: the main screen shown and the About box of the start gone
+# (where it stood, the cyan gap between the two grey panes).
+await_main() { await 319,200=00aaaa 319,300=00aaaa 150,200=aaaaaa 480,200=aaaaaa; }
+
+# idle: waits until the program ($prog) has taken every input sent so far
+# and waits for more, its drawing shown: the program drops keys typed while
+# it is busy, as the original did, so a key must not come early. A round
+# trip to the server first, which has then sent the program its events;
+# then the program's main thread asleep on three samples running, with no
+# child (catalog) at work.
+idle() {
+    xdotool getmouselocation >/dev/null 2>&1
+    local i n=0 st
+    for i in $(seq $((wait_s * 40))); do
+        st=$(awk '{print $3}' "/proc/$prog/stat" 2>/dev/null) || return 1
+        if [ "$st" = S ] && [ -z "$(tr -d ' \n' </proc/$prog/task/$prog/children 2>/dev/null)" ]; then
+            n=$((n + 1))
+            [ $n -ge 3 ] && return 0
+        else
+            n=0
+        fi
+        sleep 0.025
+    done
+    echo "the program stayed busy for $wait_s s"
+    return 1
+}
+
+# key KEY...: each key through X input, taken by the program before the next.
+key() { local k; for k; do xdotool key "$k"; idle || return 1; done; }
+
+# alt LETTER: Alt held, the letter, Alt released, as a hand does: the program
+# sees Alt down before the letter comes and opens its menu at the release.
+alt() { xdotool keydown alt; idle; xdotool key "$1"; idle; xdotool keyup alt; idle; }
+
+# poll COMMAND...: runs the command until it succeeds; 1 at the deadline.
+poll() {
+    local i
+    for i in $(seq $((wait_s * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# await_files FILE...: waits until every file is there.
+files_there() { local f; for f; do [ -e "$f" ] || return 1; done; }
+await_files() { poll files_there "$@"; }
+
+# await_exit: waits for the program ($prog) to end; sets $status, or returns
+# 1 when it still runs at the deadline.
+prog_gone() { ! kill -0 $prog 2>/dev/null; }
+await_exit() {
+    poll prog_gone || return 1
+    wait $prog
+    status=$?
 }

@@ -54,7 +54,7 @@ recipe "cd build/demo && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=../../tools/dem
 
 # The window under Xvfb: the README's server on a display of its own.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null; then
-    in_readme "Xvfb :99 -screen 0 1600x1200x24 &"
+    in_readme "Xvfb :99 -noreset -screen 0 1600x1200x24 &"
     . "$src/tests/support/xvfb.sh"
     start_xvfb
     pids+=("$xvfb")

@@ -3,7 +3,11 @@
 # parallel never race for the same number, and exports DISPLAY once the
 # server answers. Sets $xvfb to its pid. Needs $work for its log. A server
 # that names no display, or does not answer, ends the caller with its log:
-# a window test must not go on to blame the program. Then
+# a window test must not go on to blame the program. -noreset: by default
+# the server resets when its last client leaves, and closes a connection
+# that came meanwhile; the probe below is such a last client, and a loaded
+# machine hands the server its exit and the program's connection at once
+# (the program then finds "x11 not available"). Then
 # helpers to find the program's window and its size, and to wait for what
 # a test checks.
 
@@ -17,7 +21,7 @@ start_xvfb()
 {
     local fdfile="$work/xvfb.display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     local i
     for i in $(seq $((wait_s * 20))); do

@@ -29,12 +29,7 @@ SDL_Texture* texture = nullptr;
 using Clock = std::chrono::steady_clock;
 Clock::time_point last_events, last_present;
 
-// What the last presented frame showed.
-uint32_t shown_generation = 0;
-uint32_t shown_cursor_generation = 0;
-int shown_cursor_x = -1, shown_cursor_y = -1;
-bool shown_cursor = false;
-bool dirty = true;
+ShownFrame shown_frame; // what the last presented frame showed
 
 int last_down_mod = 0; // modifiers of the last key press, to skip its text
 
@@ -92,7 +87,7 @@ void toggle_fullscreen()
 {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty = true;
+    shown_frame.dirty = true;
 }
 
 // What the window shows, to repaint only the rows that changed: the raster
@@ -162,7 +157,7 @@ void paint()
                                     W * s, H * s);
         if (!texture) return;
         texture_scale = s;
-        dirty = true;
+        shown_frame.dirty = true;
     }
 
     uint32_t lut[256];
@@ -183,7 +178,7 @@ void paint()
     // colours, size or window, else those whose raster row changed and
     // those the cursor covered or covers now.
     bool exact = dst.w == W * s && dst.h == H * s;
-    bool full = dirty || !keeps_frame || !exact || graphics != shown_graphics ||
+    bool full = shown_frame.dirty || !keeps_frame || !exact || graphics != shown_graphics ||
                 (graphics && (rw != shown_rw || rh != shown_rh ||
                               std::memcmp(lut, shown_lut, sizeof lut) != 0));
     int y0 = 0, y1 = H;
@@ -258,26 +253,7 @@ void paint()
     shown_rw = rw;
     shown_rh = rh;
     cursor_rows(&shown_cursor_top, &shown_cursor_bottom);
-    int mx, my, mb;
-    mouse_position(&mx, &my, &mb);
-    shown_cursor = mouse_cursor_visible();
-    shown_cursor_x = mx;
-    shown_cursor_y = my;
-    shown_cursor_generation = mouse_cursor_generation;
-    shown_generation = raster_generation();
-    dirty = false;
-}
-
-bool needs_paint()
-{
-    if (dirty || raster_generation() != shown_generation) return true;
-    bool visible = mouse_cursor_visible();
-    if (visible != shown_cursor) return true;
-    if (!visible) return false;
-    int mx, my, mb;
-    mouse_position(&mx, &my, &mb);
-    return mx != shown_cursor_x || my != shown_cursor_y ||
-           mouse_cursor_generation != shown_cursor_generation;
+    shown_frame.shown();
 }
 
 // The keypad without Num Lock: the cursor block's keys.
@@ -368,7 +344,7 @@ void handle(const SDL_Event& e)
         exit(0);      // as File / Exit: the exit handler runs
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
-        dirty = true;
+        shown_frame.dirty = true;
         return;
     default: break;
     }
@@ -524,7 +500,7 @@ void display_pump()
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
     }
-    if (now - last_present >= std::chrono::microseconds(16667) && needs_paint()) {
+    if (now - last_present >= std::chrono::microseconds(16667) && shown_frame.due()) {
         last_present = now;
         paint();
     }
@@ -534,7 +510,7 @@ void display_wait(int64_t timeout_us)
 {
     if (!window) return;
     // Idle: whatever changed is shown now, not a frame later.
-    if (needs_paint()) {
+    if (shown_frame.due()) {
         last_present = Clock::now();
         paint();
     }

@@ -2,6 +2,34 @@
 
 #include <cstring>
 
+#include "platform/internal/core.h"
+#include "platform/raster.h"
+
+namespace core {
+
+void ShownFrame::shown()
+{
+    int mb;
+    mouse_position(&cursor_x, &cursor_y, &mb);
+    cursor = mouse_cursor_visible();
+    cursor_generation = mouse_cursor_generation;
+    generation = raster_generation();
+    dirty = false;
+}
+
+bool ShownFrame::due() const
+{
+    if (dirty || raster_generation() != generation) return true;
+    bool visible = mouse_cursor_visible();
+    if (visible != cursor) return true;
+    if (!visible) return false;
+    int mx, my, mb;
+    mouse_position(&mx, &my, &mb);
+    return mx != cursor_x || my != cursor_y || mouse_cursor_generation != cursor_generation;
+}
+
+} // namespace core
+
 namespace {
 
 const int W = 640, H = 480;

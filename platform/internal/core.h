@@ -96,6 +96,18 @@ bool display_is_open();
 void display_warp(int x, int y); // the driver moved the pointer
 int display_kbflags();           // the keyboard flags as they are now
 
+// What the last frame of either backend showed (present.cpp): a new frame is
+// due once the raster changed, or the cursor moved, showed, hid or changed
+// shape, or the whole window was marked dirty (resized, uncovered).
+struct ShownFrame {
+    bool dirty = true;
+    uint32_t generation = 0, cursor_generation = 0;
+    int cursor_x = -1, cursor_y = -1;
+    bool cursor = false;
+    void shown(); // the raster and the cursor as they are now
+    bool due() const;
+};
+
 // --- Sound ------------------------------------------------------------------
 void sound_reset();
 void sound_close(); // at exit

@@ -73,11 +73,7 @@ const int umask_set = (umask(022), 0);
 bool page_open = false;
 uint8_t frame[W * H * 4];
 
-uint32_t shown_generation = 0;
-uint32_t shown_cursor_generation = 0;
-int shown_cursor_x = -1, shown_cursor_y = -1;
-bool shown_cursor = false;
-bool dirty = true;
+ShownFrame shown_frame; // what the last frame showed
 double last_present = -1e9;
 
 int flags = 0; // the shift keys as the page last told
@@ -114,7 +110,8 @@ void paint()
         int n = raster_colors() > 16 ? 256 : 16;
         for (int i = 0; i < n; i++) raster_shown_rgb(i, &lut[i][0], &lut[i][1], &lut[i][2]);
     }
-    bool all = dirty || graphics != shown_graphics || memcmp(lut, shown_lut, sizeof lut) != 0;
+    bool all =
+        shown_frame.dirty || graphics != shown_graphics || memcmp(lut, shown_lut, sizeof lut) != 0;
 
     int mx, my, mb;
     mouse_position(&mx, &my, &mb);
@@ -149,10 +146,6 @@ void paint()
     memcpy(shown_lut, lut, sizeof lut);
     shown_graphics = graphics;
 
-    shown_cursor = cursor;
-    shown_cursor_x = mx;
-    shown_cursor_y = my;
-    shown_cursor_generation = mouse_cursor_generation;
     cursor_top = 0;
     cursor_bottom = -1;
     if (cursor) {
@@ -175,20 +168,7 @@ void paint()
         }
     }
     if (bottom >= top) web_show(frame, W, top, bottom - top + 1);
-    shown_generation = raster_generation();
-    dirty = false;
-}
-
-bool needs_paint()
-{
-    if (dirty || raster_generation() != shown_generation) return true;
-    bool visible = mouse_cursor_visible();
-    if (visible != shown_cursor) return true;
-    if (!visible) return false;
-    int mx, my, mb;
-    mouse_position(&mx, &my, &mb);
-    return mx != shown_cursor_x || my != shown_cursor_y ||
-           mouse_cursor_generation != shown_cursor_generation;
+    shown_frame.shown();
 }
 
 int clamp(int v, int hi)
@@ -280,7 +260,7 @@ void display_pump()
     // A new picture at most about 60 times a second, and only when
     // something shown changed.
     double now = emscripten_get_now();
-    if (now - last_present >= 16.667 && needs_paint()) {
+    if (now - last_present >= 16.667 && shown_frame.due()) {
         last_present = now;
         paint();
     }
@@ -304,7 +284,7 @@ static double held_ms()
 void display_wait(int64_t timeout_us)
 {
     if (!page_open) return;
-    if (needs_paint()) {
+    if (shown_frame.due()) {
         last_present = emscripten_get_now();
         paint();
     }

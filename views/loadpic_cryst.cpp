@@ -198,6 +198,18 @@ void draw_legend(int L, int k)
     }
 }
 
+void open_view(int L, int k, int inset, const char* zoom_help)
+{
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    bkcol = getbkcolor();
+    setfillstyle(SOLID_FILL, 0);
+    bar(L, 19, L + k - inset, 473);
+    draw_legend(L, k);
+    outtextxy(L + 7, 20, "Rotate - UP,DN,LT,RT CURS   Esc=QUIT");
+    outtextxy(L + 7, 30, zoom_help);
+    setviewport(L, 41, L + k - inset, 461, 1);
+}
+
 Projection project(int* dc, int* da)
 {
     const float f = 3.141592f / 180;
@@ -350,14 +362,7 @@ int loadpcc()
 
     const int k = getmaxx() / 2;
     const int L = pane_left();
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    bkcol = getbkcolor();
-    setfillstyle(SOLID_FILL, 0);
-    bar(L, 19, L + k - 13, 473);
-    draw_legend(L, k);
-    outtextxy(L + 7, 20, "Rotate - UP,DN,LT,RT CURS   Esc=QUIT");
-    outtextxy(L + 7, 30, "Zoom:  atoms INS,DEL,  cell HOME,END");
-    setviewport(L, 41, L + k - 13, 461, 1);
+    open_view(L, k, 13, "Zoom:  atoms INS,DEL,  cell HOME,END");
     outtextxy(230, 420, "ESC quits");
 
     const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0),

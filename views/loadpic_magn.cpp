@@ -95,14 +95,7 @@ int loadpcm()
 
     const int k = getmaxx() / 2;
     const int L = pane_left();
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    bkcol = getbkcolor();
-    setfillstyle(SOLID_FILL, 0);
-    bar(L, 19, L + k - 10, 473);
-    draw_legend(L, k);
-    outtextxy(L + 7, 20, "Rotate - UP,DN,LT,RT CURS   Esc=QUIT");
-    outtextxy(L + 7, 30, "Zoom:  spins INS,DEL,  cell HOME,END");
-    setviewport(L, 41, L + k - 10, 461, 1);
+    open_view(L, k, 10, "Zoom:  spins INS,DEL,  cell HOME,END");
     setbkcolor(0);
     clearviewport();
 

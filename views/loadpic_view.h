@@ -26,6 +26,10 @@ void add_corners(); // corners, their pseudo-type and the edges
 int corner_index(int x, int y, int z);
 int pane_left();
 void draw_legend(int L, int k);
+// The viewer's frame in its pane: black from under the menu bar down, the
+// legend, the two lines of keys (the second, `zoom_help`, the viewer's own)
+// and the viewport of the picture, `inset` pixels short of the pane's middle.
+void open_view(int L, int k, int inset, const char* zoom_help);
 // Screen points of every entry and the order back to front (dc: position ->
 // entry, da: entry -> position).
 Projection project(int* dc, int* da);

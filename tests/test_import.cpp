@@ -1184,4 +1184,29 @@ TEST(Import, PhasesOfOneTransitionHaveNoEmptyRange)
     EXPECT_EQ(phases, 2);
 }
 
+// The parent group in one spelling for one group, the table's blanks, its
+// letters kept where the file names it otherwise.
+TEST(Import, ParentGroupsAreSpacedAsTheTableSpacesThem)
+{
+    struct Case {
+        const char *file, *shown;
+        bool warned; // only a lost blank after the lattice letter is a defect
+    } cases[] = {
+        {"R  -3c", "R -3 c", false},     {"P 6_3c  m", "P 63 c m", false},
+        {"P4/nmm", "P 4/n m m", true},   {"C m c e", "C m c e", false},
+        {"P 1 21/c 1", "P 21/c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string dir = make_temp_dir("group");
+        write_file(dir + "/1.1_Fe.mcif",
+                   replaced(cell_file("Fe", {{"Fe1", "Fe", {0.1, 0.2, 0.3}, 1, {0, 0, 2}}}),
+                            "'P 1'", std::string("'") + c.file + "'"));
+        Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        EXPECT_EQ(im.recs[0].group, c.shown);
+        EXPECT_EQ(im.run.err.find("parent group") != std::string::npos, c.warned) << im.run.err;
+    }
+}
+
 } // namespace

@@ -381,16 +381,20 @@ bool rational_k(const Vec& k)
     return true;
 }
 
-// A group written without the blank after the lattice letter ("P4/nmm",
-// "R-3") in the spelling the crystal reader needs, "P 4/n m m": the
-// space-group table's, with the 1s of a monoclinic full symbol dropped.
-std::string spaced_group(const std::string& g)
+// A group in the space-group table's spelling, "P 4/n m m" for "P4/nmm",
+// "R -3 c" for "R -3c", with the 1s of a monoclinic full symbol dropped:
+// the crystal reader needs the blank after the lattice letter, and the
+// crystal text shows one spelling for one group. A name the table does not
+// know, knows under another number than the file's or spells with other
+// letters keeps its own spelling, a blank put after the lattice letter
+// where it lacks one.
+std::string spaced_group(const std::string& g, int number)
 {
-    if (g.size() < 2 || g[1] == ' ') return g;
-    std::string s;
-    if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(g)) {
+    if (g.size() < 2) return g;
+    const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(g);
+    if (sg && (number == 0 || sg->number == number)) {
         std::stringstream ss(sg->hm);
-        std::string w;
+        std::string w, s;
         std::vector<std::string> parts;
         while (ss >> w) parts.push_back(w);
         if (parts.size() == 4 && (sg->number >= 3 && sg->number <= 15)) {
@@ -400,9 +404,17 @@ std::string spaced_group(const std::string& g)
             if (kept.size() == 2) parts = kept;
         }
         for (auto& p : parts) s += (s.empty() ? "" : " ") + p;
-        return s;
+        // Spaced anew, not renamed: "C m c e" stays, though the table
+        // knows it as "C m c a".
+        auto compact = [](const std::string& t) {
+            std::string c;
+            for (char ch : t)
+                if (ch != ' ' && ch != '_') c += ch;
+            return c;
+        };
+        if (compact(s) == compact(g) || compact(sg->hm) == compact(g)) return s;
     }
-    return g.substr(0, 1) + " " + g.substr(1);
+    return g[1] == ' ' ? g : g.substr(0, 1) + " " + g.substr(1);
 }
 
 std::string group_text(std::string g)
@@ -712,14 +724,15 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
 
     st.parent = group_text(tg.str("_parent_space_group.name_H-M_alt"));
     if (st.parent.empty()) st.parent = group_text(tg.str("_parent_space_group.name_H-M"));
-    std::string spaced = group_text(spaced_group(st.parent));
-    if (spaced != st.parent)
-        st.warnings.push_back(path + ": parent group '" + st.parent + "' read as '" + spaced + "'");
-    st.parent = spaced;
     double no = tg.num("_parent_space_group.IT_number");
     // Space groups are numbered 1 to 230; any other number is as good as none
     // (and one beyond an int must not reach the cast).
     st.parent_no = no >= 1 && no <= 230 ? int(no) : 0;
+    std::string spaced = group_text(spaced_group(st.parent, st.parent_no));
+    // Only a lost blank after the lattice letter is a defect worth a word.
+    if (st.parent.size() > 1 && st.parent[1] != ' ' && spaced != st.parent)
+        st.warnings.push_back(path + ": parent group '" + st.parent + "' read as '" + spaced + "'");
+    st.parent = spaced;
     st.magn_group = tg.str("_space_group_magn.name_BNS");
     if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
     st.magn_group = group_text(st.magn_group);

@@ -1,17 +1,76 @@
 // The index scans and the matching rules over an index.dbm of any bytes:
-// the first line of the input is the query, the rest is the index.
+// the first line of the input is the query, the rest is the index. Then the
+// extraction of the first records found: the CIF-name check, catalog on the
+// archive (the sample database's, FUZZ_KELP, when given), the copies to the
+// working files and the checks that end in "I/O error!".
+#include "platform/dos.h"
 #include "search/search.h"
 #include "shell/global.h"
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "fuzz_common.h"
+#include "fuzz_critical.h"
+#include "tests/support/viewer.h"
+
+namespace {
+
+void setup_once()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fuzz_enter_temp_dir();
+    open_headless_screen_once();
+    const char* kelp = getenv("FUZZ_KELP");
+    std::string archive;
+    if (kelp && *kelp)
+        if (FILE* f = fopen(kelp, "rb")) {
+            char buf[65536];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0) archive.append(buf, n);
+            fclose(f);
+        }
+    fuzz_write("kelp.dbm", archive.data(), archive.size());
+}
+
+// The records' extraction, as a search's choice of a compound and phase does it.
+void extract_first(int records)
+{
+    char result[64];
+    open_index();
+    for (int n = 0; n < records && find_all(result); n++) {
+        rek r = rektmp;
+        int phase = 1;
+        for (int k = 0; k < MIF_COUNT; k++)
+            if (r.mifs[k].numer) {
+                phase = k + 1;
+                break;
+            }
+        try {
+            unpack(r.nazwa_cif, phase);
+            // A whole extraction leaves exactly the three working files.
+            if (!dos_file_exists("cryst.out") || !dos_file_exists("magne.out") ||
+                !dos_file_exists("refer.out"))
+                __builtin_trap();
+        } catch (const FuzzCritical& c) {
+            if (std::strcmp(c.text, "I/O error!") != 0) __builtin_trap();
+        }
+        for (const char* w : {"cryst.out", "magne.out", "refer.out"}) unlink(w);
+    }
+    close_index();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_enter_temp_dir();
+    setup_once();
     const uint8_t* nl = static_cast<const uint8_t*>(memchr(data, '\n', size));
     size_t qn = nl ? size_t(nl - data) : size;
     // The dialogs hand over at most what their input field holds.
@@ -45,5 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     close_index();
 
     convert(text);
+
+    extract_first(2);
+    // Nothing of an extraction stays: no member, no temporary.
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+                std::strcmp(e->d_name, "index.dbm") != 0 && std::strcmp(e->d_name, "kelp.dbm") != 0)
+                __builtin_trap();
+        closedir(d);
+    }
     return 0;
 }

@@ -14,15 +14,57 @@ set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 build=${2:-$top/build-fuzz}
-all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif"
+all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif fuzz_text fuzz_btn"
 targets=${FUZZ_TARGETS:-$all}
 fork=${FUZZ_FORK:-1}
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; exit 2; }
 
+# libarchive built with coverage and the sanitizers for fuzz_catalog, from
+# Debian's source package (the one tools/web.sh fetched, or fetched here;
+# kept in the cache); without it fuzz_catalog links the system's library.
+# FUZZ_LIBARCHIVE=0 skips it.
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-fuzz
+libarchive_cov() {
+    local src dl=$cache/dl
+    src=$(ls "${XDG_CACHE_HOME:-$HOME/.cache}"/korvelin-web/apt/dl/libarchive/libarchive_*.orig.tar.* \
+              "$dl"/libarchive_*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
+    if [ -z "$src" ]; then
+        mkdir -p "$dl"
+        (cd "$dl" && apt-get -qq source --download-only libarchive >/dev/null 2>&1)
+        src=$(ls "$dl"/libarchive_*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
+    fi
+    [ -n "$src" ] || return 1
+    local key out
+    key=$(basename "$src" | sed 's/\.orig\.tar.*//')-$(clang --version | head -1 | sha1sum | cut -c1-8)
+    out=$cache/$key
+    if [ ! -e "$out/done" ]; then
+        rm -rf "$out" && mkdir -p "$out" && tar xf "$src" -C "$out" || return 1
+        local dir
+        dir=$(ls -d "$out"/libarchive-*/ | head -1)
+        local off=""
+        for o in OPENSSL LIBB2 LZ4 LZO LZMA ZSTD BZip2 LIBXML2 EXPAT PCREPOSIX PCRE2POSIX LIBGCC CNG \
+                 TAR CPIO CAT XATTR ACL ICONV TEST INSTALL; do off="$off -DENABLE_$o=OFF"; done
+        CC=clang cmake -S "$dir" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=OFF \
+            -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" $off >"$out/build.log" 2>&1 &&
+            cmake --build "$out/build" -j"$(nproc)" --target archive_static >>"$out/build.log" 2>&1 &&
+            touch "$out/done" || return 1
+    fi
+    echo "$out"
+}
+
 if [ "${FUZZ_BUILD:-1}" != 0 ]; then
     flags=-fsanitize=fuzzer-no-link
-    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON \
+    la_args=(-DKORVELIN_FUZZ_LIBARCHIVE=)
+    if [ "${FUZZ_LIBARCHIVE:-1}" != 0 ]; then
+        if la=$(libarchive_cov); then
+            la_args=(-DKORVELIN_FUZZ_LIBARCHIVE="$la/build/libarchive/libarchive.a"
+                     -DKORVELIN_FUZZ_LIBARCHIVE_INCLUDE="$(ls -d "$la"/libarchive-*/libarchive)")
+        else
+            echo "fuzz: no libarchive source to build with coverage; fuzz_catalog uses the system's" >&2
+        fi
+    fi
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON "${la_args[@]}" \
         -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null || exit 2
     cmake --build "$build" -j"$(nproc)" --target sample_db $targets >/dev/null 2>&1 || {
@@ -33,15 +75,37 @@ f=$build/fuzz
 seeds=$f/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$f/corpus" "$f/findings" "$f/logs"
+# Each fuzzing process works in a directory of its own under this run's,
+# which goes with the run (and so do those an older run left).
+# In memory where there is some: the readers' files are written and synced
+# a few times an input.
+rm -rf "$f"/korv-fuzz-* "$f"/run.*
+scratch=$f
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+work=$(mktemp -d "$scratch/korv-fuzz-run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'kill "${pids[@]}" 2>/dev/null; exit 130' INT TERM HUP
 
 # --- Seeds -------------------------------------------------------------------
-mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif}
+mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif,fuzz_text,fuzz_btn}
 n=0
 for q in fe Mn "F m" antiferro ferri o; do
     n=$((n + 1))
     { printf '%s\n' "$q"; cat "$build/index.dbm"; } > "$seeds/fuzz_index/db$n"
 done
 { printf 'ni\n'; head -c 1000 "$build/index.dbm"; } > "$seeds/fuzz_index/cut"
+{ printf 'mn\n'; head -c $((537 * 8)) "$build/index.dbm"; } > "$seeds/fuzz_index/eight"
+# The archive the extraction reads: the members of the index's first eight
+# compounds (a small archive keeps the target fast), one name in capitals.
+python3 - "$build/index.dbm" "$build/kelp.dbm" "$f/index-kelp.dbm" <<'PY'
+import sys, zipfile
+idx = open(sys.argv[1], 'rb').read()
+cifs = {idx[i:i + 10].split(b'\0')[0].decode() for i in range(0, min(len(idx), 537 * 8), 537)}
+with zipfile.ZipFile(sys.argv[2]) as src, zipfile.ZipFile(sys.argv[3], 'w', zipfile.ZIP_DEFLATED) as out:
+    for n in src.namelist():
+        if n.rsplit('.', 1)[0] in cifs:
+            out.writestr(n.upper() if n.endswith('.ref') else n, src.read(n))
+PY
 
 # The temperature of phase K of a compound folder's record.
 phase_temp() { sed -n "s/^phase $2 *= *[^|]*| *//p" "$1/record" | sed 's/ *$//'; }
@@ -61,6 +125,25 @@ for c in "$top"/tests/fixtures/views/*.c0; do
     { printf 'T<67\n'; cat "$c"; } > "$seeds/fuzz_cryst/fx-$b"
     [ -f "${c%.c0}.m1" ] && { printf 'T<67\n'; cat "$c"; printf '\0'; cat "${c%.c0}.m1"; } > "$seeds/fuzz_magn/fx-$b"
 done
+
+# Pane texts: the compounds' own files, one with Greek escapes, DOS line
+# ends, a ^Z and long lines; the first line picks the pane and the scrolls.
+for d in "$top"/data/*/; do
+    for t in "$d"*.ref "$d"*.c0; do
+        [ -f "$t" ] && { printf 'ddddudd\n'; cat "$t"; } > "$seeds/fuzz_text/$(basename "$t")"
+    done
+done
+{ printf '1dduu\n'; printf 'a \\a\\b\\g\\m\\V\\q\\F\\\r\n%0300d\n\032after\n' 0; } > "$seeds/fuzz_text/greek"
+# Button pictures: a whole 20 x 20 block, a short one, a bad header.
+python3 - "$seeds/fuzz_btn" <<'PY'
+import sys
+out = sys.argv[1]
+px = bytes(((y * 10 + x) * 37) & 0xFF for y in range(20) for x in range(10))
+block = bytes([19, 0, 19, 0, 4, 0]) + px + bytes(40)
+open(out + '/whole', 'wb').write(block)
+open(out + '/short', 'wb').write(block[:120])
+open(out + '/wide', 'wb').write(bytes([39, 0, 19, 0, 4, 0]) + px + bytes(40))
+PY
 
 cp "$top"/tools/*.script "$seeds/fuzz_script/" 2>/dev/null
 printf 'wait 3\nkey Alt+S\nkey e\ntype fe\nkey Enter\nmove 100 200\nclick 639 479\npress\nrelease\nalt down\nkey x\nalt up\nctrl down\nctrl up\nkey F10\nkey  \nshot a.png\n' \
@@ -125,7 +208,7 @@ for t in $targets; do
     fi
     # Standard output of the readers is noise; the fuzzer reports on stderr.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    KORVELIN_VIDEO=headless TMPDIR="$f" \
+    KORVELIN_VIDEO=headless TMPDIR="$work" FUZZ_KELP="$f/index-kelp.dbm" \
         "$f/$t" "${args[@]}" -close_fd_mask=1 "$f/corpus/$t" "$seeds/$t" > "$f/logs/$t.log" 2>&1 &
     pids+=($!)
 done

@@ -3,11 +3,13 @@
 #include "tests/support/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -158,6 +160,26 @@ TEST(Fontgen, UnicodeEntriesGoToTheirIndicesCroppedToTheHeight)
     write_file(dir + "/junk.psf", "not a font at all");
     EXPECT_EQ(fontgen("--unicode " + dir + "/junk.psf g " + out + " 16 U+03B1"), 1);
     EXPECT_EQ(fontgen("--unicode " + dir + "/none.psf g " + out + " 16 U+03B1"), 1);
+}
+
+// The table is written beside its name and renamed once whole: a planted
+// link is replaced, never written through, and a full disk leaves no file.
+TEST(Fontgen, TheTableIsWrittenWholeOrNotAtAll)
+{
+    std::string dir = make_temp_dir("fontgen");
+    write_gz(dir + "/f.psf.gz", psf2(16, {{0x3B1}}));
+    write_file(dir + "/victim", "precious\n");
+    ASSERT_EQ(0, symlink((dir + "/victim").c_str(), (dir + "/g.cpp").c_str()));
+    ASSERT_EQ(fontgen("--unicode " + dir + "/f.psf.gz g " + dir + "/g.cpp 11 U+03B1"), 0);
+    EXPECT_TRUE(read_file(dir + "/victim") == "precious\n");
+    EXPECT_EQ(256u, table_of(read_file(dir + "/g.cpp")).size());
+    setenv("LD_PRELOAD", (std::string(KORVELIN_BIN_DIR) + "/tests/faultinject.so").c_str(), 1);
+    setenv("KORV_FAULT_PATH", "h.cpp", 1);
+    setenv("KORV_FAULT_AFTER", "3000", 1);
+    const int full = fontgen("--unicode " + dir + "/f.psf.gz g " + dir + "/h.cpp 11 U+03B1");
+    for (const char* v : {"LD_PRELOAD", "KORV_FAULT_PATH", "KORV_FAULT_AFTER"}) unsetenv(v);
+    EXPECT_EQ(1, full);
+    EXPECT_EQ((std::set<std::string>{"f.psf.gz", "g.cpp", "victim"}), names_in(dir));
 }
 
 TEST(Fontgen, CodePage437FollowsTheUnicodeTable)

@@ -14,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/present.h"
 #include "platform/internal/core.h"
+#include "platform/keys.h"
 #include "platform/raster.h"
 
 namespace core {
@@ -45,10 +46,6 @@ bool open_failed(const char* step)
     open_error = std::string(step) + (why && *why ? std::string(": ") + why : std::string());
     return false;
 }
-
-// The scan codes of the letter keys, A to Z.
-const int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 SDL_Rect picture_rect()
 {

@@ -32,3 +32,8 @@ enum : int {
     SCAN_CTRL_LEFT = 0x73,
     SCAN_CTRL_RIGHT = 0x74,
 };
+
+// The scan code of each letter key, A to Z: Alt with a letter arrives as 0
+// and this code.
+inline constexpr int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};

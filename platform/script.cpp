@@ -11,6 +11,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/internal/core.h"
+#include "platform/keys.h"
 #include "platform/raster.h"
 
 namespace core {
@@ -31,10 +32,6 @@ const KeyName KEY_NAMES[] = {
     {"F6", 0x140},        {"F7", 0x141},         {"F8", 0x142},   {"F9", 0x143},    {"F10", 0x144},
     {"Ctrl+Left", 0x173}, {"Ctrl+Right", 0x174},
 };
-
-// Scan codes of the letter keys, A to Z.
-const int LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 bool same_name(const std::string& a, const char* b)
 {

@@ -8,6 +8,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 // The tick count wraps to 0 at midnight; a day has this many ticks.
 static const int32_t TICKS_PER_DAY = 1573040;
@@ -122,12 +123,8 @@ char* strins(char* s, int pos, char c)
 
 char alt_to_asc(int scan)
 {
-    static const char row1[] = "QWERTYUIOP"; // scan codes 16..25
-    static const char row2[] = "ASDFGHJKL";  // 30..38
-    static const char row3[] = "ZXCVBNM";    // 44..50
-    if (scan >= 16 && scan <= 25) return row1[scan - 16];
-    if (scan >= 30 && scan <= 38) return row2[scan - 30];
-    if (scan >= 44 && scan <= 50) return row3[scan - 44];
+    for (int i = 0; i < 26; i++)
+        if (LETTER_SCAN[i] == scan) return (char)('A' + i);
     return 0;
 }
 

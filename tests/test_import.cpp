@@ -304,7 +304,7 @@ Expect expect_of(const std::string& path)
         // In Cartesian space: a net moment over 90 % of the sum of the sizes,
         // no moment against it, is ferro.
         V3 cn{0, 0, 0};
-        double sum = 0;
+        double sum = 0, least = 1e9, most = 0;
         int k = 0;
         bool ccoll = true, against = false;
         V3 c0{0, 0, 0};
@@ -313,6 +313,7 @@ Expect expect_of(const std::string& path)
                 if (norm(a.c) < 0.01) continue;
                 ++k;
                 sum += norm(a.c);
+                least = std::min(least, norm(a.c)), most = std::max(most, norm(a.c));
                 for (int r = 0; r < 3; ++r) cn[r] += a.c[r];
                 if (norm(c0) == 0) c0 = a.c;
                 ccoll = ccoll && std::fabs(dot(c0, a.c) / norm(c0) / norm(a.c)) > 1 - 1e-6;
@@ -320,9 +321,10 @@ Expect expect_of(const std::string& path)
         for (const XSite& s : e.sites)
             for (const XAtom& a : s.atoms)
                 if (norm(a.c) >= 0.01 && dot(a.c, cn) <= 0) against = true;
-        std::string ck = k == 0 || norm(cn) < 0.01 * k      ? "antiferro"
-                         : norm(cn) > 0.9 * sum && !against ? "ferro"
-                                                            : "ferri";
+        bool weak = norm(cn) < 0.1 * sum && most <= 1.1 * least; // canted antiferromagnet
+        std::string ck = k == 0 || norm(cn) < 0.01 * k || weak ? "antiferro"
+                         : norm(cn) > 0.9 * sum && !against    ? "ferro"
+                                                               : "ferri";
         e.faza = ck + (ccoll ? " coll" : " noncoll");
     } else {
         bool spiral = false;
@@ -1074,8 +1076,10 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
 }
 
 // The type words: antiferro under a hundredth of a Bohr magneton of net
-// moment per atom; ferro when the net moment is over 90 % of the sum of the
-// sizes and no moment points against it, canted or not; ferri otherwise.
+// moment per atom, or for moments of one size (within 10 %) whose net
+// moment is under 10 % of their sum; ferro when the net moment is over 90 %
+// of the sum of the sizes and no moment points against it, canted or not;
+// ferri otherwise.
 TEST(Import, TypeWordsPutCantedFerromagnetsUnderFerro)
 {
     struct Case {
@@ -1085,7 +1089,11 @@ TEST(Import, TypeWordsPutCantedFerromagnetsUnderFerro)
     } cases[] = {
         {"parallel", {{0, 0, 2}, {0, 0, 2}}, "ferro coll"},
         {"canted ferromagnet", {{0.3, 0, 2}, {-0.3, 0, 2}}, "ferro noncoll"},
-        {"weak ferromagnet", {{2, 0, 0.1}, {-2, 0, 0.1}}, "ferri noncoll"},
+        {"weak ferromagnet (canted antiferromagnet)",
+         {{2, 0, 0.1}, {-2, 0, 0.1}},
+         "antiferro noncoll"},
+        {"antiparallel, refined a little unequal", {{0, 0, 2}, {0, 0, -1.9}}, "antiferro coll"},
+        {"canted, of two sizes", {{2, 0, 0.1}, {-2.4, 0, 0.1}}, "ferri noncoll"},
         {"antiparallel", {{0, 0, 2}, {0, 0, -2}}, "antiferro coll"},
         {"unequal antiparallel", {{0, 0, 3}, {0, 0, -1}}, "ferri coll"},
         {"one against the net", {{0, 0, 2}, {0, 0, 2}, {0, 0, -0.1}}, "ferri coll"},

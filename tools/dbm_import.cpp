@@ -974,7 +974,7 @@ bool classify(Structure& st, std::string& why)
         return d;
     };
     Vec net{0, 0, 0}, dir{0, 0, 0};
-    double sum = 0;
+    double sum = 0, least = 1e9, most = 0;
     int nm = 0;
     bool have_dir = false, collinear = true;
     for (const Site& s : st.sites)
@@ -984,6 +984,7 @@ bool classify(Structure& st, std::string& why)
             ++nm;
             for (int i = 0; i < 3; ++i) net[i] += m[i];
             sum += l;
+            least = std::min(least, l), most = std::max(most, l);
             if (!have_dir) {
                 dir = m, have_dir = true;
                 continue;
@@ -999,13 +1000,15 @@ bool classify(Structure& st, std::string& why)
     }
     // A net moment of over 90 % of the sum of the sizes, with no moment
     // against it, is a ferromagnet, canted or not; one under a hundredth of a
-    // Bohr magneton per atom is none.
+    // Bohr magneton per atom is none. Moments of one size (within 10 %) with
+    // a net moment under 10 % of their sum are an antiferromagnet, canted
+    // (weakly ferromagnetic, as hematite) or refined a little unequal.
     double n = std::sqrt(std::max(0.0, dot(net, net)));
     bool along = true;
     for (const Site& s : st.sites)
         for (const Vec& m : s.mom)
             if (dot(m, m) >= 1e-4 && dot(m, net) <= 0) along = false;
-    if (n < 0.01 * nm)
+    if (n < 0.01 * nm || (n < 0.1 * sum && most <= 1.1 * least))
         st.kind = "antiferro";
     else if (n > 0.9 * sum && along)
         st.kind = "ferro";

@@ -157,19 +157,14 @@ void paint()
         shown_frame.dirty = true;
     }
 
+    const ShownPicture pic = shown_picture();
+    const bool graphics = pic.graphics;
+    const int rw = pic.rw, rh = pic.rh;
+    const uint8_t* px = pic.px;
     uint32_t lut[256];
-    bool graphics = raster_graphics_on();
-    int rw = raster_width(), rh = raster_height();
-    const uint8_t* px = raster_pixels();
-    graphics = graphics && px && rw > 0 && rh > 0;
-    if (graphics) {
-        int n = raster_colors() > 16 ? 256 : 16;
-        for (int i = 0; i < 256; i++) {
-            uint8_t r = 0, g = 0, b = 0;
-            if (i < n) raster_shown_rgb(i, &r, &g, &b);
-            lut[i] = 0xFF000000u | (uint32_t)r << 16 | (uint32_t)g << 8 | b;
-        }
-    }
+    for (int i = 0; i < 256; i++)
+        lut[i] = 0xFF000000u | (uint32_t)pic.rgb[i][0] << 16 | (uint32_t)pic.rgb[i][1] << 8 |
+                 pic.rgb[i][2];
 
     // The grid rows to draw again: all of them after a change of mode,
     // colours, size or window, else those whose raster row changed and

@@ -17,6 +17,20 @@ void ShownFrame::shown()
     dirty = false;
 }
 
+ShownPicture shown_picture()
+{
+    ShownPicture p;
+    p.rw = raster_width();
+    p.rh = raster_height();
+    p.px = raster_pixels();
+    p.graphics = raster_graphics_on() && p.px && p.rw > 0 && p.rh > 0;
+    if (p.graphics) {
+        int n = raster_colors() > 16 ? 256 : 16;
+        for (int i = 0; i < n; i++) raster_shown_rgb(i, &p.rgb[i][0], &p.rgb[i][1], &p.rgb[i][2]);
+    }
+    return p;
+}
+
 bool ShownFrame::due() const
 {
     if (dirty || raster_generation() != generation) return true;

@@ -107,6 +107,16 @@ struct ShownFrame {
     void shown(); // the raster and the cursor as they are now
     bool due() const;
 };
+// The raster as a frame shows it (present.cpp): its pixels while a graphics
+// mode is on and has a picture, and the colours they stand for, each entry
+// the mode does not use black.
+struct ShownPicture {
+    bool graphics = false;
+    const uint8_t* px = nullptr;
+    int rw = 0, rh = 0;
+    uint8_t rgb[256][3] = {};
+};
+ShownPicture shown_picture();
 
 // --- Sound ------------------------------------------------------------------
 void sound_reset();

@@ -101,15 +101,11 @@ int cursor_top = 0, cursor_bottom = -1; // rows the drawn cursor covered
 
 void paint()
 {
-    uint8_t lut[256][3] = {};
-    bool graphics = raster_graphics_on();
-    int rw = raster_width(), rh = raster_height();
-    const uint8_t* px = raster_pixels();
-    graphics = graphics && px && rw > 0 && rh > 0;
-    if (graphics) {
-        int n = raster_colors() > 16 ? 256 : 16;
-        for (int i = 0; i < n; i++) raster_shown_rgb(i, &lut[i][0], &lut[i][1], &lut[i][2]);
-    }
+    const ShownPicture pic = shown_picture();
+    const bool graphics = pic.graphics;
+    const int rw = pic.rw, rh = pic.rh;
+    const uint8_t* px = pic.px;
+    const uint8_t(&lut)[256][3] = pic.rgb;
     bool all =
         shown_frame.dirty || graphics != shown_graphics || memcmp(lut, shown_lut, sizeof lut) != 0;
 

@@ -16,17 +16,16 @@ namespace {
 const int ROW = 13; // rows stand 13 pixels apart
 } // namespace
 
+struct listbox::Slot {
+    optionrec rec;
+    option entry;
+};
+
 listbox::listbox() {}
 
 listbox::~listbox()
 {
-    optionrec* r = listroot;
-    while (r) {
-        optionrec* next = r->next;
-        delete r->entry;
-        delete r;
-        r = next;
-    }
+    for (Slot* c : chunks) delete[] c;
     delete[] selected_string;
     delete box;
     delete up;
@@ -62,11 +61,20 @@ void listbox::force_size(int width, int rows)
 
 void listbox::append_item(const char* text)
 {
-    optionrec* r = new optionrec;
+    if (!slots_left) {
+        // Chunks double from 8 slots up to 4096 (about 1 MB).
+        chunk_slots = chunk_slots ? (chunk_slots < 4096 ? chunk_slots * 2 : 4096) : 8;
+        next_slot = new Slot[chunk_slots];
+        chunks.push_back(next_slot);
+        slots_left = chunk_slots;
+    }
+    Slot* slot = next_slot++;
+    slots_left--;
+    optionrec* r = &slot->rec;
     r->index = listend ? listend->index + 1 : 0;
     r->next = nullptr;
     r->previous = listend;
-    r->entry = new option;
+    r->entry = &slot->entry;
     // Placed relative to the window as it stands, so a list appended to
     // after scrolling keeps its rows 13 pixels apart in index order.
     r->entry->init(x + 10, y + 10 + ROW * (options_in_list - index_at_top), text, r->index);

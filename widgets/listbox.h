@@ -3,6 +3,9 @@
 // tracklist(); each poll handles at most one key or one mouse action.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "widgets/point.h"
 
 class option;
@@ -87,6 +90,12 @@ private:
     int over_button(Button* b);
 
     int selected_capacity = 0; // bytes held by selected_string
+    // The nodes and their options are made in chunks, each node beside its
+    // option: a long list is a few blocks rather than two for every entry.
+    struct Slot;
+    std::vector<Slot*> chunks;
+    Slot* next_slot = nullptr;
+    size_t slots_left = 0, chunk_slots = 0;
     // The node at index_at_top, kept as the window scrolls, so that no key
     // walks the list: a row's position follows from the top index.
     optionrec* top_node = nullptr;

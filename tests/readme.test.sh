@@ -1,7 +1,8 @@
 #!/bin/bash
 # The README's recipes, as written, in a fresh clone of the source tree, in
 # the README's order: its first command (tools/start.sh; with no display it
-# runs the demo headless), the demo script by hand, the window under Xvfb
+# runs the demo headless), the demo script by hand, the manual from the
+# checkout, the window under Xvfb
 # with its screenshot, tools/screenshots.sh, installing for oneself and the
 # Debian package. Each command run is first looked up in the README, letter
 # for letter. Not run: the test command (it would run this test), the
@@ -51,6 +52,10 @@ recipe "mkdir -p build/demo && cp build/index.dbm build/kelp.dbm build/demo/" ||
 recipe "cd build/demo && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=../../tools/demo.script ../korvelin" ||
     fail "the demo script"
 [ -s "$clone/build/demo/demo-10-help-2.png" ] && [ -s "$clone/build/demo/crys10.pcx" ] || fail "the demo's files"
+
+# The manual, read from the checkout as the first five minutes say.
+recipe "man ./dist/man/korvelin.1" || fail "man ./dist/man/korvelin.1"
+grep -q "Alt+Enter" "$work/log" || fail "man ./dist/man/korvelin.1 did not show the manual"
 
 # The window under Xvfb: the README's server on a display of its own.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null; then

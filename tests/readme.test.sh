@@ -76,8 +76,11 @@ else
     echo "note: no Xvfb, xdotool or xwd: the window recipe is not run"
 fi
 
-# The pictures of the README, remade.
+# The pictures of the README, remade; every picture it shows is there.
 recipe "bash tools/screenshots.sh" || fail "tools/screenshots.sh"
+for pic in $(grep -oE '!\[[^]]*\]\([^)]+\)' "$readme" | sed -E 's/.*\((.*)\)/\1/'); do
+    [ -s "$clone/$pic" ] || fail "the README shows $pic, which is not there"
+done
 
 # Installing for oneself, then the package.
 recipe "cmake --build build --target dist" || fail "the dist target"

@@ -1041,6 +1041,11 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
     std::vector<FSite> ersn =
         std::vector<FSite>{{"Er1", "Er", {0, 0, 0}, 1, up}, {"Er2", "Er", {0.5, 0.5, 0}, 1, up}} +
         row("Sn", 2, 0.2) + row("O", 7, 0.6);
+    // Six manganese sites at 0.832: 4.992 atoms, a count that only looks whole.
+    std::vector<FSite> mnte = row("Te", 6, 0.5);
+    for (int i = 0; i < 6; ++i)
+        mnte.push_back(
+            {"Mn" + std::to_string(i + 1), "Mn", {0.1 * i, 0.7, 0}, 0.832, i ? V3{0, 0, 0} : up});
     struct Case {
         const char *file, *sum;
         std::vector<FSite> sites;
@@ -1058,6 +1063,8 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
          "the entry's name Er2Pt2O7 disagrees with the cell contents Er2 Sn2 O7: the contents "
          "taken"},
         {"1.2_EuSc2Te4", "Eu Sc2 Te4", eusc, false, "Eu Sc2 Te4", ""},
+        {"1.3_MnTe", "", mnte, false, "Te Mn0.83",
+         "the entry's name MnTe disagrees with the cell contents Te Mn0.83: the contents taken"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1039,7 +1039,7 @@ Formula cell_contents(const Structure& st)
     for (auto& e : order) {
         double v = cnt[e];
         if (v > 0) g = std::gcd(g, positions[e]);
-        if (std::fabs(v - std::round(v)) < 0.01 && std::round(v) >= 1)
+        if (std::fabs(v - std::round(v)) < 0.002 && std::round(v) >= 1)
             g = std::gcd(g, long(std::round(v)));
     }
     if (g < 1) g = 1;

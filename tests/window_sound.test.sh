@@ -16,23 +16,20 @@ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
 prog=$!
 wait_for_window || { echo "FAIL: no window"; cat "$work/err"; exit 1; }
-sleep 3 # past the About box
+await_main || { echo "FAIL: no main screen"; cat "$work/err"; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+idle
 
 threads() { ls /proc/$prog/task | wc -l; }
 size() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
 fail() { echo "FAIL: $*"; cat "$work/err"; exit 1; }
-# Waits up to 3 s for the process to have $1 threads.
-threads_become() {
-    local i
-    for i in $(seq 30); do [ "$(threads)" -eq "$1" ] && return 0; sleep 0.1; done
-    return 1
-}
+# Waits for the process to have $1 threads.
+has_threads() { [ "$(threads)" -eq "$1" ]; }
+threads_become() { poll has_threads "$1"; }
 
 [ "$(threads)" -eq 1 ] || fail "$(threads) threads before any sound"
 [ "$(size)" -eq 0 ] || fail "the sink was written to before any sound"
-xdotool keydown alt; sleep 0.1; xdotool key s; sleep 0.05; xdotool keyup alt; sleep 0.5
-xdotool key c; sleep 0.5
+alt s; key c
 
 for beep in 1 2; do
     # The driver makes the file anew when the device opens.
@@ -55,7 +52,7 @@ printf 'wait 40\nkey Alt+S\nkey c\nkey Backspace\nwait 80\nkey Esc\nwait 5\n' >"
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl KORVELIN_SCRIPT="$work/beep.script" \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
 prog=$!
-for i in $(seq 100); do [ -e /proc/$prog/task ] && [ "$(threads)" -eq 2 ] && break; sleep 0.05; done
+for i in $(seq $((wait_s * 20))); do [ -e /proc/$prog/task ] && [ "$(threads)" -eq 2 ] && break; sleep 0.05; done
 [ "$(threads)" -eq 2 ] || fail "scripted: no audio device running at the beep"
 threads_become 1 || fail "scripted: the audio device still runs after the beep"
 kill -0 $prog 2>/dev/null || fail "scripted: the program ended before the device closed"

@@ -80,7 +80,8 @@ await_main() { await 319,200=00aaaa 319,300=00aaaa 150,200=aaaaaa 480,200=aaaaaa
 # it is busy, as the original did, so a key must not come early. A round
 # trip to the server first, which has then sent the program its events;
 # then the program's main thread asleep on three samples running, with no
-# child (catalog) at work.
+# child (catalog) at work. A program inside a timed pause (the About box,
+# a beep) sleeps too: there a test waits for the picture (await_main).
 idle() {
     xdotool getmouselocation >/dev/null 2>&1
     local i n=0 st

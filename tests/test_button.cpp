@@ -168,10 +168,7 @@ protected:
     void SetUp() override
     {
         Buttons::SetUp();
-        dir = make_temp_dir("button");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_NE(nullptr, getcwd(old, sizeof old));
-        ASSERT_EQ(0, chdir(dir.c_str()));
+        ASSERT_TRUE(work.entered) << "no work directory";
         // a 20 x 20 picture: colour stripes with a white diagonal
         for (int y = 0; y < 20; y++)
             for (int x = 0; x < 20; x++) putpixel(400 + x, 10 + y, x == y ? 15 : (x / 4) + 2);
@@ -180,9 +177,7 @@ protected:
         write_file("arrow.btn", std::string(block.begin(), block.end()));
         picture = snap(400, 10, 419, 29);
     }
-    void TearDown() override { (void)!chdir(old); }
-    std::string dir;
-    char old[4096] = {};
+    WorkDir work{"button"}; // the current directory while the test runs
     std::vector<uint8_t> block, picture;
 };
 

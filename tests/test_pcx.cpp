@@ -113,12 +113,8 @@ protected:
         open_screen();
         cleardevice();
         the_mouse.init();
-        dir = make_temp_dir("pcx");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_NE(nullptr, getcwd(old, sizeof old));
-        ASSERT_EQ(0, chdir(dir.c_str()));
+        ASSERT_TRUE(work.entered) << "no work directory";
     }
-    void TearDown() override { (void)!chdir(old); }
 
     void start256()
     {
@@ -149,8 +145,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string dir;
-    char old[4096] = {};
+    WorkDir work{"pcx"}; // the current directory while the test runs
 };
 
 TEST_F(PcxViewer, SixteenColourPictureAtItsOwnPlaceWithItsColours)

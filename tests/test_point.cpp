@@ -41,14 +41,10 @@ protected:
     void SetUp() override
     {
         start_screen();
-        dir = make_temp_dir("point");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_EQ(0, getcwd(old, sizeof old) == nullptr);
-        ASSERT_EQ(0, chdir(dir.c_str()));
+        ASSERT_TRUE(work.entered) << "no work directory";
     }
-    void TearDown() override { (void)!chdir(old); }
-    std::string dir;
-    char old[4096] = {};
+    WorkDir work{"point"}; // the current directory while the test runs
+    std::string dir = work.path;
 };
 
 TEST_F(Protocol, HideRestoresWhatWasUnderAShownPanel)

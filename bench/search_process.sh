@@ -7,7 +7,7 @@
 # Browse lists every record: its figure is the scan and the building of a
 # list of RECORDS entries (the list's own cost: bench_korvelin's list_build).
 #
-#   bench/search_process.sh BUILD_DIR [RECORDS]     (1000000)
+#   [ROUNDS=5] bench/search_process.sh BUILD_DIR [RECORDS]     (1000000)
 set -u
 build=$(cd "${1:?usage: search_process.sh BUILD_DIR [RECORDS]}" && pwd)
 n=${2:-1000000}
@@ -41,7 +41,15 @@ with open(path, "wb") as f:
     f.write(block[: 537 * (n % 1000)])
 PY
 ms() { echo $(( ($2 - $1) / 1000000 )); }
-median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+# The median of an odd number of figures.
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+dd_ms() {
+    local t0 t1
+    t0=$(date +%s%N)
+    dd if="$work/full/index.dbm" of=/dev/null bs=256k 2>/dev/null
+    t1=$(date +%s%N)
+    ms "$t0" "$t1"
+}
 run() { # dir script -> wall ms
     printf '%s' "$2" >"$work/s.script"
     local t0 t1
@@ -51,9 +59,12 @@ run() { # dir script -> wall ms
     ms "$t0" "$t1"
 }
 cat "$work/full/index.dbm" >/dev/null
-a=() ; for i in 1 2 3; do t0=$(date +%s%N); dd if="$work/full/index.dbm" of=/dev/null bs=256k 2>/dev/null; t1=$(date +%s%N); a+=("$(ms "$t0" "$t1")"); done
-floor=$(median3 "${a[@]}")
-echo "read loop (dd, 256 KB blocks) over $n records: $floor ms"
+# On a shared machine the load changes from second to second: each search
+# takes its floor in the same rounds as its own runs, a read loop, a run
+# over the index and one over the empty index in turn, and the medians of
+# ROUNDS rounds are compared.
+rounds=${ROUNDS:-5}
+echo "$n records; each figure the median of $rounds rounds"
 START="wait 40
 key Alt+S
 "
@@ -77,14 +88,15 @@ key Enter
 "; do
     name=${s%%|*}
     keys=${s#*|}
-    f=(); e=()
-    for i in 1 2 3; do
+    f=(); e=(); d=()
+    for i in $(seq "$rounds"); do
+        d+=("$(dd_ms)")
         f+=("$(run "$work/full" "$START$keys$END")")
         e+=("$(run "$work/empty" "$START$keys$END")")
     done
-    tf=$(median3 "${f[@]}"); te=$(median3 "${e[@]}")
+    tf=$(median "${f[@]}"); te=$(median "${e[@]}"); floor=$(median "${d[@]}")
     awk -v name="$name" -v tf="$tf" -v te="$te" -v fl="$floor" 'BEGIN {
       what = name == "browse" ? "scan and list" : "the search"
-      printf "%-14s whole run %5d ms, over an empty index %4d ms: %s %5d ms = %.2f x the read loop\n",
-        name, tf, te, what, tf - te, (tf - te) / fl }'
+      printf "%-14s whole run %5d ms, over an empty index %4d ms: %s %5d ms = %.2f x the read loop (dd bs=256k: %d ms)\n",
+        name, tf, te, what, tf - te, (tf - te) / fl, fl }'
 done

@@ -247,10 +247,13 @@ static void elem_probe(const char* element, char* probe, size_t size)
 static int elem_matches(const rek& r, const char* probe, size_t probe_len)
 {
     // The formula between blanks, so that an element at either end is a word.
+    // Most formulas do not hold the element's first letter at all: the
+    // whole field is looked through before its length is taken (a letter
+    // after its end goes on to the exact test below, which stops there).
+    if (probe_len && probe[0] != ' ' && !std::memchr(r.nazwa, probe[0], sizeof r.nazwa - 1))
+        return 0;
     char padded[18];
     size_t n = strnlen(r.nazwa, sizeof r.nazwa - 1);
-    // Most formulas do not hold the element's first letter at all.
-    if (probe_len && probe[0] != ' ' && !std::memchr(r.nazwa, probe[0], n)) return 0;
     if (n > sizeof padded - 3) n = sizeof padded - 3;
     padded[0] = ' ';
     std::memcpy(padded + 1, r.nazwa, n);

@@ -1,12 +1,15 @@
 #!/bin/bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer on every library), makes their seed corpora from
-# the sample data and the test fixtures, and runs every target in parallel.
+# the sample data and the test fixtures, and runs the targets side by side,
+# one a core: with fewer cores than targets they take turns, so that each
+# still fuzzes for its whole time on a core of its own.
 #
 #   tools/fuzz.sh [SECONDS] [BUILD_DIR]    default: 30 s each, build-fuzz
 #
 # Environment: FUZZ_TARGETS (names, default all), FUZZ_FORK (processes per
-# target, default 1), FUZZ_KEEP_GOING=1 to go on after a finding (the
+# target, default 1), FUZZ_JOBS (targets at a time, default the cores
+# divided by FUZZ_FORK), FUZZ_KEEP_GOING=1 to go on after a finding (the
 # fuzzer's fork mode), FUZZ_BUILD=0 to use the build as it is.
 # Exit status 0 when no target found anything; the crashing inputs stay in
 # BUILD_DIR/fuzz/findings/. The corpora grow in BUILD_DIR/fuzz/corpus/.
@@ -194,8 +197,13 @@ dict_for() {
         fuzz_mcif) echo "$top/fuzz/mcif.dict" ;;
     esac
 }
+par=${FUZZ_JOBS:-$(($(nproc) / fork))}
+[ "$par" -ge 1 ] || par=1
 pids=()
 for t in $targets; do
+    # A turn ends when any running target does (bash keeps its status for
+    # the wait below).
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ]; do wait -n; done
     mkdir -p "$f/corpus/$t" "$f/findings/$t"
     args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
           -artifact_prefix="$f/findings/$t/")

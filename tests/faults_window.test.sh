@@ -6,7 +6,7 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 bindir=$(cd "$(dirname "$bin")" && pwd)
 xclose=$bindir/tests/xclose
-for t in Xvfb xdotool xdpyinfo; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+for t in Xvfb xwd xdotool xdpyinfo python3; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
 [ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
 [ -f "$bindir/index.dbm" ] && [ -f "$bindir/kelp.dbm" ] || { echo "skipped: no sample database"; exit 77; }
 work=$(mktemp -d)

@@ -5,7 +5,7 @@
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 xclose=$(dirname "$bin")/tests/xclose
-command -v Xvfb >/dev/null && command -v xwd >/dev/null && command -v xdotool >/dev/null || { echo "skipped: no Xvfb/xwd/xdotool"; exit 77; }
+for t in Xvfb xwd xdotool xdpyinfo python3; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
 [ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
 work=$(mktemp -d)
 trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT

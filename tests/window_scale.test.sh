@@ -6,7 +6,7 @@
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 bindir=$(cd "$(dirname "$bin")" && pwd)
-for t in Xvfb xwd xdotool xwininfo python3 openbox; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+for t in Xvfb xwd xdotool xwininfo xprop python3 openbox; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
 [ -f "$bindir/index.dbm" ] || { echo "skipped: no sample database"; exit 77; }
 work=$(mktemp -d)
 prog=""

@@ -5,7 +5,7 @@
 # working files are deleted; the refused instance says so and ends with 1.
 bin=$1
 bindir=$(cd "$(dirname "$bin")" && pwd)
-for t in Xvfb xdotool xdpyinfo; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+for t in Xvfb xwd xdotool xdpyinfo python3; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
 [ -f "$bindir/index.dbm" ] && [ -f "$bindir/kelp.dbm" ] || { echo "skipped: no sample database"; exit 77; }
 work=$(mktemp -d)
 prog=""

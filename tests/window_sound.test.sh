@@ -5,7 +5,7 @@
 # into a file, which grows only while the device runs; the device's own
 # thread is the process's second one.
 bin=$1
-for t in Xvfb xdpyinfo xdotool; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
+for t in Xvfb xwd xdpyinfo xdotool python3; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
 work=$(mktemp -d)
 prog=""
 trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT

@@ -379,29 +379,28 @@ void BM_viewer_key(benchmark::State& st, int (*viewer)(), bool largest = false)
 // --- Lists ----------------------------------------------------------------------
 const char* const LIST_NAMES[] = {"Fe2 O3", "Mn O", "Ni O", "Cr2 O3", "Co Fe2 O4", "U Pt3"};
 
-// Building a list of n entries, per entry, against its floor: allocating and
-// filling the same nodes and options without the list.
+// Building a list of n entries, per entry, against its floor: its memory,
+// a fresh block of a node and an option an entry, written through and
+// given each entry's text.
 void BM_list_build(benchmark::State& st)
 {
     open_headless_screen_once();
     const int n = (int)st.range(0);
+    const size_t slot = sizeof(optionrec) + sizeof(option);
     double build = 0, floor = 0;
     long it = 0;
     for (auto _ : st) {
         Clock::time_point t0 = Clock::now();
         {
-            std::vector<std::pair<optionrec*, option*>> nodes((size_t)n);
+            char* mem = new char[(size_t)n * slot];
             for (int i = 0; i < n; i++) {
-                nodes[(size_t)i].first = new optionrec();
-                nodes[(size_t)i].second = new option();
-                std::strcpy(nodes[(size_t)i].second->text, LIST_NAMES[i % 6]);
+                char* p = mem + (size_t)i * slot;
+                std::memset(p, 0, slot);
+                std::strcpy(p + sizeof(optionrec) + sizeof(Point), LIST_NAMES[i % 6]);
             }
-            benchmark::DoNotOptimize(nodes.data());
+            benchmark::DoNotOptimize(mem);
             floor += seconds_since(t0);
-            for (auto& p : nodes) {
-                delete p.second;
-                delete p.first;
-            }
+            delete[] mem;
         }
         Clock::time_point t1 = Clock::now();
         {

@@ -61,15 +61,11 @@ window_size()
     h=$(echo "$geom" | awk '/Height:/{print $2}')
 }
 
-
 # await CONDITION...: waits until window $win shows every condition (points
-# of the 640 x 480 picture and their colours, or a change from an earlier
-# screenshot: see xwait.py); the screenshot that showed it is $work/last.xwd.
-# Returns 1 at the deadline, having said what it saw last.
+# of the 640 x 480 picture and their colours: see xwait.py); the screenshot
+# that showed it is $work/last.xwd. Returns 1 at the deadline, having said
+# what it saw last.
 await() { python3 "$xvfb_support/xwait.py" "$win" "$wait_s" --save "$work/last.xwd" "$@"; }
-
-# snap NAME: a screenshot of window $win now, as $work/NAME.xwd.
-snap() { xwd -id "$win" -silent >"$work/$1.xwd"; }
 
 # await_main: the main screen shown and the About box of the start gone
 # (where it stood, the cyan gap between the two grey panes).

@@ -82,7 +82,7 @@ mkdir -p "$seeds" "$f/corpus" "$f/findings" "$f/logs"
 # which goes with the run (and so do those an older run left).
 # In memory where there is some: the readers' files are written and synced
 # a few times an input.
-rm -rf "$f"/korv-fuzz-* "$f"/run.*
+rm -rf "$f"/korv-fuzz-*
 scratch=$f
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
 work=$(mktemp -d "$scratch/korv-fuzz-run.XXXXXX")

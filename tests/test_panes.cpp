@@ -3,10 +3,13 @@
 // active pane; seen on the screen of the real program.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "shell/greek.h"
+#include "shell/panes.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -234,21 +237,47 @@ TEST(Panes, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
     EXPECT_EQ(held.px, t.px); // first line 30: what refer.out shows from its start
 }
 
-// A pane keeps the first 300 lines of a longer file: scrolled to its end it
-// shows lines 260 to 299 and nothing after them.
-TEST(Panes, APaneHoldsThreeHundredLines)
+// A pane keeps the first LINE_SLOTS lines of a longer file, room for the
+// longest text of the real collection (the magnetic text of Sr Co Fe O, 1262
+// lines, whose moments come last): scrolled to its end it shows the last
+// lines it holds, as they show from the start of a file of them alone, and
+// nothing after them.
+TEST(Panes, APaneHoldsTheLongestTextsAndStopsAtItsStore)
 {
-    std::string downs;
-    for (int i = 0; i < 30; i++) downs += "key Down\n";
-    Outcome r =
-        run("panes300", {{"cryst.out", numbered(0, 320)}, {"refer.out", numbered(260, 300)}},
-            std::string(CRYST_TEXT) + "wait 3\n" + downs + "wait 3\nshot end.png\n" + REFERENCES +
-                "wait 3\nshot tail.png\n");
-    EXPECT_EQ(r.s.status, 2) << r.s.err;
-    Shot end = r.shot("end.png"), t = r.shot("tail.png");
-    ASSERT_TRUE(end.ok() && t.ok());
-    EXPECT_GT(end.count(TX1, line_y(39), TX2, line_y(39) + 7, BLACK), 20);
-    EXPECT_EQ(end.px, t.px);
+    struct Case {
+        const char* tag;
+        std::string text;
+        size_t held; // the lines the pane must hold
+    } cases[] = {
+        {"panesreal", read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/m-srcofeo/srcofeo.m1"),
+         1263},
+        {"paneslong", numbered(0, LINE_SLOTS + 20), size_t(LINE_SLOTS)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        // The lines the pane holds (a last line feed gives an empty line),
+        // and the first one of its last view.
+        std::vector<std::string> lines;
+        std::istringstream in(c.text);
+        for (std::string l; std::getline(in, l) && lines.size() < c.held;) lines.push_back(l);
+        if (lines.size() < c.held) lines.push_back("");
+        ASSERT_EQ(lines.size(), c.held);
+        int p = 0;
+        while (p + 10 + 33 < int(lines.size())) p += 10;
+        std::string tail;
+        for (size_t i = size_t(p); i < lines.size(); i++)
+            tail += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+        std::string downs;
+        for (size_t i = 0; i < lines.size() / 10 + 2; i++) downs += "key Down\n";
+        Outcome r = run(c.tag, {{"cryst.out", c.text}, {"refer.out", tail}},
+                        std::string(CRYST_TEXT) + "wait 3\n" + downs + "wait 3\nshot end.png\n" +
+                            REFERENCES + "wait 3\nshot tail.png\n");
+        EXPECT_EQ(r.s.status, 2) << r.s.err;
+        Shot end = r.shot("end.png"), t = r.shot("tail.png");
+        ASSERT_TRUE(end.ok() && t.ok());
+        EXPECT_GT(end.count(TX1, TY1, TX2, TY2, BLACK), 200);
+        EXPECT_EQ(end.px, t.px);
+    }
 }
 
 // Files saved with DOS line ends read as the data readers read them: the

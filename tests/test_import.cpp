@@ -1225,9 +1225,8 @@ TEST(Import, ParentGroupsAreSpacedAsTheTableSpacesThem)
 }
 
 // What the pane shows of the texts: every line within its 38 characters,
-// a name of 14 included, and the angles of an oblique cell beside the cell's
-// temperature (the reader takes a, b and c only), the atoms still read.
-TEST(Import, TextsFitThePaneAndShowTheAnglesOfObliqueCells)
+// the first line of the magnetic text of a 14-character name included.
+TEST(Import, TextsFitThePane)
 {
     const V3 up{0, 0, 3};
     std::vector<FSite> eufe = std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up},
@@ -1236,37 +1235,18 @@ TEST(Import, TextsFitThePaneAndShowTheAnglesOfObliqueCells)
                                                  {"Fe2", "Fe", {0, 0.5, 0.25}, 0.82, {0, 0, 0}},
                                                  {"Co2", "Co", {0, 0.5, 0.25}, 0.18, {0, 0, 0}}} +
                               row("As", 2, 0.4);
-    struct Case {
-        const char *alpha, *beta, *gamma, *tline;
-    } cases[] = {
-        {"90", "90", "90", "T=4 K\n"},
-        {"90", "100.5(2)", "90", "T=4 K  \\b 100.5\n"},
-        {"91.25", "90.004", "120", "T=4 K  \\a 91.25 \\g 120\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tline);
-        std::string f = cell_file("", eufe);
-        f = replaced(f, "_cell_angle_alpha 90", std::string("_cell_angle_alpha ") + c.alpha);
-        f = replaced(f, "_cell_angle_beta 90", std::string("_cell_angle_beta ") + c.beta);
-        f = replaced(f, "_cell_angle_gamma 90", std::string("_cell_angle_gamma ") + c.gamma);
-        std::string dir = make_temp_dir("angles");
-        write_file(dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif", f);
-        Imported im = import_and_build({dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif"});
-        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
-        const Rec& r = im.recs[0];
-        ASSERT_EQ(r.name.size(), 14u) << r.name;
-        std::string x = extract(im, r, 1);
-        std::string c0 = read_file(x + "/" + r.cif + ".c0");
-        std::string m1 = read_file(x + "/" + r.cif + ".m1");
-        EXPECT_NE(c0.find(c.tline), std::string::npos) << c0;
-        EXPECT_EQ(m1.substr(0, m1.find('\n')), "Formula: " + r.name + " magnetic phase");
-        for (const std::string& text : {c0, m1, read_file(x + "/" + r.cif + ".ref")}) {
-            std::istringstream in(text);
-            for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 38u) << line;
-        }
-        compare(expect_of(dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif"), x + "/" + r.cif + ".c0",
-                x + "/" + r.cif + ".m1", r.phases[0].second);
+    std::string dir = make_temp_dir("fit");
+    write_file(dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif", cell_file("", eufe));
+    Imported im = import_and_build({dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif"});
+    ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+    const Rec& r = im.recs[0];
+    ASSERT_EQ(r.name.size(), 14u) << r.name;
+    std::string x = extract(im, r, 1);
+    std::string m1 = read_file(x + "/" + r.cif + ".m1");
+    EXPECT_EQ(m1.substr(0, m1.find('\n')), "Formula: " + r.name + " magnetic phase");
+    for (const char* ext : {".c0", ".m1", ".ref"}) {
+        std::istringstream in(read_file(x + "/" + r.cif + ext));
+        for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 38u) << line;
     }
 }
-
 } // namespace

@@ -1427,20 +1427,8 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why)
         const Structure& st = *c.phases[i].st;
         out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) +
                       " b=" + num_text(st.b, 4) + " c=" + num_text(st.c, 4));
-        // The reader takes a, b and c only; the angles that are not right
-        // angles follow the temperature, after the '=' the reader takes (so
-        // written without one), for the reader of the text.
-        std::string line = std::isnan(c.phases[i].trec)
-                               ? "T not given"
-                               : "T=" + num_text(c.phases[i].trec, 1) + " K";
-        const std::pair<const char*, double> angles[] = {
-            {"\\a", st.al}, {"\\b", st.be}, {"\\g", st.ga}};
-        std::string oblique;
-        for (const auto& an : angles)
-            if (std::fabs(an.second - 90) >= 0.005)
-                oblique += std::string(" ") + an.first + " " + num_text(an.second, 2);
-        if (!oblique.empty() && line.size() + 1 + oblique.size() <= 38) line += " " + oblique;
-        out.push_back(line);
+        out.push_back(std::isnan(c.phases[i].trec) ? "T not given"
+                                                   : "T=" + num_text(c.phases[i].trec, 1) + " K");
     }
     out.push_back("");
     out.push_back("PARM:");

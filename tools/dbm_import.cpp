@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -1131,20 +1132,23 @@ Formula formula_parts(Structure& st)
     return f;
 }
 
-// The name of a formula in `width` characters (the list's 14, less a
-// mark), by the first rule that fits:
+namespace {
+
+// The name by the first of the rules below that fits `width`:
 //   1. symbols and counts with spaces, "Sr Zn2 Fe16 O27";
 //   2. without spaces, a count 1 written ("Sr1Zn2Fe16O27"), so the element
 //      search still finds each symbol before a digit;
 //   3. as 2, counts to one decimal;
 //   4. as 2, counts to whole numbers, where none moves by more than 10 %;
-//   5. as 2 and 6. as 3, the 1s left out (the search then misses those
-//      symbols, but the counts stay what the cell holds);
+//   5. as 2 and 6. as 3, the 1s left out;
 //   7. as 5 and 8. as 6, without the 0 before a decimal point
 //      ("EuFe1.6Co.4As2");
 //   9. as 2, counts to whole numbers (at least 1), and 10. without the 1s;
 //  11. the name of 10 cut after the last whole symbol and count that fit.
-std::string formula_name(const Formula& f, size_t width)
+// Rules 5 to 8, 10 and 11 can hide symbols from the element search; the
+// list's names were made by these rules first, so they are kept wherever
+// the search finds every symbol under them.
+std::string first_rule_name(const Formula& f, size_t width)
 {
     auto form = [&](bool spaced, int prec, bool ones, bool zeros = true) {
         std::string s;
@@ -1182,12 +1186,142 @@ std::string formula_name(const Formula& f, size_t width)
     return s;
 }
 
+// How a spelling serves, compared in this order: the magnetic symbols the
+// element search finds, all the symbols it finds, the counts' summed
+// relative error (in millionths; a symbol cut off counts as 1), then the
+// reading: fewer counts without their 0 (".4"), more spaces.
+struct Score {
+    int magnetic = 0, found = 0;
+    long long error = 0;
+    int shortcuts = 0, spaces = 0;
+    Score operator+(const Score& o) const
+    {
+        return {magnetic + o.magnetic, found + o.found, error + o.error, shortcuts + o.shortcuts,
+                spaces + o.spaces};
+    }
+    bool better(const Score& o) const
+    {
+        if (magnetic != o.magnetic) return magnetic > o.magnetic;
+        if (found != o.found) return found > o.found;
+        if (error != o.error) return error < o.error;
+        if (shortcuts != o.shortcuts) return shortcuts < o.shortcuts;
+        return spaces > o.spaces;
+    }
+};
+
+struct Count {
+    std::string text; // "0.33", "1", "" (a 1 left out), ".3"
+    long long error;
+    bool shortcut; // the 0 before the decimal point left out
+};
+
+// The ways of writing a count: to two decimals, to one, whole (never 0),
+// a 1 left out, a 0 before the point left out.
+std::vector<Count> counts_of(double v)
+{
+    std::vector<Count> out;
+    auto add = [&](const std::string& t, double w, bool shortcut) {
+        for (const Count& c : out)
+            if (c.text == t) return;
+        long long err = v > 0 ? std::llround(std::fabs(w - v) / v * 1e6) : 0;
+        out.push_back({t, err, shortcut});
+    };
+    for (int prec : {2, 1, 0}) {
+        double step = prec == 2 ? 0.01 : prec == 1 ? 0.1 : 1;
+        double w = std::max(step, std::round(v / step) * step);
+        std::string t = num_text(w, prec);
+        add(t, w, false);
+        if (t == "1") add("", 1, false);
+        if (t.compare(0, 2, "0.") == 0) add(t.substr(1), w, true);
+    }
+    return out;
+}
+
+// The best spelling of the formula in `width` characters by the score
+// above, the order of the symbols kept and none but the last ones cut
+// off; "" when not even the first symbol fits. Every count is written in
+// one of its ways and every symbol followed by a space or not: the element
+// search finds a symbol when its count starts with a digit, or it has
+// none and a space or the end follows, and no earlier symbol starts with it
+// (the order of the formula sees to that). Each symbol adds to the score
+// on its own, so the best of each length is kept symbol by symbol.
+std::string best_spelling(const Formula& f, size_t width, const std::set<std::string>& magnetic)
+{
+    std::string probe;
+    for (auto& e : f) probe += e.first + "1";
+    struct Way {
+        std::string text;
+        Score s;
+    };
+    bool any = false;
+    Way best;
+    for (size_t kept = f.size(); kept >= 1; --kept) {
+        std::vector<std::optional<Way>> ways(width + 1); // the best of each length
+        ways[0] = Way{"", {}};
+        for (size_t i = 0; i < kept; ++i) {
+            bool last = i + 1 == kept;
+            bool reachable = elem_found(probe, f[i].first);
+            bool mag = magnetic.count(f[i].first) > 0;
+            std::vector<std::optional<Way>> next(width + 1);
+            for (const Count& c : counts_of(f[i].second))
+                for (bool space : {false, true}) {
+                    if (space && last) continue;
+                    std::string piece = f[i].first + c.text + (space ? " " : "");
+                    bool found =
+                        reachable && (c.text.empty() ? space || last
+                                                     : std::isdigit((unsigned char)c.text[0]) != 0);
+                    Score s{found && mag ? 1 : 0, found ? 1 : 0, c.error, c.shortcut ? 1 : 0,
+                            space ? 1 : 0};
+                    for (size_t len = 0; len + piece.size() <= width; ++len)
+                        if (ways[len]) {
+                            Way n{ways[len]->text + piece, ways[len]->s + s};
+                            std::optional<Way>& slot = next[len + piece.size()];
+                            if (!slot || n.s.better(slot->s)) slot = n;
+                        }
+                }
+            ways.swap(next);
+        }
+        Score cut;
+        cut.error = (long long)(f.size() - kept) * 1000000;
+        for (const std::optional<Way>& w : ways)
+            if (w && (!any || (w->s + cut).better(best.s)))
+                best = {w->text, w->s + cut}, any = true;
+    }
+    return best.text;
+}
+
+} // namespace
+
+// The elements of a structure that carry a moment.
+std::set<std::string> magnetic_elements(const Structure& st)
+{
+    std::set<std::string> m;
+    for (const Site& s : st.sites)
+        if (s.mag > 0) m.insert(s.elem);
+    return m;
+}
+
+// The name of a formula in `width` characters (the list's 14, less a
+// mark): the name of the first rule that fits, where the element search
+// finds every symbol under it; otherwise the spelling that the search finds
+// best (the magnetic elements first), the counts closest to the formula.
+std::string formula_name(const Formula& f, size_t width, const std::set<std::string>& magnetic)
+{
+    std::string name = first_rule_name(f, width), probe;
+    for (auto& e : f) probe += e.first + "1";
+    bool whole = true;
+    for (auto& e : f) whole = whole && (elem_found(name, e.first) || !elem_found(probe, e.first));
+    if (whole) return name;
+    std::string better = best_spelling(f, width, magnetic);
+    return better.empty() ? name : better;
+}
+
 std::string formula_of(Structure& st, std::vector<std::string>& elems)
 {
     if (st.formula.empty()) st.formula = formula_parts(st);
     elems.clear();
     for (auto& e : st.formula) elems.push_back(e.first);
-    return formula_name(st.formula, 14);
+    return formula_name(st.formula, 14, magnetic_elements(st));
 }
 
 // The element search takes the first occurrence of a symbol and wants a
@@ -1990,7 +2124,7 @@ void finish(Compound& c, std::set<std::string>& used)
     for (int k = 2; taken(c.name); ++k) {
         // The mark takes its room from the formula, shortened by its rule.
         std::string mark = " #" + std::to_string(k);
-        c.name = formula_name(s0.formula, 14 - mark.size()) + mark;
+        c.name = formula_name(s0.formula, 14 - mark.size(), magnetic_elements(s0)) + mark;
     }
     used.insert(normalised(c.name));
     c.nelem = int(elems.size());

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,11 @@ std::vector<Site> split_site(const Site& s, size_t most);
 bool classify(Structure& st, std::string& why);
 Formula cell_contents(const Structure& st);
 Formula formula_parts(Structure& st);
-std::string formula_name(const Formula& f, size_t width);
+// The list name of a formula in `width` characters; `magnetic` names the
+// elements whose finding by the element search comes first.
+std::string formula_name(const Formula& f, size_t width,
+                         const std::set<std::string>& magnetic = {});
+std::set<std::string> magnetic_elements(const Structure& st);
 std::string formula_of(Structure& st, std::vector<std::string>& elems);
 bool elem_found(const std::string& name, const std::string& e);
 std::string citation(const Structure& st);

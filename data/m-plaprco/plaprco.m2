@@ -1,4 +1,4 @@
-Formula: P2La.3Pr.8Co2  magnetic phase
+Formula: P2La0.25Pr Co2 magnetic phase
 27<T<225K antiferro coll
 
 MAG PARM:

@@ -1,4 +1,4 @@
-Formula: YLaPrNdTbMnO3  magnetic phase
+Formula: Y La PrNd TbMn magnetic phase
 20<T<67K ferri noncoll
 
 MAG PARM:

@@ -3,36 +3,28 @@
 # drawn over the shown picture where the script put the pointer, and is not
 # in the raster the script's screenshot writes.
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-xclose=$(dirname "$bin")/tests/xclose
-for t in Xvfb xwd xdotool xdpyinfo python3; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
-[ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
-work=$(mktemp -d)
-trap 'kill $prog $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/xvfb.sh"
-start_xvfb
-cd "$work"
+window_test --xclose xwd xdotool xdpyinfo python3
 # Paced to real time in the window: the pointer stands still from about 2 s
 # on, until the window is closed.
 printf 'wait 40\nmove 150 200\nshot raster.png\nwait 5000\n' >script
-KORVELIN_VIDEO=sdl KORVELIN_SCRIPT=script "$bin" >"$work/out" 2>"$work/err" &
+KORVELIN_SCRIPT=script "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
-wait_for_window
-[ -n "$win" ] || { echo "FAIL: no KORVELIN window"; cat "$work/err"; exit 1; }
+wait_for_window || fail "no KORVELIN window"
 # The arrow's tip (hot spot 2, 1 of its 16 x 16 picture) is white, the pixel
 # left of its fourth row is its black outline; beside it the pane's grey.
-await 150,200=ffffff || { echo "FAIL: no white arrow tip at the pointer"; exit 1; }
+await 150,200=ffffff || fail "no white arrow tip at the pointer"
 # Once it shows, the rest of the arrow in the same picture.
-now() { python3 "$here/support/xwait.py" "$win" 0 "$@"; }
-now 151,203=ffffff || { echo "FAIL: the arrow is not white inside"; exit 1; }
-now 149,203=000000 || { echo "FAIL: the arrow has no black outline"; exit 1; }
-now 170,200!ffffff 170,200!000000 || { echo "FAIL: the cursor is larger than the arrow"; exit 1; }
-await_files raster.png || { echo "FAIL: the script wrote no screenshot"; exit 1; }
+now() { python3 "$xvfb_support/xwait.py" "$win" 0 "$@"; }
+now 151,203=ffffff || fail "the arrow is not white inside"
+now 149,203=000000 || fail "the arrow has no black outline"
+now 170,200!ffffff 170,200!000000 || fail "the cursor is larger than the arrow"
+await_files raster.png || fail "the script wrote no screenshot"
 "$xclose" "$win"
-await_exit || { echo "FAIL: closing the window did not end the program"; exit 1; }
-[ $status -eq 0 ] || { echo "FAIL: status $status after closing the window"; cat "$work/err"; exit 1; }
+await_exit || fail "closing the window did not end the program"
+[ $status -eq 0 ] || fail "status $status after closing the window"
 # The screenshot of the raster: the pane's grey under the pointer.
-python3 - "$work/raster.png" <<'PY' || { echo "FAIL: the cursor is in the raster"; exit 1; }
+python3 - "$work/raster.png" <<'PY' || fail "the cursor is in the raster"
 import struct, sys, zlib
 d = open(sys.argv[1], "rb").read()
 i, idat = 8, b""

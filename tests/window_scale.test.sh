@@ -4,21 +4,11 @@
 # picture when resized, Alt+Enter for full screen and back, and the mouse
 # wheel scrolling the text pane under the pointer and moving through a list.
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-bindir=$(cd "$(dirname "$bin")" && pwd)
-for t in Xvfb xwd xdotool xwininfo xprop python3 openbox; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
-[ -f "$bindir/index.dbm" ] || { echo "skipped: no sample database"; exit 77; }
-work=$(mktemp -d)
-prog=""
-trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/xvfb.sh"
-start_xvfb
-fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null | tail -5; exit 1; }
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-cd "$work"
+window_test --db xwd xdotool xwininfo xprop python3 openbox
 
 launch() { # options...
-    KORVELIN_VIDEO=sdl KORVELIN_DB="$bindir" "$bin" --dir "$work" "$@" >"$work/out" 2>"$work/err" &
+    KORVELIN_DB="$bindir" "$bin" --dir "$work" "$@" >"$work/out" 2>"$work/err" &
     prog=$!
     wait_for_window || fail "no KORVELIN window"
 }
@@ -26,7 +16,7 @@ finish() { kill $prog 2>/dev/null; wait $prog 2>/dev/null; prog=""; }
 size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 shot() { xwd -id "$win" -silent >"$work/$1.xwd" || fail "xwd"; }
 # Rows and columns of a screenshot: "x,y rrggbb" for each point asked.
-pix() { python3 "$here/support/xwdpix.py" "$work/$1.xwd" "${@:2}" | awk '{print $2}'; }
+pix() { xwd_colours "$work/$1.xwd" "${@:2}"; }
 # Whether rectangle x1 y1 x2 y2 (window pixels) is the same in two shots.
 same() {
     python3 - "$work/$1.xwd" "$work/$2.xwd" "$3" "$4" "$5" "$6" <<'PY'
@@ -48,7 +38,7 @@ finish
 launch
 [ "$(size)" = 1280x960 ] || fail "the default window is $(size), not 1280x960"
 await_main || fail "no main screen"
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+focus
 idle
 
 # --- Resized to 1000 x 700: the picture at scale 1 in the middle, black around.
@@ -66,13 +56,12 @@ poll shows resized "000000 00aaaa 000000 aaaaaa 000000 00aaaa " 179,300 180,300 
 # Full screen is the window manager's to grant: one runs from here on.
 {
     openbox --sm-disable --config-file /dev/null >"$work/wm.log" 2>&1 &
-    wm=$!
-    trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    pids+=($!)
     # The window manager runs once it has named itself on the root window.
     wm_named() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     poll wm_named || fail "openbox did not start: $(cat "$work/wm.log")"
 }
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+focus
 idle
 alt Return
 poll is_size 1600x1200 || fail "Alt+Enter did not go full screen ($(size))"

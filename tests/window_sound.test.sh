@@ -5,24 +5,14 @@
 # into a file, which grows only while the device runs; the device's own
 # thread is the process's second one.
 bin=$1
-for t in Xvfb xwd xdpyinfo xdotool python3; do command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }; done
-work=$(mktemp -d)
-prog=""
-trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/xvfb.sh"
-start_xvfb
-cd "$work"
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
+window_test xwd xdpyinfo xdotool python3
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
 prog=$!
-wait_for_window || { echo "FAIL: no window"; cat "$work/err"; exit 1; }
-await_main || { echo "FAIL: no main screen"; cat "$work/err"; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-idle
+window_ready
 
-threads() { ls /proc/$prog/task | wc -l; }
+threads() { ls /proc/$prog/task 2>/dev/null | wc -l; }
 size() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
-fail() { echo "FAIL: $*"; cat "$work/err"; exit 1; }
 # Waits for the process to have $1 threads.
 has_threads() { [ "$(threads)" -eq "$1" ]; }
 threads_become() { poll has_threads "$1"; }
@@ -49,11 +39,10 @@ kill $prog; wait $prog 2>/dev/null; prog=""
 # A scripted session in the window, paced to the clock: the same.
 rm -f "$work/audio.raw"
 printf 'wait 40\nkey Alt+S\nkey c\nkey Backspace\nwait 80\nkey Esc\nwait 5\n' >"$work/beep.script"
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl KORVELIN_SCRIPT="$work/beep.script" \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --dir "$work" >/dev/null 2>"$work/err" &
+KORVELIN_SCRIPT="$work/beep.script" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    "$bin" --dir "$work" >/dev/null 2>"$work/err" &
 prog=$!
-for i in $(seq $((wait_s * 20))); do [ -e /proc/$prog/task ] && [ "$(threads)" -eq 2 ] && break; sleep 0.05; done
-[ "$(threads)" -eq 2 ] || fail "scripted: no audio device running at the beep"
+threads_become 2 || fail "scripted: no audio device running at the beep"
 threads_become 1 || fail "scripted: the audio device still runs after the beep"
 kill -0 $prog 2>/dev/null || fail "scripted: the program ended before the device closed"
 echo "ok"

@@ -4,37 +4,20 @@
 # each, a print to a file, the help pages and File / Exit. It checks the
 # window's pixels (xwd), the PCX files, the printed bytes and the exit.
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-bindir=$(cd "$(dirname "$bin")" && pwd)
-for t in Xvfb xwd xdotool xdpyinfo python3; do
-    command -v $t >/dev/null || { echo "skipped: no $t"; exit 77; }
-done
-[ -f "$bindir/index.dbm" ] && [ -f "$bindir/kelp.dbm" ] || { echo "skipped: no sample database"; exit 77; }
-work=$(mktemp -d)
-prog=""
-trap '[ -n "$prog" ] && kill $prog 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/xvfb.sh"
-start_xvfb
-mkdir "$work/run"
-cp "$bindir/index.dbm" "$bindir/kelp.dbm" "$work/run/"
-cd "$work/run"
-fail() { echo "FAIL: $*"; [ -n "${XSESSION_KEEP:-}" ] && cp "$work/win.xwd" "$XSESSION_KEEP/"; cat "$work/err" 2>/dev/null | tail -5; exit 1; }
+window_test --run xwd xdotool xdpyinfo python3
+fail() { echo "FAIL: $*"; [ -n "${XSESSION_KEEP:-}" ] && cp "$work/win.xwd" "$XSESSION_KEEP/"; tail -5 "$work/err" 2>/dev/null; exit 1; }
 
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 KORVELIN_VIDEO=sdl KORVELIN_PRINTER="$work/printed" \
-    "$bin" >"$work/out" 2>"$work/err" &
+KORVELIN_PRINTER="$work/printed" "$bin" >"$work/out" 2>"$work/err" &
 prog=$!
-wait_for_window
-[ -n "$win" ] || fail "no KORVELIN window"
+window_ready
 window_size "$win"
-await_main || fail "no main screen"
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-idle
 
 # Each key below goes once the program has taken the one before (idle).
 # Pixels of the 640 x 480 picture, read from the window scaled as it is.
 shot() { xwd -id "$win" -silent >"$work/win.xwd" || fail "xwd"; }
 pts() { local a=""; while [ $# -ge 2 ]; do a="$a $(( $1 * w / 640 + w / 1280 )),$(( $2 * h / 480 + h / 960 ))"; shift 2; done; echo $a; }
-colours() { python3 "$here/support/xwdpix.py" "$work/win.xwd" $(pts "$@") | awk '{print $2}'; }
+colours() { xwd_colours "$work/win.xwd" $(pts "$@"); }
 is() { await "$1,$2=$3" || fail "$4"; }
 # How many points of a grid over a rectangle have colour $5 (rrggbb).
 count() {
@@ -48,8 +31,7 @@ is 319 300 00aaaa "main screen background"
 is 150 300 aaaaaa "pane 1 face"
 
 # Search / Element "fe": the first compound (Fe2 O3) and its first phase.
-alt s; key e f e Return Return Return
-await_files cryst.out magne.out refer.out || fail "no working files after the search"
+search_fe
 shot
 text1=$(count 8 36 311 120 000000)
 [ "$text1" -gt 20 ] || fail "no crystal text in pane 1 ($text1 dark points)"
@@ -122,8 +104,7 @@ c = open(sys.argv[2], 'rb').read().replace(b'\r', b'')
 sys.exit(0 if p == c + b'\f' or p == c + b'\n\f' else 1)
 PY
 }
-for i in $(seq $((wait_s * 10))); do printed && break; sleep 0.1; done
-printed || fail "the printed bytes are not the crystal text and a form feed"
+poll printed || fail "the printed bytes are not the crystal text and a form feed"
 
 # Help / Index: the box over the panes, and its next page differs.
 alt h; key i
@@ -144,8 +125,7 @@ is 319 300 00aaaa "the help box gone"
 # File / Exit: status 0, the working files deleted, the dumps kept.
 alt f; key x
 await_exit || fail "File / Exit did not end the program"
-prog=""
 [ $status -eq 0 ] || fail "exit status $status"
-for f in cryst.out magne.out refer.out; do [ -f "$f" ] && fail "$f left after exit"; done
+no_working_files "after exit"
 [ -f crys10.pcx ] && [ -f magn10.pcx ] || fail "the dumps are gone"
 echo ok

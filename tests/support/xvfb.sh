@@ -1,7 +1,8 @@
 # Sourced by the window tests and benchmarks: starts a private Xvfb on a
 # display number that the server itself picks (-displayfd), so runs in
 # parallel never race for the same number, and exports DISPLAY once the
-# server answers. Sets $xvfb to its pid. Needs $work for its log. A server
+# server answers. Sets $xvfb to its pid and adds it to pids (which end_test
+# ends: tests/support/basics.sh). Needs $work for its log. A server
 # that names no display, or does not answer, ends the caller with its log:
 # a window test must not go on to blame the program. -noreset: by default
 # the server resets when its last client leaves, and closes a connection
@@ -16,6 +17,7 @@
 # what they check and sleep no guessed time.
 wait_s=${KORVELIN_TEST_WAIT:-60}
 xvfb_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$xvfb_support/basics.sh"
 
 start_xvfb()
 {
@@ -23,6 +25,7 @@ start_xvfb()
     : >"$fdfile"
     Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
+    pids+=("$xvfb")
     local i
     for i in $(seq $((wait_s * 20))); do
         [ -s "$fdfile" ] && break
@@ -38,18 +41,71 @@ start_xvfb()
     echo "FAIL: Xvfb on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1
 }
 
-# Waits for the program's window to appear; sets $win, and returns 1 when
-# none came.
+# window_test [--xclose] [--db | --run] TOOL...: the start of a window test,
+# once bin is the program. Skips (77) without Xvfb or one of the tools, without
+# the built xclose (--xclose; sets $xclose) or without the sample database
+# beside the program (--db); --run also copies the database into $work/run,
+# where the test then runs (else in $work). Sets $bindir, makes $work
+# (temp_work) and starts the server. The program runs in its window
+# (KORVELIN_VIDEO), and in a sanitizer build reports no leaks: the display
+# libraries (X11, D-Bus, Mesa) keep memory to the end, and the headless tests
+# catch the leaks of our own code.
+window_test() {
+    local xc="" db="" run=""
+    while :; do
+        case $1 in
+            --xclose) xc=1 ;;
+            --db) db=1 ;;
+            --run) db=1 run=1 ;;
+            *) break ;;
+        esac
+        shift
+    done
+    need Xvfb "$@"
+    bindir=$(cd "$(dirname "$bin")" && pwd)
+    xclose=$bindir/tests/xclose
+    [ -z "$xc" ] || [ -x "$xclose" ] || { echo "skipped: xclose was not built"; exit 77; }
+    [ -z "$db" ] || { [ -f "$bindir/index.dbm" ] && [ -f "$bindir/kelp.dbm" ]; } ||
+        { echo "skipped: no sample database"; exit 77; }
+    temp_work
+    prog=""
+    start_xvfb
+    export KORVELIN_VIDEO=sdl ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    if [ -n "$run" ]; then
+        mkdir "$work/run" && cp "$bindir/index.dbm" "$bindir/kelp.dbm" "$work/run/" && cd "$work/run"
+    else
+        cd "$work"
+    fi || { echo "FAIL: no directory to run in"; exit 1; }
+}
+
+# fail MESSAGE: the test fails saying why, with the end of the program's
+# stderr ($work/err).
+fail() { echo "FAIL: $*"; tail -n 20 "$work/err" 2>/dev/null; exit 1; }
+
+# wait_for_window [OTHER]: waits for the program's window (one other than
+# window OTHER) to appear; sets $win, and returns 1 when none came.
 wait_for_window()
 {
     win=""
     local i
     for i in $(seq $((wait_s * 10))); do
-        win=$(xdotool search --name KORVELIN 2>/dev/null | head -1)
+        win=$(xdotool search --name KORVELIN 2>/dev/null | grep -vx "${1:-}" | head -1)
         [ -n "$win" ] && return 0
         sleep 0.1
     done
     return 1
+}
+
+# focus: window $win takes the keyboard.
+focus() { xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"; }
+
+# window_ready: the program's window ($win) on its main screen, with the
+# keyboard, the program waiting for input; the test fails otherwise.
+window_ready() {
+    wait_for_window || fail "no KORVELIN window"
+    await_main || fail "no main screen"
+    focus
+    idle
 }
 
 # The size of window $1 on the screen: sets $w and $h.
@@ -66,6 +122,10 @@ window_size()
 # that showed it is $work/last.xwd. Returns 1 at the deadline, having said
 # what it saw last.
 await() { python3 "$xvfb_support/xwait.py" "$win" "$wait_s" --save "$work/last.xwd" "$@"; }
+
+# xwd_colours FILE X,Y...: the colour (rrggbb) of each point of screenshot
+# FILE, a line each.
+xwd_colours() { python3 "$xvfb_support/xwdpix.py" "$@" | awk '{print $2}'; }
 
 # await_main: the main screen shown and the About box of the start gone
 # (where it stood, the cyan gap between the two grey panes).
@@ -116,11 +176,29 @@ poll() {
 files_there() { local f; for f; do [ -e "$f" ] || return 1; done; }
 await_files() { poll files_there "$@"; }
 
-# await_exit: waits for the program ($prog) to end; sets $status, or returns
-# 1 when it still runs at the deadline.
+# await_exit: waits for the program ($prog) to end; sets $status and clears
+# $prog (its number may go to another process now), or returns 1 when it
+# still runs at the deadline.
 prog_gone() { ! kill -0 $prog 2>/dev/null; }
 await_exit() {
     poll prog_gone || return 1
     wait $prog
     status=$?
+    prog=""
+}
+
+# search_fe: Search / Element "fe", its first compound (Fe2 O3) and that
+# one's first phase: the working files written; the test fails otherwise.
+search_fe() {
+    alt s; key e f e Return Return Return
+    await_files cryst.out magne.out refer.out || fail "no working files after the search"
+}
+
+# no_working_files WHEN: the test fails if a working file is left; WHEN
+# ends its message.
+no_working_files() {
+    local f
+    for f in cryst.out magne.out refer.out; do
+        [ ! -f "$f" ] || fail "$f left $*"
+    done
 }

@@ -4,14 +4,11 @@
 # (appstreamcli validate-tree), and the file types compile into a MIME
 # database that gives .mcif and .cif files the types the entry opens.
 build=$(cd "$(dirname "$1")" && pwd)
-for t in desktop-file-validate appstreamcli update-mime-database; do
-    command -v $t >/dev/null || { echo "skipped: no $t (tools/deps.sh installs it)"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/support/installed.sh"
+need desktop-file-validate appstreamcli update-mime-database
+temp_work
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    { echo "FAIL: cmake --install"; cat "$work/install.log"; exit 1; }
+install_into "$prefix"
 entry=$prefix/share/applications/org.korvelin.Korvelin.desktop
 out=$(desktop-file-validate "$entry" 2>&1) || { echo "FAIL: desktop-file-validate"; echo "$out"; exit 1; }
 [ -z "$out" ] || { echo "FAIL: desktop-file-validate says:"; echo "$out"; exit 1; }

@@ -6,8 +6,8 @@
 bin=$1
 dbm=$(dirname "$bin")/dbm
 [ -x "$dbm" ] || { echo "skipped: no dbm"; exit 77; }
-work=$(mktemp -d)
-trap 'exec 3>&- 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/support/basics.sh"
+temp_work
 fail() { echo "FAIL: $*"; exit 1; }
 
 # One iron atom with a moment, in a cell of its own; $1 is the formula, $2

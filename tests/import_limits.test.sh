@@ -10,8 +10,8 @@ src=$here/../../shared/mcif/0.15_MnF2.mcif
 [ -x "$dbm" ] || { echo "skipped: no dbm"; exit 77; }
 "$dbm" import 2>&1 | grep -q "usage: dbm import" || { echo "skipped: dbm without import"; exit 77; }
 [ -f "$src" ] || { echo "skipped: no mCIF collection"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/support/basics.sh"
+temp_work
 for no in 136 2e21 -5 231 x; do
     rm -rf "$work/src"; mkdir "$work/src"
     sed "s/^\(_parent_space_group.IT_number  *\)136/\1$no/" "$src" >"$work/MnF2.mcif"

@@ -4,12 +4,10 @@
 # directory, finds its database and catalog and works in the per-user
 # directory (tests/support/installed.sh).
 build=$(cd "$(dirname "$1")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/installed.sh"
+temp_work
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    { echo "FAIL: cmake --install"; cat "$work/install.log"; exit 1; }
+install_into "$prefix"
 for f in bin/korvelin bin/dbm libexec/korvelin/catalog; do
     [ -x "$prefix/$f" ] || { echo "FAIL: no program $f"; exit 1; }
 done

@@ -5,7 +5,8 @@
 build=$(cd "$(dirname "$1")" && pwd)
 man=$(cd "$(dirname "$0")/../dist/man" && pwd)
 src=$(cd "$(dirname "$0")/.." && pwd)
-command -v mandoc >/dev/null || { echo "skipped: no mandoc (tools/deps.sh installs it)"; exit 77; }
+. "$(dirname "$0")/support/basics.sh"
+need mandoc
 fail=0
 for page in korvelin dbm catalog; do
     out=$(mandoc -T lint -W warning "$man/$page.1" 2>&1) || { echo "FAIL: $page.1:"; echo "$out"; fail=1; }

@@ -5,12 +5,9 @@
 # the programs extracted with dpkg-deb -x run from an empty directory as
 # the installed ones do (tests/support/installed.sh).
 build=$(cd "$(dirname "$1")" && pwd)
-for t in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v $t >/dev/null || { echo "skipped: no $t (tools/deps.sh installs dpkg-dev)"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/support/installed.sh"
+need cpack dpkg-deb dpkg-shlibdeps
+temp_work
 start=$SECONDS
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
     { echo "FAIL: cpack"; cat "$work/cpack.log"; exit 1; }

@@ -7,10 +7,9 @@ prog=$1
 bindir=$(dirname "$prog")
 srcdir=$(cd "$(dirname "$0")/.." && pwd)
 
+. "$srcdir/tests/support/basics.sh"
 cupsd=$(command -v cupsd || ls /usr/sbin/cupsd 2>/dev/null)
-for t in lpadmin lp lpstat; do
-  command -v $t >/dev/null || { echo "skipped: $t is not installed"; exit 77; }
-done
+need lpadmin lp lpstat
 [ -n "$cupsd" ] || { echo "skipped: cupsd is not installed"; exit 77; }
 
 tmp=$(mktemp -d)

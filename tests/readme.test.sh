@@ -10,10 +10,9 @@
 # --simulate checks that it would install) and the web page's recipes
 # (tools/web.sh --test builds and tests them in CI).
 src=$(cd "$(dirname "$0")/.." && pwd)
-command -v git >/dev/null || { echo "skipped: no git"; exit 77; }
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+. "$src/tests/support/basics.sh"
+need git
+temp_work
 clone=$work/clone
 git clone -q "$src" "$clone" 2>"$work/clone.log" || { echo "skipped: cannot clone $src"; cat "$work/clone.log"; exit 77; }
 readme=$clone/README.md
@@ -62,7 +61,6 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd
     in_readme "Xvfb :99 -noreset -screen 0 1600x1200x24 &"
     . "$src/tests/support/xvfb.sh"
     start_xvfb
-    pids+=("$xvfb")
     in_readme "DISPLAY=:99 build/korvelin"
     (cd "$clone" && exec env HOME="$work/home" build/korvelin) >"$work/window.log" 2>&1 &
     pids+=($!)

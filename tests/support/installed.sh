@@ -1,3 +1,14 @@
+# Sourced by the tests of the installed files (tests/support/basics.sh
+# with them).
+. "$(dirname "${BASH_SOURCE[0]}")/basics.sh"
+
+# install_into PREFIX: cmake --install of the build tree ($build) into
+# PREFIX; the test fails otherwise, showing the log.
+install_into() {
+    cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 ||
+        { echo "FAIL: cmake --install"; cat "$work/install.log"; exit 1; }
+}
+
 # The installed program on a script, for the install and package tests:
 #   check_installed BINDIR BUILD_DIR WORK
 # runs BINDIR/korvelin from an empty directory with no database of its own

@@ -1199,6 +1199,7 @@ TEST(Import, RemarksThatChangeAPhaseShowInItsTextAndItsLabel)
         std::string text;
         const char* label;
         std::vector<std::string> remarks;
+        bool no_temperature = false; // the file gives none
     } cases[] = {
         {"spin flop under a field",
          "Phase stabilized under magnetic field along c.\nSpin flop above 5.8 T: the spins flop.\n"
@@ -1212,6 +1213,8 @@ TEST(Import, RemarksThatChangeAPhaseShowInItsTextAndItsLabel)
          "T<67K 2.25GPa",
          {"pressure 2.25 GPa"}},
         {"size unknown", "Magnitude of the moment unknown.", "T<67K", {"moment size unknown"}},
+        // Within the 14 characters of the phase list.
+        {"field, no temperature", "Field-induced phase.", "T? field", {"field-induced"}, true},
         {"other phases only",
          "For the structure under magnetic field along b see #0.253. The direction of the spins "
          "is undetermined, chosen arbitrarily. Synthesized under high pressure.",
@@ -1221,9 +1224,11 @@ TEST(Import, RemarksThatChangeAPhaseShowInItsTextAndItsLabel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string dir = make_temp_dir("remarks");
-        write_file(dir + "/1.1_Fe.mcif",
-                   cell_file("Fe", {{"Fe1", "Fe", {0.1, 0.2, 0.3}, 1, {0, 0, 2}}}, false,
-                             details(c.text)));
+        std::string f =
+            cell_file("Fe", {{"Fe1", "Fe", {0.1, 0.2, 0.3}, 1, {0, 0, 2}}}, false, details(c.text));
+        if (c.no_temperature)
+            f = replaced(f, "_transition_temperature 67\n_experiment_temperature 4\n", "");
+        write_file(dir + "/1.1_Fe.mcif", f);
         Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
         ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
         ASSERT_EQ(im.recs[0].phases.size(), 1u);

@@ -1335,6 +1335,9 @@ bool elem_found(const std::string& name, const std::string& e)
     return std::isspace((unsigned char)c) || std::isdigit((unsigned char)c);
 }
 
+// What a row of the result and phase lists shows.
+const size_t LIST_CHARS = 14;
+
 std::string tn_label(double lo, double hi)
 {
     std::string s = "T<" + num_text(hi, 1) + "K";
@@ -1886,7 +1889,10 @@ void label_phases(Compound& c)
                 tag = "field";
             else if (r.compare(0, 9, "pressure ") == 0 && tag.empty())
                 tag = r.substr(9, r.size() - 13) + "GPa";
-        if (!tag.empty() && p.label.size() + 1 + tag.size() <= 19) p.label += " " + tag;
+        // The phase list shows 14 characters; an unknown temperature is
+        // written short to leave the tag room.
+        if (!tag.empty() && p.label == "T unknown") p.label = "T?";
+        if (!tag.empty() && p.label.size() + 1 + tag.size() <= LIST_CHARS) p.label += " " + tag;
     }
     std::vector<std::string> plain;
     for (const Phase& p : ph) plain.push_back(p.label);
@@ -1896,7 +1902,8 @@ void label_phases(Compound& c)
             if (plain[j] == plain[i]) ++n;
         if (n == 1) continue;
         std::string lab = ph[i].label + " #" + std::to_string(n);
-        if (lab.size() > 19) lab = ph[i].label.substr(0, 19 - 3) + " #" + std::to_string(n);
+        if (lab.size() > LIST_CHARS)
+            lab = ph[i].label.substr(0, LIST_CHARS - 3) + " #" + std::to_string(n);
         ph[i].label = lab;
     }
 }

@@ -11,8 +11,13 @@ pkgs_dist="desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrau
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
       cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3
+      clang-format libclang-rt-14-dev
       emscripten dpkg-dev nodejs chromium
       imagemagick openbox git"
+# npm installs the web tests' browser driver; Debian's nodejs comes without
+# it, another nodejs (NodeSource's) brings its own, which Debian's npm
+# package would conflict with.
+command -v npm >/dev/null || pkgs="$pkgs npm"
 missing=""
 for p in $pkgs $pkgs_dist; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -829,6 +829,34 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
     return s;
 }
 
+// The paper is cited with its pages, or with its article number where the
+// journal numbers articles and the file gives no pages.
+TEST(Import, ReferencesCiteThePagesOrTheArticleNumber)
+{
+    struct Case {
+        const char *pages, *cited;
+    } cases[] = {
+        {"_citation_page_first 779\n", "Phys. Rev. 90, 779 (1953)."},
+        {"_citation_page_first ?\n_citation_article_id 174406\n", "Phys. Rev. 90, 174406 (1953)."},
+        {"_citation_page_first 779\n_citation_article_id 174406\n", "Phys. Rev. 90, 779 (1953)."},
+        {"_citation_page_first ?\n", "Phys. Rev. 90 (1953)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        std::string dir = make_temp_dir("cite");
+        std::string f = rutile("3.3010(2)", "67", "?");
+        f = replaced(f, "_citation_page_first 779\r", "");
+        f = replaced(f, "_citation_year",
+                     std::regex_replace(c.pages, std::regex("\n"), "\r") + "_citation_year");
+        write_file(dir + "/mnf2.mcif", f);
+        Imported im = import_and_build({dir + "/mnf2.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        std::string x = extract(im, im.recs[0], 1);
+        std::string ref = std::regex_replace(read_file(x + "/mnf2.ref"), std::regex("\n  "), " ");
+        EXPECT_NE(ref.find(c.cited), std::string::npos) << ref;
+    }
+}
+
 // One file per kind of defect real files carry: each is read, with the
 // warning naming the file and the line, and the compound it holds comes out
 // whole; where the meaning is lost the file is refused with the reason.

@@ -752,6 +752,7 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     st.volume = tg.str("_citation_journal_volume");
     st.page1 = tg.str("_citation_page_first");
     st.page2 = tg.str("_citation_page_last");
+    st.article = tg.str("_citation_article_id");
     st.year = tg.str("_citation_year");
     st.doi = tg.str("_citation_DOI");
     st.title = tg.str("_citation_title");
@@ -1512,7 +1513,10 @@ std::string citation(const Structure& st)
     if (!st.title.empty()) s += st.title + ", ";
     s += st.journal;
     if (!st.volume.empty()) s += " " + st.volume;
-    if (!st.page1.empty()) s += ", " + st.page1 + (st.page2.empty() ? "" : "-" + st.page2);
+    if (!st.page1.empty())
+        s += ", " + st.page1 + (st.page2.empty() ? "" : "-" + st.page2);
+    else if (!st.article.empty())
+        s += ", " + st.article; // journals that number articles give no pages
     if (!st.year.empty()) s += " (" + st.year + ")";
     s += ".";
     if (!st.doi.empty()) s += " doi:" + st.doi;

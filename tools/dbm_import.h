@@ -59,7 +59,7 @@ struct Structure {
     double tn = NAN, texp = NAN;
     std::string kind, structure, faza;
     std::vector<std::string> authors;
-    std::string journal, volume, page1, page2, year, doi, title;
+    std::string journal, volume, page1, page2, article, year, doi, title;
     std::vector<std::string> warnings; // "FILE:LINE: what" for each defect mended
     Formula formula;                   // worked out once, by formula_of
     std::vector<std::string> remarks;  // what changes the phase's meaning: "field-induced"

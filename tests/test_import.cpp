@@ -948,7 +948,8 @@ TEST(Import, AccentedLettersBecomeTheFontsLetters)
     write_file(dir + "/mnf2.mcif", replaced(rutile("3.3010(2)", "67", "?"), "'R. A. Erickson'",
                                             "'R. \xc3\x89ricks\xc3\xb6n, J. Nu\xc3\xb1"
                                             "ez, W. S\xc5\x82"
-                                            "awi\xc5\x84ski, "
+                                            "awi\xc5\x84ski, Y. \xc5\x8cnuki, H. B\xc4\x85k, "
+                                            "M. Mu\xcc\x88ller, "
                                             "\xe4"
                                             "\xb8"
                                             "\xad"
@@ -958,7 +959,7 @@ TEST(Import, AccentedLettersBecomeTheFontsLetters)
     std::string x = extract(im, im.recs[0], 1);
     std::string ref = read_file(x + "/mnf2.ref");
     EXPECT_NE(ref.find("R. \x90ricks\x94n, J. Nu\xa4"
-                       "ez, W. Slawinski,\n  ?, Phys. Rev."),
+                       "ez, W. Slawinski,\n  Y. Onuki, H. Bak, M. Muller, ?,\n  Phys. Rev."),
               std::string::npos)
         << ref;
 }

@@ -47,7 +47,12 @@ const Near NEAR[] = {
     {0x15B, 's'}, {0x15A, 'S'}, {0x161, 's'}, {0x160, 'S'}, {0x15F, 's'}, {0x163, 't'},
     {0x165, 't'}, {0x16F, 'u'}, {0x17A, 'z'}, {0x17C, 'z'}, {0x17E, 'z'}, {0x17D, 'Z'},
     {0x131, 'i'}, {0x11F, 'g'}, {0x151, 'o'}, {0x171, 'u'}, {0x103, 'a'}, {0x101, 'a'},
-    {0x113, 'e'}, {0x12B, 'i'}, {0x14D, 'o'}, {0x16B, 'u'}};
+    {0x113, 'e'}, {0x12B, 'i'}, {0x14D, 'o'}, {0x16B, 'u'}, {0x100, 'A'}, {0x102, 'A'},
+    {0x104, 'A'}, {0x105, 'a'}, {0x10E, 'D'}, {0x10F, 'd'}, {0x110, 'D'}, {0x111, 'd'},
+    {0x112, 'E'}, {0x118, 'E'}, {0x11A, 'E'}, {0x11E, 'G'}, {0x12A, 'I'}, {0x130, 'I'},
+    {0x143, 'N'}, {0x147, 'N'}, {0x14C, 'O'}, {0x150, 'O'}, {0x15E, 'S'}, {0x162, 'T'},
+    {0x164, 'T'}, {0x16A, 'U'}, {0x16E, 'U'}, {0x170, 'U'}, {0x179, 'Z'}, {0x17B, 'Z'},
+    {0x218, 'S'}, {0x219, 's'}, {0x21A, 'T'}, {0x21B, 't'}};
 
 // The code page 437 byte of a code point: 0 when it has none.
 int cp437_of(unsigned cp)
@@ -203,8 +208,9 @@ std::string tolerant_text(const std::string& raw, const std::string& path,
             warned_minus = line;
         } else if (cp == 0xA0 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F) {
             text += ' ';
-        } else if (cp == 0xFEFF) {
-            // A byte order mark says nothing.
+        } else if (cp == 0xFEFF || (cp >= 0x300 && cp <= 0x36F)) {
+            // A byte order mark says nothing; an accent written after its
+            // letter (u and U+0308 for "u") leaves the letter plain.
         } else {
             int b = cp437_of(cp);
             char hx[8];

@@ -840,6 +840,9 @@ TEST(Import, ReferencesCiteThePagesOrTheArticleNumber)
         {"_citation_page_first ?\n_citation_article_id 174406\n", "Phys. Rev. 90, 174406 (1953)."},
         {"_citation_page_first 779\n_citation_article_id 174406\n", "Phys. Rev. 90, 779 (1953)."},
         {"_citation_page_first ?\n", "Phys. Rev. 90 (1953)."},
+        // A '?' the file left before a value.
+        {"_citation_page_first 779\n_citation_DOI ?10.1103/PhysRev.90.779\n",
+         "Phys. Rev. 90, 779 (1953). doi:10.1103/PhysRev.90.779"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pages);

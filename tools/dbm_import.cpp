@@ -755,6 +755,13 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     st.article = tg.str("_citation_article_id");
     st.year = tg.str("_citation_year");
     st.doi = tg.str("_citation_DOI");
+    // A '?' left before a value ("?2023", "?10.1103/...") is no part of it.
+    for (std::string* v : {&st.year, &st.doi})
+        if (v->size() > 1 && (*v)[0] == '?') {
+            st.warnings.push_back(path + ": '?' before the citation's " +
+                                  (v == &st.doi ? "DOI" : "year") + " dropped");
+            v->erase(0, 1);
+        }
     st.title = tg.str("_citation_title");
     return true;
 }

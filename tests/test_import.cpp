@@ -844,6 +844,17 @@ TEST(Import, ReferencesCiteThePagesOrTheArticleNumber)
         {"_citation_page_first 779\n_citation_DOI ?10.1103/PhysRev.90.779\n",
          "Phys. Rev. 90, 779 (1953). doi:10.1103/PhysRev.90.779"},
     };
+    // An author's name that ends with the comma that joins them.
+    {
+        std::string dir = make_temp_dir("cite");
+        write_file(dir + "/mnf2.mcif", replaced(rutile("3.3010(2)", "67", "?"), "'R. A. Erickson'",
+                                                "'R. A. Erickson,'\r'C. G. Shull'"));
+        Imported im = import_and_build({dir + "/mnf2.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        std::string ref = std::regex_replace(read_file(extract(im, im.recs[0], 1) + "/mnf2.ref"),
+                                             std::regex("\n  "), " ");
+        EXPECT_NE(ref.find("R. A. Erickson, C. G. Shull, Phys. Rev."), std::string::npos) << ref;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pages);
         std::string dir = make_temp_dir("cite");

@@ -746,8 +746,13 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
                             tg.str("_active_magnetic_irreps_details"));
 
     // The paper of the structure.
-    for (auto& s : tg.column("_citation_author_name"))
-        st.authors.push_back(gemmi::cif::as_string(s));
+    for (auto& s : tg.column("_citation_author_name")) {
+        // The names are joined with commas: one a file ends with one
+        // ("H. Zhou,") would show two.
+        std::string n = gemmi::cif::as_string(s);
+        while (!n.empty() && (n.back() == ',' || n.back() == ' ')) n.pop_back();
+        if (!n.empty()) st.authors.push_back(n);
+    }
     st.journal = tg.str("_citation_journal_abbrev");
     st.volume = tg.str("_citation_journal_volume");
     st.page1 = tg.str("_citation_page_first");

@@ -1059,6 +1059,18 @@ std::vector<FSite> operator+(std::vector<FSite> a, const std::vector<FSite>& b)
     return a;
 }
 
+// Eu (Fe0.82 Co0.18)2 As2: Eu Fe1.64 Co0.36 As2, 20 characters spaced, a
+// moment on Eu only.
+std::vector<FSite> eu_fe_co_as2(const V3& up)
+{
+    return std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up},
+                              {"Fe1", "Fe", {0.5, 0, 0.25}, 0.82, {0, 0, 0}},
+                              {"Co1", "Co", {0.5, 0, 0.25}, 0.18, {0, 0, 0}},
+                              {"Fe2", "Fe", {0, 0.5, 0.25}, 0.82, {0, 0, 0}},
+                              {"Co2", "Co", {0, 0.5, 0.25}, 0.18, {0, 0, 0}}} +
+           row("As", 2, 0.4);
+}
+
 // The list name follows the cell's contents, occupancies counted, per
 // formula unit; a formula sum or an entry name that disagrees with the
 // contents is warned of; names longer than the list's 14 characters are
@@ -1073,13 +1085,7 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
                                                   {"Mn1", "Mn", {0, 0, 0}, 0.2, {0, 0, 0}},
                                                   {"Mn2", "Mn", {0, 0, 0.5}, 1, up}} +
                                row("O", 3, 0.25);
-    // Eu (Fe0.82 Co0.18)2 As2: Eu Fe1.64 Co0.36 As2, 20 characters spaced.
-    std::vector<FSite> eufe = std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up},
-                                                 {"Fe1", "Fe", {0.5, 0, 0.25}, 0.82, {0, 0, 0}},
-                                                 {"Co1", "Co", {0.5, 0, 0.25}, 0.18, {0, 0, 0}},
-                                                 {"Fe2", "Fe", {0, 0.5, 0.25}, 0.82, {0, 0, 0}},
-                                                 {"Co2", "Co", {0, 0.5, 0.25}, 0.18, {0, 0, 0}}} +
-                              row("As", 2, 0.4);
+    std::vector<FSite> eufe = eu_fe_co_as2(up);
     std::vector<FSite> eusc =
         std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up}} + row("Sc", 2, 0.2) + row("Te", 4, 0.6);
     std::vector<FSite> ersn =
@@ -1343,12 +1349,7 @@ TEST(Import, ParentGroupsAreSpacedAsTheTableSpacesThem)
 TEST(Import, TextsFitThePane)
 {
     const V3 up{0, 0, 3};
-    std::vector<FSite> eufe = std::vector<FSite>{{"Eu1", "Eu", {0, 0, 0}, 1, up},
-                                                 {"Fe1", "Fe", {0.5, 0, 0.25}, 0.82, {0, 0, 0}},
-                                                 {"Co1", "Co", {0.5, 0, 0.25}, 0.18, {0, 0, 0}},
-                                                 {"Fe2", "Fe", {0, 0.5, 0.25}, 0.82, {0, 0, 0}},
-                                                 {"Co2", "Co", {0, 0.5, 0.25}, 0.18, {0, 0, 0}}} +
-                              row("As", 2, 0.4);
+    std::vector<FSite> eufe = eu_fe_co_as2(up);
     std::string dir = make_temp_dir("fit");
     write_file(dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif", cell_file("", eufe));
     Imported im = import_and_build({dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif"});

@@ -181,7 +181,7 @@ int run_program(const char* const argv[])
     return 128 + WTERMSIG(status);
 }
 
-int run_program_output(const char* const argv[], std::string* output)
+int run_program_output(const char* const argv[], std::string* output, bool errors)
 {
     output->clear();
     if (!argv || !argv[0] || !*argv[0]) return -1;
@@ -196,7 +196,10 @@ int run_program_output(const char* const argv[], std::string* output)
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+    if (errors)
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid;
     char* const* args = const_cast<char* const*>(argv);
     int rc = path.find('/') == std::string::npos

@@ -53,9 +53,10 @@ const char* comspec();
 // or -1 when it could not be started.
 int run_program(const char* const argv[]);
 
-// The same, with the program's standard output and error collected into
-// `output` instead.
-int run_program_output(const char* const argv[], std::string* output);
+// The same, with the program's standard output collected into `output`
+// instead, and its standard error too unless `errors` is false (then it goes
+// to the null device).
+int run_program_output(const char* const argv[], std::string* output, bool errors = true);
 
 // Directory of the running program (with a trailing '/').
 const char* program_dir();

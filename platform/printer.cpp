@@ -3,12 +3,14 @@
 #include "platform/printer.h"
 
 #include "platform/bios.h"
+#include "platform/dos.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -162,38 +164,14 @@ bool find_on_path(const char* name)
     return false;
 }
 
-// Runs argv (searched on PATH) with standard input from the null device and
-// standard error to it; collects standard output. Returns the exit status,
-// or -1 when it could not run.
-int capture(const std::vector<std::string>& args, std::string* out)
+// Runs a spooler command without a shell and collects its standard output
+// (its complaints go to the null device). Returns its exit status, or -1
+// when it could not run.
+int capture(std::initializer_list<const char*> args, std::string* out)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<const char*> argv(args);
     argv.push_back(nullptr);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return -1;
-    }
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) out->append(buf, (size_t)n);
-    close(fds[0]);
-    int status;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_program_output(argv.data(), out, false);
 }
 
 std::string spooler_destination()
@@ -255,7 +233,7 @@ int ask_spooler()
         return ST_OFF;
     }
     std::string out;
-    if (capture({"lpstat", "-p", dest}, &out) != 0) {
+    if (capture({"lpstat", "-p", dest.c_str()}, &out) != 0) {
         g_missing = "the print spooler has no destination \"" + dest + "\" (or is not running)";
         return ST_OFF;
     }

@@ -9,7 +9,7 @@ set -e
 # itself (with col, which the man page test uses), lintian.
 pkgs_dist="desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrautils lintian"
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev console-setup-linux
+      libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev libsqlite3-dev sqlite3 console-setup-linux
       cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3
       clang-format libclang-rt-14-dev
       emscripten dpkg-dev nodejs chromium

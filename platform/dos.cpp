@@ -211,6 +211,7 @@ int run_program_output(const char* const argv[], std::string* output, bool error
         close(fds[0]);
         return -1;
     }
+    guard_child(pid); // a signal ends the importer with the program
     char buf[4096];
     ssize_t n;
     while ((n = read(fds[0], buf, sizeof buf)) != 0) {
@@ -222,8 +223,11 @@ int run_program_output(const char* const argv[], std::string* output, bool error
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
+    guard_child(-1);
+    guard_poll(); // a signal that ended the importer ends the program too
+    if (waited < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #endif
 }

@@ -18,6 +18,8 @@ volatile pid_t g_child = -1;
 int g_lock_fd = -1;
 const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_ours, g_before[3];
+bool g_installed = false;
+void (*g_at_end[8])() = {};
 
 void on_signal(int sig)
 {
@@ -52,6 +54,39 @@ void guard_signals()
     for (int sig : SIGNALS) sigaddset(&g_ours.sa_mask, sig);
     g_ours.sa_flags = 0; // no restart: a wait for the tool comes back at once
     for (int i = 0; i < 3; i++) sigaction(SIGNALS[i], &g_ours, &g_before[i]);
+    g_installed = true;
+    sigprocmask(SIG_UNBLOCK, &g_ours.sa_mask, nullptr);
+}
+
+void guard_hold_signals()
+{
+    if (!g_installed) return;
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : SIGNALS) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    for (int i = 0; i < 3; i++) sigaction(SIGNALS[i], &g_before[i], nullptr);
+    g_installed = false;
+}
+
+void guard_end()
+{
+    for (auto& fn : g_at_end) {
+        void (*run)() = fn;
+        fn = nullptr;
+        if (run) run();
+    }
+}
+
+void guard_at_end(void (*fn)())
+{
+    static const bool registered = std::atexit(guard_end) == 0;
+    (void)registered;
+    for (auto& slot : g_at_end)
+        if (!slot) {
+            slot = fn;
+            return;
+        }
 }
 
 void guard_poll()

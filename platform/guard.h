@@ -12,6 +12,16 @@ void guard_signals();
 void guard_poll();
 // The tool being waited for, which a signal ends too (-1: none).
 void guard_child(pid_t pid);
+// Puts back the handlers there were before guard_signals, with the signals
+// held until guard_signals installs them again: a window's library finds
+// the defaults it expects, and a signal meanwhile is not lost.
+void guard_hold_signals();
+
+// A clean-up that runs however the program ends: exit, a signal, and the
+// script's end, which leaves without the exit handlers.
+void guard_at_end(void (*fn)());
+// Runs the clean-ups of guard_at_end once (the script's end calls it).
+void guard_end();
 
 // Takes the advisory lock on the current directory for as long as the
 // program runs. false: another instance holds it.

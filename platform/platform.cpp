@@ -91,6 +91,7 @@ void platform_init()
         if (!in) {
             fprintf(stderr, "korvelin: cannot read the script %s: %s\n", script,
                     errno == EINVAL ? "not a regular file" : strerror(errno));
+            guard_end();
             _exit(2);
         }
         std::string text;
@@ -103,11 +104,13 @@ void platform_init()
         if (bad || (long)text.size() > MAX_SCRIPT) {
             fprintf(stderr, "korvelin: the script %s %s\n", script,
                     bad ? "cannot be read" : "is larger than 1 MB");
+            guard_end();
             _exit(2);
         }
         std::string error;
         if (!script_parse(text, &cmds, &error)) {
             fprintf(stderr, "korvelin: %s: %s\n", script, error.c_str());
+            guard_end();
             _exit(2);
         }
         scripted = true;
@@ -115,6 +118,9 @@ void platform_init()
         virtual_us = VIRTUAL_START_US;
     }
 
+    // The handlers the program put in place for its start go while the
+    // window opens (see below).
+    guard_hold_signals();
     if (!headless && !display_open()) {
         std::string why = std::string("no display to open a window on: ") + display_error() +
                           " (set KORVELIN_VIDEO=headless to run without one)";

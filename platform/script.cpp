@@ -10,6 +10,7 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/guard.h"
 #include "platform/internal/core.h"
 #include "platform/keys.h"
 #include "platform/raster.h"
@@ -269,6 +270,7 @@ void run(const Command& c)
     fflush(nullptr);
     fputs("script ended\n", stderr);
     fflush(stderr);
+    guard_end(); // the temporaries of this run; the working files stay to be looked at
     _exit(2);
 }
 

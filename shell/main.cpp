@@ -253,6 +253,9 @@ void run()
 int main(int argc, char** argv)
 {
     Options options = parse_options(argc, argv);
+    // Before anything is made that a signal would leave behind.
+    guard_signals();
+    remove_abandoned_imports();
     if (!options.files.empty()) {
         imported = import_files(options.files);
         for (const std::string& r : imported.refused)

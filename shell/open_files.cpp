@@ -1,30 +1,100 @@
 // Importing the files named on the command line through dbm.
 #include "shell/open_files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "platform/dos.h"
+#include "platform/guard.h"
 #include "platform/safe_write.h"
 
 namespace {
 
-std::string g_temp; // the temporary directory, removed at exit
+const char PREFIX[] = "korvelin-"; // and the six characters of mkdtemp
+std::string g_temp;                // the temporary directory, removed at the end
+// Held open, locked, for as long as the temporary directory is in use: by
+// the program and by the importer it runs, which inherits it.
+int g_lock = -1;
 
 int remove_entry(const char* path, const struct stat*, int, struct FTW*)
 {
     return remove(path);
 }
 
+void remove_tree(const std::string& dir)
+{
+    nftw(dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 void remove_temp()
 {
-    if (!g_temp.empty()) nftw(g_temp.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    if (!g_temp.empty()) remove_tree(g_temp);
+    g_temp.clear();
+}
+
+std::string temp_base()
+{
+    const char* tmpdir = getenv("TMPDIR");
+    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+}
+
+bool temp_name(const char* name)
+{
+    const size_t n = sizeof PREFIX - 1;
+    if (strncmp(name, PREFIX, n) != 0 || strlen(name) != n + 6) return false;
+    for (const char* p = name + n; *p; p++)
+        if (!isalnum((unsigned char)*p)) return false;
+    return true;
+}
+
+// The lock is made under another name and put in place locked, so that a
+// start looking for abandoned directories never finds it unlocked while
+// its directory is being used.
+bool take_lock(const std::string& dir)
+{
+    std::string name = dir + "/.lock-XXXXXX";
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back(0);
+    int fd = mkstemp(buf.data());
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || rename(buf.data(), (dir + "/lock").c_str()) != 0) {
+        unlink(buf.data());
+        close(fd);
+        return false;
+    }
+    g_lock = fd;
+    return true;
+}
+
+// One of ours that nobody uses: a directory of ours alone whose lock can
+// be taken, or, from before a lock was made, untouched for a day.
+bool abandoned(int base, const char* name)
+{
+    struct stat st;
+    if (fstatat(base, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid() || (st.st_mode & 077) != 0)
+        return false;
+    int dir = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return false;
+    int fd = openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    close(dir);
+    if (fd < 0) return errno == ENOENT && st.st_mtime < time(nullptr) - 24 * 3600;
+    struct stat ls;
+    bool free = fstat(fd, &ls) == 0 && S_ISREG(ls.st_mode) && ls.st_uid == geteuid() &&
+                flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
 }
 
 std::string absolute(const std::string& p)
@@ -36,20 +106,40 @@ std::string absolute(const std::string& p)
 
 } // namespace
 
+int remove_abandoned_imports()
+{
+    const std::string base = temp_base();
+    DIR* d = opendir(base.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    std::vector<std::string> names;
+    for (struct dirent* e; (e = readdir(d));)
+        if (temp_name(e->d_name)) names.push_back(e->d_name);
+    for (const std::string& n : names)
+        if (base + "/" + n != g_temp && abandoned(dirfd(d), n.c_str())) {
+            remove_tree(base + "/" + n);
+            removed++;
+        }
+    closedir(d);
+    return removed;
+}
+
 Imported import_files(const std::vector<std::string>& files)
 {
     Imported r;
-    const char* tmpdir = getenv("TMPDIR");
-    std::string templ = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/korvelin-XXXXXX";
+    std::string templ = temp_base() + "/" + PREFIX + "XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back(0);
     if (!mkdtemp(buf.data())) {
-        r.error = "cannot make a temporary directory in " + templ.substr(0, templ.rfind('/')) +
-                  ": " + strerror(errno);
+        r.error = "cannot make a temporary directory in " + temp_base() + ": " + strerror(errno);
         return r;
     }
     g_temp = buf.data();
-    atexit(remove_temp);
+    guard_at_end(remove_temp);
+    if (!take_lock(g_temp)) {
+        r.error = "cannot lock the temporary directory " + g_temp + ": " + strerror(errno);
+        return r;
+    }
     const std::string src = g_temp + "/src", db = g_temp + "/db";
     mkdir(src.c_str(), 0700);
     mkdir(db.c_str(), 0700);
@@ -62,6 +152,7 @@ Imported import_files(const std::vector<std::string>& files)
     argv.push_back(nullptr);
     std::string out;
     int status = run_program_output(argv.data(), &out);
+    guard_poll();
     if (status < 0) {
         r.error = "cannot run dbm, the importer";
         return r;

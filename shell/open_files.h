@@ -12,9 +12,14 @@ struct Imported {
     std::vector<std::string> refused; // "FILE: the importer's reason"
 };
 
+// Removes the temporary databases of runs of the program that ended without
+// removing theirs (killed): only directories of this user, of the name the
+// program gives them, that no running program holds. Returns how many.
+int remove_abandoned_imports();
+
 // Runs `dbm import` on the files into a temporary source tree and `dbm
 // build` on it (the dbm found like catalog). The temporary directory goes
-// at exit. A database is made even when every file is refused (it then
+// however the program ends. A database is made even when every file is refused (it then
 // holds no compound).
 Imported import_files(const std::vector<std::string>& files);
 

@@ -3,6 +3,9 @@
 // run from directories set up for each case, in the build tree and as an
 // installed copy (bin/, libexec/korvelin/, share/korvelin/ under a prefix).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -364,6 +367,83 @@ TEST(OpenFiles, TheFirstCompoundIsChosenAndRefusalsShowWithTheirReasons)
     EXPECT_TRUE(none.ok() && none.count(10, 40, 300, 80, 0) > 50);
     EXPECT_EQ(0, none.count(330, 40, 630, 200, 0));
     EXPECT_EQ(std::string::npos, s.err.find("Unable open")) << s.err;
+}
+
+// The temporary database of the files named on the command line goes
+// however the run ends; a start removes what a killed run left, of its own
+// only.
+TEST(OpenFiles, TheTemporaryDatabaseGoesHoweverTheRunEnds)
+{
+    std::string top = make_temp_dir("open-temp");
+    std::string here = sub(top, "here"), tmp = sub(top, "tmp");
+    const std::string good = FIXTURES + "/mnf2.mcif";
+    auto env = plain_env(top);
+    env["TMPDIR"] = tmp;
+    // The importer signals the program while it writes the source tree.
+    auto signalled = [&](int sig) {
+        auto e = env;
+        e["LD_PRELOAD"] = BIN_DIR + "/tests/faultinject.so";
+        e["KORV_FAULT_PROG"] = "dbm";
+        e["KORV_FAULT_PATH"] = "/src/";
+        e["KORV_FAULT_PARENT"] = "1";
+        e["KORV_FAULT_SIGNAL"] = std::to_string(sig);
+        return e;
+    };
+    struct Ending {
+        const char* what;
+        std::string script;
+        std::map<std::string, std::string> env;
+        int status;
+    };
+    const Ending endings[] = {
+        {"the script runs out", START, env, 2},
+        {"Exit", START + "key Alt+F\nkey x\nwait 10\n", env, 0},
+        {"a script that cannot be read", "bogus\n", env, 2},
+        {"SIGTERM while importing", START, signalled(SIGTERM), 128 + SIGTERM},
+        {"SIGINT while importing", START, signalled(SIGINT), 128 + SIGINT},
+        {"SIGHUP while importing", START, signalled(SIGHUP), 128 + SIGHUP},
+    };
+    for (const Ending& e : endings) {
+        RunResult s = run_korvelin(here, e.script, e.env, {good});
+        EXPECT_EQ(e.status, s.status) << e.what << "\n" << s.err;
+        EXPECT_EQ(std::set<std::string>{}, names_in(tmp)) << e.what;
+    }
+
+    // What killed runs left, and what is not theirs to remove.
+    const std::string outside = sub(top, "outside");
+    write_file(outside + "/keep", "x");
+    auto dir = [&](const char* name, mode_t mode, bool lock) {
+        std::string d = tmp + "/" + name;
+        mkdir(d.c_str(), mode);
+        chmod(d.c_str(), mode);
+        write_file(d + "/index.dbm", "");
+        if (lock) write_file(d + "/lock", "");
+        return d;
+    };
+    dir("korvelin-Ab12cD", 0700, true);  // killed: nobody holds its lock
+    dir("korvelin-Ef34gH", 0700, false); // killed before its lock, a day ago
+    struct timespec old[2] = {{time(nullptr) - 2 * 24 * 3600, 0},
+                              {time(nullptr) - 2 * 24 * 3600, 0}};
+    utimensat(AT_FDCWD, (tmp + "/korvelin-Ef34gH").c_str(), old, 0);
+    dir("korvelin-Ij56kL", 0700, false); // being made just now
+    dir("korvelin-Mn78oP", 0755, true);  // open to others: not one the program made
+    dir("korvelin-toolong", 0700, true); // another name
+    int held = open((dir("korvelin-Qr90sT", 0700, true) + "/lock").c_str(), O_RDONLY);
+    ASSERT_EQ(0, flock(held, LOCK_EX | LOCK_NB)); // a running program's
+    ASSERT_EQ(0, symlink(outside.c_str(), (tmp + "/korvelin-Uv12wX").c_str()));
+    write_file(tmp + "/korvelin-Yz34aB", "a file");
+    std::set<std::string> stay = {"korvelin-Ij56kL", "korvelin-Mn78oP", "korvelin-toolong",
+                                  "korvelin-Qr90sT", "korvelin-Uv12wX", "korvelin-Yz34aB"};
+    if (geteuid() == 0) {
+        // Another user's, where the test can make one.
+        ASSERT_EQ(0, chown(dir("korvelin-Cd56eF", 0700, true).c_str(), 65534, 65534));
+        stay.insert("korvelin-Cd56eF");
+    }
+    RunResult s = run_korvelin(here, START, env, {good});
+    close(held);
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_EQ(stay, names_in(tmp));
+    EXPECT_EQ(std::set<std::string>{"keep"}, names_in(outside));
 }
 
 } // namespace

@@ -236,6 +236,19 @@ TEST_F(Catalog, MembersMatchWithoutRegardToCase)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/MNO.c0"), "crystal\n"); // under the name asked for
     EXPECT_EQ(read_file(dir + "/mno.ref"), "references\n");
+    // Two names of one member: an error, the second refused; on a disk
+    // that ignores case they would be one file.
+    for (const char* twice : {"mno.C0", "MNO.c0"}) {
+        SCOPED_TRACE(twice);
+        unlink((dir + "/MNO.c0").c_str());
+        r = run_tool("catalog", dir, {"-o", "kelp.dbm", "MNO.c0", "mno.ref", twice});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string(twice) + ": refused: the same member as MNO.c0"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(read_file(dir + "/MNO.c0"), "crystal\n");
+        EXPECT_EQ(dir_names(dir), (std::set<std::string>{"kelp.dbm", "MNO.c0", "mno.ref"}));
+    }
 }
 
 TEST_F(Catalog, AnOutputThatIsTheArchiveIsRefused)

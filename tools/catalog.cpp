@@ -7,7 +7,8 @@
 // A member name must be a plain file name; anything that could reach
 // outside the current directory or look like an option is refused, and so
 // is the archive's own name. Names match without regard to case, as DOS
-// names did; the member is written under the name asked for. The first
+// names did; the member is written under the name asked for, and a second
+// name of the same member is refused. The first
 // entry of a name decides: only a regular file is extracted. Each member
 // goes to a temporary name (.catalog-XXXXXX), renamed once the whole
 // archive has been read without an error. A member above MAX_MEMBER bytes
@@ -256,6 +257,14 @@ void release_slots()
     for (int i = 0; i < SLOTS; i++) g_tmp_used[i] = 0;
 }
 
+// The name already wanted that matches the same member as `n`, if any.
+const char* same_member(const std::vector<const char*>& wanted, const char* n)
+{
+    for (const char* w : wanted)
+        if (strcasecmp(w, n) == 0) return w;
+    return nullptr;
+}
+
 int extract(const char* path, const std::vector<const char*>& names)
 {
     int status = 0;
@@ -274,6 +283,10 @@ int extract(const char* path, const std::vector<const char*>& names)
                    (stat(n, &st) == 0 && st.st_dev == ast.st_dev && st.st_ino == ast.st_ino)) {
             // Renamed over, the archive would be replaced by its own member.
             std::fprintf(stderr, "%s: %s: refused: the archive itself\n", prog, n);
+            status = 1;
+        } else if (const char* same = same_member(wanted, n)) {
+            // One member under two names: only one of them could get it.
+            std::fprintf(stderr, "%s: %s: refused: the same member as %s\n", prog, n, same);
             status = 1;
         } else {
             wanted.push_back(n);

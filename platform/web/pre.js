@@ -32,8 +32,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             // already there
         }
         FS.chdir('/korvelin');
-        var q = new URLSearchParams(location.search);
-        if (q.get('script')) ENV.KORVELIN_SCRIPT = q.get('script');
+        // A script only where a test's page named one in Module before the
+        // program loaded: never from the address, which any link can set.
+        if (Module.korvelinTestScript) ENV.KORVELIN_SCRIPT = Module.korvelinTestScript;
         // Each dump (a PCX or PNG picture) is offered as a download once it
         // is whole: when the stream that wrote it closes, or when it is
         // renamed into place.

@@ -1,21 +1,30 @@
 // catalog's archive reading: listing and extracting the members of a
-// kelp.dbm of any bytes. The tool's own source is compiled in with its
-// entry point renamed.
-#define main catalog_main
-#include "tools/catalog.cpp"
-#undef main
+// kelp.dbm of any bytes, through the whole command in process.
+#include "tools/catalog.h"
 
 #include <dirent.h>
 
+#include <vector>
+
 #include "fuzz/fuzz_common.h"
+
+namespace {
+
+int catalog(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "catalog");
+    args.push_back(nullptr);
+    return catalog_main(int(args.size() - 1), const_cast<char**>(args.data()));
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_enter_temp_dir();
     fuzz_write("kelp.dbm", data, size);
-    list("kelp.dbm");
-    std::vector<const char*> names = {"fe2o3.c0", "fe2o3.m1", "fe2o3.ref", "../x", "mno.c0"};
-    extract("kelp.dbm", names);
+    catalog({"-l", "kelp.dbm"});
+    catalog({"-o", "kelp.dbm", "fe2o3.c0", "fe2o3.m1", "fe2o3.ref", "../x", "mno.c0"});
     // Whatever was extracted goes, so that every run starts alike; a
     // temporary file left behind is a fault.
     if (DIR* d = opendir(".")) {

@@ -27,6 +27,7 @@ void setup_once()
     done = true;
     fuzz_enter_temp_dir();
     open_headless_screen_once();
+    fuzz_catch_critical();
     const char* kelp = getenv("FUZZ_KELP");
     std::string archive;
     if (kelp && *kelp)
@@ -61,6 +62,7 @@ void extract_first(int records)
         } catch (const FuzzCritical& c) {
             if (std::strcmp(c.text, "I/O error!") != 0) __builtin_trap();
         }
+        fuzz_drop_keys();
         for (const char* w : {"cryst.out", "magne.out", "refer.out"}) unlink(w);
     }
     close_index();

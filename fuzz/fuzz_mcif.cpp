@@ -1,11 +1,7 @@
 // The importer's mCIF reading: one file of any bytes taken the way
 // `dbm import` takes each file alone (read, generate the cell, write the
 // compound's data files and read them back with the program's readers).
-// The builder and the importer are compiled in, the builder's entry point
-// renamed.
-#define main dbm_main
-#include "tools/dbm.cpp"
-#undef main
+// The importer is compiled in; the builder it extends is linked (korv_dbm).
 #include "tools/dbm_import.cpp"
 
 #include "fuzz/fuzz_common.h"

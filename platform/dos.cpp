@@ -23,6 +23,7 @@
 #include "platform/dos.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 #include "platform/internal/core.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web.h"
@@ -132,11 +133,19 @@ bool wait_for(pid_t pid, int ms, int* status)
     return false;
 }
 
+int (*test_runner)(const char* const argv[]) = nullptr;
+
 } // namespace
+
+void platform_test_programs(int (*runner)(const char* const argv[]))
+{
+    test_runner = runner;
+}
 
 int run_program(const char* const argv[])
 {
     if (!argv || !argv[0] || !*argv[0]) return -1;
+    if (test_runner) return test_runner(argv);
 #ifdef __EMSCRIPTEN__
     return web_run_program(argv); // no processes in the page
 #endif

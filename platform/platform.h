@@ -70,6 +70,10 @@ void platform_test_mouse(int x, int y, int buttons); // buttons: bit 0 left, bit
 void platform_test_advance_ms(uint32_t ms);          // virtual time passes
 void platform_test_set_ticks(int32_t ticks); // sets the tick count (e.g. just before midnight)
 void platform_test_free(unsigned long memory, unsigned long long disk);
+// run_program calls `runner` in this process instead of starting the program
+// (so that a fuzz target counts the tool's coverage); null, the default:
+// programs are started again. run_program_output is not affected.
+void platform_test_programs(int (*runner)(const char* const argv[]));
 // The sound the speaker makes now (0 when silent), and everything played so
 // far since the reset: each sound's frequency, and 0 for each nosound.
 unsigned platform_test_sound_hz();

@@ -98,8 +98,18 @@ int MsgDialog::choose()
     return choice;
 }
 
+namespace {
+void (*error_hook)(int, const char*) = nullptr;
+} // namespace
+
+void error_set_hook(void (*hook)(int level, const char* text))
+{
+    error_hook = hook;
+}
+
 void error(int level, const char* text)
 {
+    if (error_hook) error_hook(level, text);
     MsgDialog d(level == 1 ? "Critical Error!" : "     Notice", 4, text,
                 level == 1 ? "  Abort  " : "   OK   ", nullptr);
     d.show(level == 1 ? s_icon : w_icon);

@@ -12,6 +12,11 @@
 // critical error that ends the program), the printer's retry question, and
 // the icons drawn in them.
 void error(int level, const char* text);
+// For runs in process that must not end (the fuzz targets): every error
+// calls `hook` first with its arguments. A hook that throws takes the error
+// back before its box is drawn; one that returns lets the box show as
+// always. Null, the default: no hook.
+void error_set_hook(void (*hook)(int level, const char* text));
 int p_msg();
 void s_icon(int x, int y);
 void w_icon(int x, int y);

@@ -1,5 +1,6 @@
 // Start-up, the main loop with the menu command dispatch, the heap
-// checkpoints and the clean-up at exit.
+// checkpoints and the clean-up at exit: the program's whole body
+// (korvelin.cpp is its entry point).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -250,7 +251,7 @@ void run()
     }
 }
 
-int main(int argc, char** argv)
+int korvelin_main(int argc, char** argv)
 {
     Options options = parse_options(argc, argv);
     // Before anything is made that a signal would leave behind.

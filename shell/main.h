@@ -1,6 +1,10 @@
 // Start-up, main loop and shut-down (main.cpp).
 #pragma once
 
+// The whole program: the arguments as main gets them. It returns only when
+// start-up fails (with the exit status); otherwise the program ends in run.
+int korvelin_main(int argc, char** argv);
+
 void initgraphic();
 void env_check();
 [[noreturn]] void run();

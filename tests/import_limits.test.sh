@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 src=$here/../../shared/mcif/0.15_MnF2.mcif
 [ -x "$dbm" ] || { echo "skipped: no dbm"; exit 77; }
 "$dbm" import 2>&1 | grep -q "usage: dbm import" || { echo "skipped: dbm without import"; exit 77; }
-[ -f "$src" ] || { echo "skipped: no mCIF collection"; exit 77; }
+[ -f "$src" ] || { echo "skipped: ../shared/mcif (its 0.15_MnF2.mcif) is absent beside the source tree"; exit 77; }
 . "$here/support/basics.sh"
 temp_work
 for no in 136 2e21 -5 231 x; do

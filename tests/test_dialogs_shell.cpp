@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "shell/error.h"
@@ -131,6 +135,47 @@ TEST(Notice, StructureCommandsBeforeASearchSaySearchFirst)
             EXPECT_EQ(down.px, after.px);
         }
     }
+}
+
+// --- Runs in process that must not end -------------------------------------------
+
+struct Taken {
+    std::string text;
+};
+std::vector<std::pair<int, std::string>> errors_seen;
+
+void take_critical(int level, const char* text)
+{
+    errors_seen.emplace_back(level, text);
+    if (level == 1) throw Taken{text};
+    platform_test_key(KEY_ENTER); // the notice closes at once
+}
+
+// The hook a fuzz target sets: a critical error comes back before its box is
+// drawn (the process would end after it); a notice still shows, closes on
+// the key and puts the screen back.
+TEST(ErrorHook, TakesACriticalErrorBackBeforeItsBoxAndLetsANoticeShow)
+{
+    open_headless_screen();
+    setfillstyle(SOLID_FILL, CYAN);
+    bar(0, 0, 639, 479);
+    auto screen = [] {
+        return std::vector<uint8_t>(raster_pixels(),
+                                    raster_pixels() + raster_width() * raster_height());
+    };
+    const std::vector<uint8_t> before = screen();
+    errors_seen.clear();
+    error_set_hook(take_critical);
+    EXPECT_THROW(error(1, "I/O error!"), Taken);
+    EXPECT_EQ(screen(), before);
+    error(0, "Unable open file!");
+    EXPECT_EQ(screen(), before);
+    EXPECT_TRUE(kbhit()); // the key that closed it is left for the next reader
+    error_set_hook(nullptr);
+    closegraph();
+    const std::vector<std::pair<int, std::string>> expected = {{1, "I/O error!"},
+                                                               {0, "Unable open file!"}};
+    EXPECT_EQ(errors_seen, expected);
 }
 
 // --- The icons, drawn in process ------------------------------------------------

@@ -540,7 +540,9 @@ TEST(Import, EveryRealFileComesBackAsTheFileSaysOrIsRefusedForItsReason)
     std::vector<std::string> files;
     for (const char* d : {"mcif", "mcif-corpus"})
         for (const std::string& f : mcif_files(shared_dir(d))) files.push_back(f);
-    if (files.empty()) GTEST_SKIP() << "no mCIF files beside the source tree";
+    if (files.empty())
+        GTEST_SKIP() << "../shared/mcif and ../shared/mcif-corpus are absent beside the source "
+                        "tree (or hold no .mcif file)";
     std::map<std::string, std::string> by_entry;
     for (const std::string& f : files) by_entry[base_of(f).substr(0, 30)] = f;
     Imported im = import_and_build(files);

@@ -3,6 +3,7 @@
 // active pane; seen on the screen of the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,19 +239,24 @@ TEST(Panes, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
 }
 
 // A pane keeps the first LINE_SLOTS lines of a longer file, room for the
-// longest text of the real collection (the magnetic text of Sr Co Fe O, 1262
-// lines, whose moments come last): scrolled to its end it shows the last
-// lines it holds, as they show from the start of a file of them alone, and
-// nothing after them.
+// longest text of the real collection (the magnetic text of Sr Co Fe O,
+// whose moments come last): scrolled to its end it shows the last lines it
+// holds, as they show from the start of a file of them alone, and nothing
+// after them.
 TEST(Panes, APaneHoldsTheLongestTextsAndStopsAtItsStore)
 {
+    const std::string real =
+        read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/m-srcofeo/srcofeo.m1");
+    ASSERT_FALSE(real.empty());
+    // Every line of it, and the empty one after its last line feed.
+    const size_t real_lines = size_t(std::count(real.begin(), real.end(), '\n')) + 1;
+    ASSERT_LE(real_lines, size_t(LINE_SLOTS)) << "the longest text no longer fits a pane";
     struct Case {
         const char* tag;
         std::string text;
         size_t held; // the lines the pane must hold
     } cases[] = {
-        {"panesreal", read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/m-srcofeo/srcofeo.m1"),
-         1263},
+        {"panesreal", real, real_lines},
         {"paneslong", numbered(0, LINE_SLOTS + 20), size_t(LINE_SLOTS)},
     };
     for (const Case& c : cases) {

@@ -492,7 +492,7 @@ std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c)
     return v;
 }
 
-int main(int argc, char** argv)
+int dbm_main(int argc, char** argv)
 {
     if (argc < 2) return usage();
     std::string cmd = argv[1];

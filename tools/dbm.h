@@ -33,7 +33,7 @@ std::vector<SrcCompound> read_source(const std::string& src, Problems& pr);
 // Field widths, phase slots, names and member files.
 void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr);
 // Crystal and magnetic members as the program's readers would take them
-// (dbm_readers.cpp); empty where those readers are not built in.
+// (dbm_readers.cpp).
 void check_members(const std::vector<SrcCompound>& cs, Problems& pr);
 
 rek make_record(const SrcCompound& c);
@@ -41,6 +41,10 @@ rek make_record(const SrcCompound& c);
 bool make_dirs(const std::string& path);
 // Member files of a compound that go into the archive, as (name, path).
 std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c);
+
+// dbm's whole command: the arguments as main gets them, the exit status as
+// the result (dbm_cli.cpp is the program).
+int dbm_main(int argc, char** argv);
 
 // `dbm import ARGS...` (dbm_import.cpp): argv[0] is "import".
 // Its result is dbm's exit status.

@@ -61,8 +61,7 @@ if [ "${FUZZ_BUILD:-1}" != 0 ]; then
     la_args=(-DKORVELIN_FUZZ_LIBARCHIVE=)
     if [ "${FUZZ_LIBARCHIVE:-1}" != 0 ]; then
         if la=$(libarchive_cov); then
-            la_args=(-DKORVELIN_FUZZ_LIBARCHIVE="$la/build/libarchive/libarchive.a"
-                     -DKORVELIN_FUZZ_LIBARCHIVE_INCLUDE="$(ls -d "$la"/libarchive-*/libarchive)")
+            la_args=(-DKORVELIN_FUZZ_LIBARCHIVE="$la/build/libarchive/libarchive.a")
         else
             echo "fuzz: no libarchive source to build with coverage; fuzz_catalog uses the system's" >&2
         fi

@@ -163,29 +163,12 @@ int option::hit()
 
 int option::clicked()
 {
-    int32_t now = getticks();
-    if (!hit()) return 0;
-    if (the_mouse.LBP()) {
-        if (last_tick + 9 < now)
-            clickcount = 1;
-        else
-            clickcount++;
-        last_tick = getticks();
-    }
-    if (last_tick + 9 < now) {
-        last_tick = now;
-        clickcount = 0;
-    }
-    return 1;
+    return kit_clicked(*this);
 }
 
 int option::LBDCLK()
 {
-    if (clicked() && clickcount >= 2) {
-        clickcount = 0;
-        return 1;
-    }
-    return 0;
+    return kit_double_click(*this);
 }
 
 void option::show_deactivated()

@@ -75,16 +75,58 @@ bool make_dirs(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string per_user_dir()
+// The per-user directory, and the directory of the user's own it is made
+// under (the home, or $XDG_DATA_HOME).
+std::string per_user_dir(std::string* base)
 {
     const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/korvelin";
+    if (xdg && xdg[0] == '/') {
+        *base = xdg;
+        return *base + "/korvelin";
+    }
     const char* home = getenv("HOME");
     if (!(home && *home)) {
         struct passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    return std::string(home && *home ? home : "/tmp") + "/.local/share/korvelin";
+    *base = home && *home ? home : "/tmp";
+    return *base + "/.local/share/korvelin";
+}
+
+// Makes the directories from `base` down to `dir`, and accepts each only
+// when it is this user's and nobody else can write into it: another user
+// could otherwise read the dumps, or replace the working files. Where
+// there was no home (/tmp), another user may have made them first.
+bool make_private_dirs(const std::string& base, const std::string& dir, std::string* error)
+{
+    if (!make_dirs(base)) {
+        *error = "cannot make the directory " + base + ": " + strerror(errno);
+        return false;
+    }
+    for (size_t at = base.size(); at != std::string::npos && at < dir.size();) {
+        at = dir.find('/', at + 1);
+        const std::string d = dir.substr(0, at);
+        struct stat st;
+        if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) {
+            *error = "cannot make the directory " + d + ": " + strerror(errno);
+            return false;
+        }
+        if (stat(d.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            *error = "cannot make the directory " + d + ": " + strerror(errno ? errno : ENOTDIR);
+            return false;
+        }
+        if (st.st_uid != geteuid()) {
+            *error = "the directory " + d + " belongs to another user: not used";
+            return false;
+        }
+        // Group-writable is the user's own where the group is the user's
+        // (a private group, as many systems give each user).
+        if ((st.st_mode & 002) || ((st.st_mode & 020) && st.st_gid != getegid())) {
+            *error = "other users can write into the directory " + d + ": not used";
+            return false;
+        }
+    }
+    return true;
 }
 
 void choose_db(const char* db)
@@ -115,6 +157,7 @@ bool paths_setup(const char* db, const char* dir, std::string* error)
 {
     choose_db(db);
     per_user = false;
+    work_dir.clear();
     std::string here = canonical(cwd());
     bool here_installed = false;
     for (const std::string& d : installed_dirs()) here_installed |= canonical(d) == here;
@@ -122,9 +165,19 @@ bool paths_setup(const char* db, const char* dir, std::string* error)
         work_dir = absolute(dir);
     } else if (holds_db(here) && canonical(db_dir) == here && !here_installed) {
         work_dir = here;
-    } else {
-        work_dir = per_user_dir();
+        // A database on a disk that cannot be written (a CD, a read-only
+        // share) is read from there, its working files go to the per-user
+        // directory.
+        if (access(here.c_str(), W_OK | X_OK) != 0) {
+            fprintf(stderr, "korvelin: cannot write into %s: %s\n", here.c_str(), strerror(errno));
+            work_dir.clear();
+        }
+    }
+    if (work_dir.empty()) {
+        std::string base;
+        work_dir = per_user_dir(&base);
         per_user = true;
+        if (!make_private_dirs(base, work_dir, error)) return false;
     }
     if (!make_dirs(work_dir)) {
         *error = "cannot make the directory " + work_dir + ": " + strerror(errno);

@@ -10,8 +10,10 @@
 // database or not, so that a wrong name is reported instead of passed over.
 //
 // The working directory is the --dir directory, else the current directory
-// when the database is there, else $XDG_DATA_HOME/korvelin (by default
-// ~/.local/share/korvelin). It becomes the current directory.
+// when the database is there and it can be written, else
+// $XDG_DATA_HOME/korvelin (by default ~/.local/share/korvelin), refused
+// when it or a directory above it up to the home is another user's or open
+// to others' writes. It becomes the current directory.
 #pragma once
 
 #include <string>

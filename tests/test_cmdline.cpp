@@ -274,6 +274,96 @@ TEST(Places, AnInstalledCopyReadsItsSharedDatabaseAndRunsItsCatalogAndWorksPerUs
     EXPECT_TRUE(file_exists(top + "/.local/share/korvelin/cryst.out"));
 }
 
+// The per-user directory and those above it up to the home are used only
+// when they are the user's and nobody else can write into them.
+TEST(Places, APerUserDirectoryAnotherUserCouldChangeIsRefused)
+{
+    std::string top = make_temp_dir("places-private");
+    std::string here = sub(top, "here"), db = sub(top, "db");
+    put_sample_db(db);
+    struct Case {
+        const char* dir; // under the home
+        mode_t mode;
+        uid_t owner; // 0: the user's own
+        gid_t group; // 0: the user's own
+        bool used;
+    };
+    std::vector<Case> cases = {
+        {".local", 0777, 0, 0, false},
+        {".local/share/korvelin", 0703, 0, 0, false},
+        {".local/share", 0770, 0, 0, true}, // the user's own group
+        {".local/share/korvelin", 0755, 0, 0, true},
+    };
+    if (geteuid() == 0) {
+        // Another user's, where the test can make them.
+        cases.push_back({".local", 0755, 65534, 0, false});
+        cases.push_back({".local/share/korvelin", 0700, 65534, 0, false});
+        cases.push_back({".local/share", 0770, 0, 65534, false});
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string home = top + "/home" + std::to_string(n++), planted = home + "/" + c.dir;
+        SCOPED_TRACE(planted);
+        mkdir(home.c_str(), 0700);
+        for (const char* d : {"/.local", "/.local/share", "/.local/share/korvelin"}) {
+            mkdir((home + d).c_str(), 0700);
+            if (home + d == planted) break;
+        }
+        ASSERT_EQ(0, chmod(planted.c_str(), c.mode));
+        if (c.owner || c.group) {
+            ASSERT_EQ(0, chown(planted.c_str(), c.owner ? c.owner : geteuid(),
+                               c.group ? c.group : getegid()));
+        }
+        RunResult s = run_korvelin(here, START + PICK_FE,
+                                   {{"KORVELIN_DB", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home}},
+                                   {"--db", db});
+        const std::string work = home + "/.local/share/korvelin";
+        EXPECT_EQ(c.used, file_exists(work + "/cryst.out")) << s.err;
+        if (!c.used) {
+            EXPECT_EQ(2, s.status) << s.err;
+            EXPECT_NE(std::string::npos,
+                      s.err.find(planted + (c.owner ? " belongs to another user" : "")))
+                << s.err;
+            EXPECT_NE(std::string::npos, s.err.find("not used")) << s.err;
+        }
+    }
+}
+
+// A database in a directory that cannot be written is read from there; the
+// working files go to the per-user directory, which start-up names.
+TEST(Places, AReadOnlyDirectoryWithTheDatabaseSendsTheWorkingFilesPerUser)
+{
+    std::string top = make_temp_dir("places-ro");
+    std::string here = sub(top, "here");
+    put_sample_db(here);
+    // The program is started through a script that makes the directory
+    // read-only once the run's own files are open. Root writes into any
+    // directory, but not on a read-only mount: one of its own, in a mount
+    // namespace of its own.
+    const std::string ro_mount = "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" "
+                                 "\"$0\" && cd \"$0\"";
+    if (geteuid() == 0) {
+        const std::string probe =
+            "unshare -m sh -c '" + ro_mount + " && ! touch probe' " + here + " 2>/dev/null";
+        if (system(probe.c_str()) != 0) GTEST_SKIP() << "no read-only mount can be made here";
+    }
+    const std::string program = top + "/ro-korvelin";
+    write_file(program, "#!/bin/sh\n" +
+                            (geteuid() == 0 ? "exec unshare -m sh -c '" + ro_mount +
+                                                  " && exec \"$@\"' " + here + " "
+                                            : "chmod 0555 " + here + " && exec ") +
+                            BIN_DIR + "/korvelin \"$@\"\n");
+    ASSERT_EQ(0, chmod(program.c_str(), 0755));
+    RunResult s = run_korvelin(here, START + PICK_FE, plain_env(top), {}, program);
+    chmod(here.c_str(), 0755);
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_NE(std::string::npos, s.err.find("korvelin: cannot write into " + here)) << s.err;
+    EXPECT_NE(std::string::npos,
+              s.err.find("working files and dumps go to " + top + "/xdg/korvelin"))
+        << s.err;
+    EXPECT_NE(std::string::npos, read_file(top + "/xdg/korvelin/cryst.out").find("Fe")) << s.err;
+}
+
 TEST(Places, WithoutAnyDatabaseTheMessageListsEveryPlaceTried)
 {
     std::string top = make_temp_dir("places-none");

@@ -490,8 +490,8 @@ RunResult run_tool_with(const std::string& tool, const std::string& dir,
     return r;
 }
 
-// dbm build writes the database beside its names and renames both into
-// place only once both are whole: links planted under the final or any
+// dbm build writes the database beside its names and renames its files into
+// place only once all are whole: links planted under the final or any
 // fixed temporary name are replaced, never written through, and a write
 // error keeps the old pair (an index never stands beside another archive).
 TEST(Hostile, DbmBuildNeverWritesThroughLinksAndKeepsTheOldDatabaseOnAWriteError)
@@ -512,10 +512,12 @@ TEST(Hostile, DbmBuildNeverWritesThroughLinksAndKeepsTheOldDatabaseOnAWriteError
     EXPECT_FALSE(is_link(out + "/index.dbm"));
     EXPECT_FALSE(is_link(out + "/kelp.dbm"));
     EXPECT_EQ(537u, read_file(out + "/index.dbm").size());
-    const std::string index = read_file(out + "/index.dbm"), kelp = read_file(out + "/kelp.dbm");
+    const std::string index = read_file(out + "/index.dbm"), kelp = read_file(out + "/kelp.dbm"),
+                      sql = read_file(out + "/korvelin.sqlite");
+    ASSERT_FALSE(sql.empty());
 
     src.add("2", "cd34", "cif = cd34\nname = Cd O\nphase 1 = ferro coll | T<5 K\n");
-    for (const char* name : {"index.dbm", "kelp.dbm"})
+    for (const char* name : {"index.dbm", "kelp.dbm", "korvelin.sqlite"})
         for (const char* op : {"write", "fsync", "close"}) {
             SCOPED_TRACE(std::string(name) + " " + op);
             RunResult f = run_tool_with("dbm", top, {"build", "src", "out"},
@@ -526,9 +528,10 @@ TEST(Hostile, DbmBuildNeverWritesThroughLinksAndKeepsTheOldDatabaseOnAWriteError
             EXPECT_EQ(1, f.status) << f.err;
             EXPECT_TRUE(index == read_file(out + "/index.dbm"));
             EXPECT_TRUE(kelp == read_file(out + "/kelp.dbm"));
+            EXPECT_TRUE(sql == read_file(out + "/korvelin.sqlite"));
             for (const std::string& n : names_in(out))
-                EXPECT_TRUE(n == "index.dbm" || n == "kelp.dbm" || n == "index.dbm.tmp" ||
-                            n == "kelp.dbm.tmp")
+                EXPECT_TRUE(n == "index.dbm" || n == "kelp.dbm" || n == "korvelin.sqlite" ||
+                            n == "index.dbm.tmp" || n == "kelp.dbm.tmp")
                     << n;
         }
 }

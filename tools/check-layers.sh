@@ -4,7 +4,8 @@
 # hide one; this keeps the graph the build states:
 #   platform  <- widgets <- shell <- search <- views      (main.cpp sees all)
 #   platform/internal/ only for platform/ and its tests (and fuzz targets)
-#   tools/ may use the index layout (search/search.h) and the readers;
+#   tools/ may use the index layout (search/search.h), the SQLite database
+#   of the searches (search/phasedb.h) and the readers;
 #   the web backend runs catalog in process (tools/catalog.h); the tools
 #   share the program's version (platform/version.h) and its whole-file
 #   writing (platform/safe_write.h); tools/icon.cpp draws
@@ -50,7 +51,8 @@ while IFS= read -r -d '' file; do
         fi
         # tools/ takes only the index layout and the readers' tables
         if [ "$dir" = tools ] && [ "$layer" != tools ] &&
-            [ "$inc" != search/search.h ] && [ "$inc" != views/loadpic.h ]; then
+            [ "$inc" != search/search.h ] && [ "$inc" != search/phasedb.h ] &&
+            [ "$inc" != views/loadpic.h ]; then
             echo "$file:$line: tools/ includes $inc"
             status=1
         fi

@@ -1,11 +1,15 @@
 // dbm: builds, checks and lists the compound database.
 //
 //   dbm build SRC OUT   SRC's compound folders -> OUT/index.dbm, OUT/kelp.dbm
+//                       and the SQLite database of the searches beside them
 //   dbm check SRC       reports every problem of the source tree
+//   dbm check --db DIR  the index, the archive and the SQLite file agree
+//   dbm query ...       the phases that answer a question (dbm_query.cpp)
 //   dbm list INDEX      prints every record of an index file as text
 //
 // The source format is described in docs/database.md.
 #include "tools/dbm.h"
+#include "tools/dbm_facts.h"
 
 #include "platform/safe_write.h"
 #include "platform/version.h"
@@ -195,15 +199,24 @@ namespace {
 
 int usage(FILE* to = stderr)
 {
-    std::fprintf(to, "usage: dbm build SRC OUT    write OUT/index.dbm and OUT/kelp.dbm\n"
-                     "       dbm check SRC        check a source tree\n"
-                     "       dbm list INDEX       print an index file\n"
-                     "       dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
-                     "                            import magnetic CIF files into SRC\n"
-                     "       dbm import --mended FILE.mcif\n"
-                     "                            print a file as the importer reads it\n"
-                     "       dbm --help | --version\n"
-                     "exit status: 0 done, 1 the data has faults, 2 a bad command line\n");
+    std::fprintf(to,
+                 "usage: dbm build SRC OUT    write OUT/index.dbm, OUT/kelp.dbm and\n"
+                 "                            OUT/%s\n"
+                 "       dbm check SRC        check a source tree\n"
+                 "       dbm check --db DIR   check that a built database agrees with itself\n"
+                 "       dbm query [--db DIR] [--element X]... [--group G] [--bns NUMBER]\n"
+                 "                 [--magnetic-group SYMBOL] [--k VECTOR]\n"
+                 "                 [--t-range LOW-HIGH] [--type WORD] [--entry ID] [--json]\n"
+                 "                            the phases that match every option given\n"
+                 "       dbm list INDEX       print an index file\n"
+                 "       dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
+                 "                            import magnetic CIF files into SRC\n"
+                 "       dbm import --mended FILE.mcif\n"
+                 "                            print a file as the importer reads it\n"
+                 "       dbm --help | --version\n"
+                 "exit status: 0 done, 1 the data has faults, 2 a bad command line\n"
+                 "  (dbm query: 0 something matched, 1 nothing did, 2 a bad query)\n",
+                 PHASEDB_FILE);
     return to == stderr ? 2 : 0;
 }
 
@@ -277,15 +290,29 @@ bool write_archive(SafeWrite& w, const std::string& path, const std::vector<SrcC
     return ok && !w.failed();
 }
 
+// The SQLite database is made in memory and written as one file's bytes.
+bool write_phasedb(SafeWrite& w, const std::string& path, const std::vector<SrcCompound>& cs)
+{
+    std::vector<CompoundFacts> facts;
+    for (size_t n = 0; n < cs.size(); ++n) facts.push_back(compound_facts(cs[n], int(n + 1)));
+    std::string bytes, why;
+    if (!phasedb_bytes(facts, bytes, why)) {
+        std::fprintf(stderr, "dbm: %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    return w.write(bytes.data(), bytes.size());
+}
+
 bool write_database(const std::string& out, const std::vector<SrcCompound>& cs)
 {
-    const std::string kelp = out + "/kelp.dbm", index = out + "/index.dbm";
-    SafeWrite k, i;
-    bool ok = k.open(kelp.c_str()) && i.open(index.c_str());
-    ok = ok && write_archive(k, kelp, cs) && write_index(i, cs);
-    ok = ok && k.finish() && i.finish();
+    const std::string kelp = out + "/kelp.dbm", index = out + "/index.dbm",
+                      sql = out + "/" + PHASEDB_FILE;
+    SafeWrite k, i, s;
+    bool ok = k.open(kelp.c_str()) && i.open(index.c_str()) && s.open(sql.c_str());
+    ok = ok && write_archive(k, kelp, cs) && write_index(i, cs) && write_phasedb(s, sql, cs);
+    ok = ok && k.finish() && i.finish() && s.finish();
     // The index last: it is what names the archive's members.
-    ok = ok && k.commit() && i.commit();
+    ok = ok && k.commit() && s.commit() && i.commit();
     if (!ok) std::fprintf(stderr, "dbm: %s\n", std::strerror(errno));
     return ok;
 }
@@ -502,6 +529,8 @@ int dbm_main(int argc, char** argv)
         return 0;
     }
     if (cmd == "build" && argc == 4) return cmd_build(argv[2], argv[3]);
+    if (cmd == "check" && argc == 4 && std::string(argv[2]) == "--db") return dbm_check_db(argv[3]);
+    if (cmd == "query") return dbm_query(argc - 1, argv + 1);
     if (cmd == "check" && argc == 3) {
         std::vector<SrcCompound> cs;
         return load_and_check(argv[2], cs);

@@ -10,6 +10,7 @@
 #include "platform/bios.h"
 #include "platform/internal/core.h"
 #include "platform/dos.h"
+#include "platform/guard.h"
 #include "platform/platform.h"
 
 namespace core {
@@ -167,8 +168,8 @@ static void wait_virtual(uint64_t deadline_us, bool until_input, const char* wha
     }
 }
 
-// Real time: blocks in the window's event wait (or, headless, sleeps) until
-// input comes or the deadline passes.
+// Real time: blocks in the backend's wait until input comes, the deadline
+// passes or a signal ends the program.
 static void wait_real(uint64_t timeout_us, bool forever, bool until_input)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout_us);
@@ -183,10 +184,8 @@ static void wait_real(uint64_t timeout_us, bool forever, bool until_input)
         }
         int64_t sound_left = sound_idle_us();
         if (sound_left >= 0 && (left < 0 || sound_left < left)) left = sound_left;
-        if (display_is_open())
-            display_wait(left);
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(left < 0 ? 1000000 : left));
+        backend_wait(left);
+        guard_poll(); // a signal ends every wait: the program ends here
         sound_check();
     }
 }

@@ -1,18 +1,12 @@
 // DOS services on POSIX: disk space, the command interpreter, running a
-// program, temporary names, files, and closing the program's streams.
+// program (through the backend), temporary names, files, and closing the
+// program's streams.
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
+#include <pthread.h>
 #include <unistd.h>
-
-#include <csignal>
-#include <ctime>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,15 +15,9 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/internal/core.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web.h"
-#endif
-
-extern char** environ;
 
 // --- Disk -------------------------------------------------------------------
 
@@ -87,50 +75,19 @@ const char* program_dir()
 
 namespace {
 
-// How long a tool may take: KORVELIN_TOOL_TIMEOUT seconds, else a minute.
-int tool_timeout_ms()
+// How long a program may take: KORVELIN_TOOL_TIMEOUT seconds when set (tests
+// shorten it), else `seconds`.
+int timeout_ms(int seconds)
 {
     const char* t = getenv("KORVELIN_TOOL_TIMEOUT");
     int s = t && *t ? atoi(t) : 0;
-    return (s > 0 && s < 86400 ? s : 60) * 1000;
+    return (s > 0 && s < 86400 ? s : seconds) * 1000;
 }
 
-// Waits for the child until it ends (true, `status` set) or `ms` pass
-// (false). A signal to the program (whose handler ends the child) only
-// makes the wait go on until the child is gone.
-bool wait_for(pid_t pid, int ms, int* status)
+// A tool installed with the program comes before one on PATH.
+std::string tool_path(const char* name)
 {
-#ifdef SYS_pidfd_open
-    int pfd = (int)syscall(SYS_pidfd_open, pid, 0);
-#else
-    int pfd = -1;
-#endif
-    if (pfd < 0) {
-        // No pidfd (an old kernel): a plain wait, without the deadline.
-        while (waitpid(pid, status, 0) < 0)
-            if (errno != EINTR) return true;
-        return true;
-    }
-    struct timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;) {
-        struct timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long gone =
-            (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
-        if (gone >= ms) break;
-        struct pollfd p = {pfd, POLLIN, 0};
-        int r = poll(&p, 1, (int)(ms - gone));
-        if (r > 0) {
-            close(pfd);
-            while (waitpid(pid, status, 0) < 0)
-                if (errno != EINTR) return true;
-            return true;
-        }
-        if (r < 0 && errno != EINTR) break;
-    }
-    close(pfd);
-    return false;
+    return strchr(name, '/') ? std::string(name) : paths_tool(name);
 }
 
 int (*test_runner)(const char* const argv[]) = nullptr;
@@ -146,99 +103,16 @@ int run_program(const char* const argv[])
 {
     if (!argv || !argv[0] || !*argv[0]) return -1;
     if (test_runner) return test_runner(argv);
-#ifdef __EMSCRIPTEN__
-    return web_run_program(argv); // no processes in the page
-#endif
-    std::string path = argv[0];
-    bool search = path.find('/') == std::string::npos;
-    if (search) {
-        // A tool installed with the program comes before one on PATH.
-        path = paths_tool(argv[0]);
-        search = path.find('/') == std::string::npos;
-    }
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    char* const* args = const_cast<char* const*>(argv);
-    int rc = search ? posix_spawnp(&pid, path.c_str(), &fa, nullptr, args, environ)
-                    : posix_spawn(&pid, path.c_str(), &fa, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-        errno = rc;
-        return -1;
-    }
-    guard_child(pid);
-    int status = 0;
-    const bool done = wait_for(pid, tool_timeout_ms(), &status);
-    if (!done) {
-        // No answer in time (a tool that hangs on its input): ended, and
-        // taken as a failure.
-        fprintf(stderr, "korvelin: %s did not finish in %d s and was ended\n", argv[0],
-                tool_timeout_ms() / 1000);
-        kill(pid, SIGKILL);
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }
-    guard_child(-1);
-    guard_poll(); // a signal that ended the tool ends the program too
-    if (!done) return 128 + SIGKILL;
-    if (WIFEXITED(status)) {
-        // The C library's spawn reports a failed exec as status 127.
-        return WEXITSTATUS(status);
-    }
-    return 128 + WTERMSIG(status);
+    return core::program_run(tool_path(argv[0]), argv, nullptr, false,
+                             timeout_ms(RUN_PROGRAM_TIMEOUT_S));
 }
 
-int run_program_output(const char* const argv[], std::string* output, bool errors)
+int run_program_output(const char* const argv[], std::string* output, bool errors, int timeout_s)
 {
     output->clear();
     if (!argv || !argv[0] || !*argv[0]) return -1;
-#ifdef __EMSCRIPTEN__
-    return -1; // no processes in the page, and no command line to import from
-#else
-    std::string path = argv[0];
-    if (path.find('/') == std::string::npos) path = paths_tool(argv[0]);
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    if (errors)
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-    else
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    char* const* args = const_cast<char* const*>(argv);
-    int rc = path.find('/') == std::string::npos
-                 ? posix_spawnp(&pid, path.c_str(), &fa, nullptr, args, environ)
-                 : posix_spawn(&pid, path.c_str(), &fa, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return -1;
-    }
-    guard_child(pid); // a signal ends the importer with the program
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        output->append(buf, (size_t)n);
-    }
-    close(fds[0]);
-    int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
-    guard_child(-1);
-    guard_poll(); // a signal that ended the importer ends the program too
-    if (waited < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-#endif
+    return core::program_run(tool_path(argv[0]), argv, output, errors,
+                             timeout_ms(timeout_s > 0 ? timeout_s : RUN_OUTPUT_TIMEOUT_S));
 }
 
 // --- Files ------------------------------------------------------------------

@@ -48,15 +48,23 @@ void getdfree(unsigned char drive, dfree* df); // drive 0 = current, else drive 
 const char* comspec();
 
 // Runs a program without a shell: argv[0] is searched where the program's
-// tools are installed first (platform/paths.h), then on PATH. Its standard output and error go to the null
-// device. Returns its exit status (128 + the signal when a signal ended it),
-// or -1 when it could not be started.
+// tools are installed first (platform/paths.h), then on PATH. Its standard
+// input is the null device, and so are its standard output and error. It
+// does not outlive the program: a signal that ends the program ends it too,
+// and it is killed after RUN_PROGRAM_TIMEOUT_S seconds (KORVELIN_TOOL_TIMEOUT
+// when set), with a line on standard error. Returns its exit status (128 +
+// the signal when a signal ended it, 128 + SIGKILL at the timeout), or -1
+// when it could not be started.
+const int RUN_PROGRAM_TIMEOUT_S = 60;
 int run_program(const char* const argv[]);
 
 // The same, with the program's standard output collected into `output`
 // instead, and its standard error too unless `errors` is false (then it goes
-// to the null device).
-int run_program_output(const char* const argv[], std::string* output, bool errors = true);
+// to the null device). It may take `timeout_s` seconds, or with 0
+// RUN_OUTPUT_TIMEOUT_S: time for the importer to take thousands of files.
+const int RUN_OUTPUT_TIMEOUT_S = 600;
+int run_program_output(const char* const argv[], std::string* output, bool errors = true,
+                       int timeout_s = 0);
 
 // Directory of the running program (with a trailing '/').
 const char* program_dir();

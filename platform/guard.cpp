@@ -20,6 +20,7 @@ const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_ours, g_before[3];
 bool g_installed = false;
 void (*g_at_end[8])() = {};
+int g_wake[2] = {-1, -1}; // written by the handler, watched by a wait
 
 void on_signal(int sig)
 {
@@ -28,8 +29,16 @@ void on_signal(int sig)
         // Only async-signal-safe calls here; the exit handlers run from the
         // next poll.
         const pid_t child = g_child;
-        if (child > 0) kill(child, SIGTERM);
+        if (child > 0) kill(-child, SIGTERM); // its process group: its own children too
         safe_write_remove_open();
+    }
+    // A wait without a window wakes up.
+    if (g_wake[1] >= 0) {
+        const int saved = errno;
+        const char b = 1;
+        ssize_t w = write(g_wake[1], &b, 1);
+        (void)w; // full: a wake-up is already there
+        errno = saved;
     }
     // A window waiting for its next event must wake up: the handler the
     // window's library had (if any) turns a SIGTERM into its quit event,
@@ -53,6 +62,7 @@ void guard_signals()
     sigemptyset(&g_ours.sa_mask);
     for (int sig : SIGNALS) sigaddset(&g_ours.sa_mask, sig);
     g_ours.sa_flags = 0; // no restart: a wait for the tool comes back at once
+    if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
     for (int i = 0; i < 3; i++) sigaction(SIGNALS[i], &g_ours, &g_before[i]);
     g_installed = true;
     sigprocmask(SIG_UNBLOCK, &g_ours.sa_mask, nullptr);
@@ -94,11 +104,16 @@ void guard_poll()
     if (g_signal) std::exit(128 + g_signal);
 }
 
+int guard_wake_fd()
+{
+    return g_wake[0];
+}
+
 void guard_child(pid_t pid)
 {
     g_child = pid;
     // A signal that came while the tool was being started ends it too.
-    if (pid > 0 && g_signal) kill(pid, SIGTERM);
+    if (pid > 0 && g_signal) kill(-pid, SIGTERM);
 }
 
 bool guard_lock_dir()

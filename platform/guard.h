@@ -10,7 +10,8 @@
 void guard_signals();
 // Ends the program when a signal came (called by every poll).
 void guard_poll();
-// The tool being waited for, which a signal ends too (-1: none).
+// The tool being waited for, which a signal ends too, with the process
+// group it leads (-1: none).
 void guard_child(pid_t pid);
 // Puts back the handlers there were before guard_signals, with the signals
 // held until guard_signals installs them again: a window's library finds
@@ -22,6 +23,9 @@ void guard_hold_signals();
 void guard_at_end(void (*fn)());
 // Runs the clean-ups of guard_at_end once (the script's end calls it).
 void guard_end();
+// Readable once a signal came: a wait with nothing else to watch polls it,
+// so that it ends at the signal (-1 before guard_signals).
+int guard_wake_fd();
 
 // Takes the advisory lock on the current directory for as long as the
 // program runs. false: another instance holds it.

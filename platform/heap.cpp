@@ -1,6 +1,6 @@
 // The language's allocation operators, replaced by guarded blocks so that
 // farheapcheck can walk every live block and find overwritten guards; and
-// the free memory figure.
+// the free memory figure (the backend's).
 //
 // Each block is [header | the caller's bytes | trailing guard]. Headers are
 // linked in a list of live blocks. A block whose guards are broken when it is
@@ -10,16 +10,12 @@
 #include <pthread.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/dos.h"
 #include "platform/internal/core.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web.h"
-#endif
 
 namespace {
 
@@ -164,18 +160,5 @@ int farheapcheck()
 
 unsigned long farcoreleft()
 {
-    if (core::fake_memory) return core::fake_memory_bytes;
-#ifdef __EMSCRIPTEN__
-    return web_heap_free();
-#endif
-    // What the system can still give without swapping.
-    FILE* f = fopen("/proc/meminfo", "r");
-    unsigned long kb = 0;
-    if (f) {
-        char line[128];
-        while (fgets(line, sizeof line, f))
-            if (sscanf(line, "MemAvailable: %lu kB", &kb) == 1) break;
-        fclose(f);
-    }
-    return kb * 1024;
+    return core::fake_memory ? core::fake_memory_bytes : core::memory_free();
 }

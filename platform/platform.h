@@ -7,8 +7,10 @@
 //                    (the commands are described below)
 //   KORVELIN_FREE_MEMORY, KORVELIN_FREE_DISK  (headless) bytes to report
 //     from farcoreleft and getdfree instead of the real figures
-//   KORVELIN_TOOL_TIMEOUT  seconds a tool (catalog) may take before it is
-//                    ended and taken as failed; 60 when unset
+//   KORVELIN_TOOL_TIMEOUT  seconds any program the program runs may take
+//                    before it is ended and taken as failed (catalog, dbm,
+//                    the spooler's queries); when unset each has its own
+//                    (platform/dos.h)
 #pragma once
 
 #include <cstdint>

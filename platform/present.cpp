@@ -1,5 +1,6 @@
 #include "platform/present.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/internal/core.h"
@@ -91,3 +92,111 @@ void present_rows(const uint8_t* raster, int rw, int rh, const uint32_t lut[256]
         for (int k = 1; k < scale; k++) std::memcpy(o + (size_t)k * pitch, o, line);
     }
 }
+
+namespace core {
+
+void FrameRows::cursor_rows(int* top, int* bottom) const
+{
+    *top = *bottom = 0;
+    if (!mouse_cursor_visible()) return;
+    int mx, my, mb, hc, hr;
+    mouse_position(&mx, &my, &mb);
+    mouse_cursor_hotspot(&hc, &hr);
+    *top = std::max(0, my - hr);
+    *bottom = std::max(*top, std::min(H, my - hr + 16));
+}
+
+void FrameRows::begin(bool whole)
+{
+    pic_ = shown_picture();
+    for (int i = 0; i < 256; i++) {
+        const uint32_t r = pic_.rgb[i][0], g = pic_.rgb[i][1], b = pic_.rgb[i][2];
+        lut_[i] = 0xFF000000u | (order_ == ARGB ? r << 16 | g << 8 | b : b << 16 | g << 8 | r);
+    }
+    const bool graphics = pic_.graphics;
+    const int rw = pic_.rw, rh = pic_.rh;
+    full_ = whole || frame.dirty || graphics != shown_graphics_ ||
+            (graphics && (rw != shown_rw_ || rh != shown_rh_ ||
+                          std::memcmp(lut_, shown_lut_, sizeof lut_) != 0));
+    y0_ = 0;
+    y1_ = H;
+    if (full_) return;
+    y0_ = H;
+    y1_ = 0;
+    if (graphics) {
+        // A raster row is compared once, however many grid rows show it.
+        int last_src = -1;
+        bool changed = false;
+        for (int y = 0; y < H; y++) {
+            const int src = rh == H ? y : y * rh / H;
+            if (src != last_src) {
+                changed = std::memcmp(pic_.px + (size_t)src * rw,
+                                      shown_raster_.data() + (size_t)src * rw, (size_t)rw) != 0;
+                last_src = src;
+            }
+            if (changed) {
+                y0_ = std::min(y0_, y);
+                y1_ = y + 1;
+            }
+        }
+    }
+    int ct, cb;
+    cursor_rows(&ct, &cb);
+    for (int band = 0; band < 2; band++) {
+        const int t = band ? ct : shown_cursor_top_, b = band ? cb : shown_cursor_bottom_;
+        if (t >= b) continue;
+        y0_ = std::min(y0_, t);
+        y1_ = std::max(y1_, b);
+    }
+}
+
+void FrameRows::draw(uint32_t* out, int pitch, int s) const
+{
+    if (y0_ >= y1_) return;
+    if (pic_.graphics) {
+        present_rows(pic_.px, pic_.rw, pic_.rh, lut_, s, out, pitch, y0_, y1_);
+    } else {
+        for (int y = 0; y < (y1_ - y0_) * s; y++)
+            std::fill(out + (size_t)y * pitch, out + (size_t)y * pitch + W * s, 0xFF000000u);
+    }
+    if (!mouse_cursor_visible()) return;
+    // The screen mask ANDs, the cursor mask XORs, on the shown colours;
+    // black and the flip of the three colour bytes are the same in either
+    // pixel order.
+    int mx, my, mb, hc, hr;
+    mouse_position(&mx, &my, &mb);
+    mouse_cursor_hotspot(&hc, &hr);
+    const uint16_t* m = mouse_cursor_masks();
+    for (int r = 0; r < 16; r++) {
+        const int y = my - hr + r;
+        if (y < y0_ || y >= y1_) continue;
+        for (int c = 0; c < 16; c++) {
+            const int x = mx - hc + c;
+            if (x < 0 || x >= W) continue;
+            const uint16_t bit = (uint16_t)(0x8000 >> c);
+            for (int ky = 0; ky < s; ky++) {
+                uint32_t* p = out + (size_t)((y - y0_) * s + ky) * pitch + (size_t)x * s;
+                for (int kx = 0; kx < s; kx++) {
+                    if (!(m[r] & bit)) p[kx] = 0xFF000000u;
+                    if (m[16 + r] & bit) p[kx] ^= 0x00FFFFFFu;
+                }
+            }
+        }
+    }
+}
+
+void FrameRows::shown()
+{
+    if (pic_.graphics) {
+        const size_t bytes = (size_t)pic_.rw * pic_.rh;
+        shown_raster_.assign(pic_.px, pic_.px + bytes);
+        std::memcpy(shown_lut_, lut_, sizeof lut_);
+    }
+    shown_graphics_ = pic_.graphics;
+    shown_rw_ = pic_.rw;
+    shown_rh_ = pic_.rh;
+    cursor_rows(&shown_cursor_top_, &shown_cursor_bottom_);
+    frame.shown();
+}
+
+} // namespace core

@@ -1,11 +1,14 @@
 // State shared by the platform's own modules (clock, input, mouse driver,
-// script, display, sound, DOS services, heap). Only platform/ and its tests
-// include this.
+// script, frames, sound, DOS services, heap) and its backends; what a
+// backend provides is in backend.h. Only platform/ and its tests include
+// this.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/internal/backend.h"
 
 namespace core {
 
@@ -84,18 +87,7 @@ bool script_active();
 void script_step();
 extern void (*script_on_end)(); // nullptr: end the process
 
-// --- Display ----------------------------------------------------------------
-bool display_open();                              // false when no window can be opened
-const char* display_error();                      // why it could not: SDL's own words
-void display_options(int scale, bool fullscreen); // before display_open; scale 0: largest
-void display_pump();                              // window events and repaint
-// Shows what changed, then blocks for window events until one came or
-// `timeout_us` passed (-1: no timeout); takes in the events that came.
-void display_wait(int64_t timeout_us);
-bool display_is_open();
-void display_warp(int x, int y); // the driver moved the pointer
-int display_kbflags();           // the keyboard flags as they are now
-
+// --- Frames ---------------------------------------------------------------------
 // What the last frame of either backend showed (present.cpp): a new frame is
 // due once the raster changed, or the cursor moved, showed, hid or changed
 // shape, or the whole window was marked dirty (resized, uncovered).
@@ -118,13 +110,47 @@ struct ShownPicture {
 };
 ShownPicture shown_picture();
 
+// The part of a frame to draw, shared by the backends: which grid rows
+// changed since the last frame (the raster's rows, the cursor's old and new
+// place), and the drawing of them with the cursor over the picture (never
+// into the raster). A backend calls begin, draws the band into its own
+// pixels with draw, hands them to the host, then calls shown.
+class FrameRows {
+public:
+    // Pixel layout of the backend's 32-bit pixels: 0xAARRGGBB, or bytes
+    // R, G, B, A in memory (0xAABBGGRR on a little-endian host).
+    enum Order { ARGB, RGBA_BYTES };
+    explicit FrameRows(Order order) : order_(order) {}
+    // Takes the picture as it is now and picks the rows: all of them when
+    // `whole` (the host lost its picture, or it is not drawn at a whole
+    // scale) or the mode, size or colours changed, else those that changed.
+    void begin(bool whole);
+    int y0() const { return y0_; } // rows [y0, y1) to draw; none when y0 >= y1
+    int y1() const { return y1_; }
+    bool full() const { return full_; }
+    // Rows [y0, y1) into `out` (grid row y0 first, rows of pixels `pitch`
+    // apart, each grid pixel a `scale` x `scale` block), the cursor included.
+    void draw(uint32_t* out, int pitch, int scale) const;
+    // What was drawn is now shown.
+    void shown();
+    ShownFrame frame; // what the last shown frame showed
+
+private:
+    void cursor_rows(int* top, int* bottom) const;
+    Order order_;
+    ShownPicture pic_;
+    uint32_t lut_[256] = {};
+    int y0_ = 0, y1_ = 0;
+    bool full_ = true;
+    std::vector<uint8_t> shown_raster_;
+    int shown_rw_ = 0, shown_rh_ = 0;
+    bool shown_graphics_ = false;
+    uint32_t shown_lut_[256] = {};
+    int shown_cursor_top_ = 0, shown_cursor_bottom_ = 0; // grid rows [top, bottom)
+};
+
 // --- Sound ------------------------------------------------------------------
-void sound_reset();
-void sound_close(); // at exit
-// Microseconds until the silent audio device is due to close (-1: none
-// open or a sound playing); sound_check closes it when due.
-int64_t sound_idle_us();
-void sound_check();
+void sound_reset(); // silent, the record emptied (tests)
 
 // --- Everything -------------------------------------------------------------
 extern bool headless, scripted;

@@ -1,6 +1,7 @@
 // The page's canvas as the window: the raster through the palette, with the
-// mouse cursor drawn over the shown picture (never into the raster), and the
-// page's key and mouse events as DOS keys and mouse driver input.
+// mouse cursor drawn over the shown picture (never into the raster), the
+// page's key and mouse events as DOS keys and mouse driver input, and the
+// wait in the browser's event loop.
 //
 // The page (pre.js) queues its events; each poll takes in pointer moves, but
 // at most one change of the buttons or the shift keys, so that a press and
@@ -71,9 +72,6 @@ const int W = 640, H = 480;
 const int umask_set = (umask(022), 0);
 
 bool page_open = false;
-uint8_t frame[W * H * 4];
-
-ShownFrame shown_frame; // what the last frame showed
 double last_present = -1e9;
 
 int flags = 0; // the shift keys as the page last told
@@ -83,88 +81,20 @@ int pointer_x = 0, pointer_y = 0;
 // The kinds of queued page events (pre.js sends the same numbers).
 enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4 };
 
-void put(int i, uint8_t r, uint8_t g, uint8_t b)
-{
-    frame[i * 4] = r;
-    frame[i * 4 + 1] = g;
-    frame[i * 4 + 2] = b;
-    frame[i * 4 + 3] = 255;
-}
-
-// What the canvas shows, as colour numbers on the 640 x 480 grid, and the
-// colours they showed in: a repaint converts and hands over only the rows
-// that changed (a blinking text cursor is a few rows, not the screen).
-uint8_t shown_px[W * H];
-uint8_t shown_lut[256][3];
-bool shown_graphics = false;
-int cursor_top = 0, cursor_bottom = -1; // rows the drawn cursor covered
+// What the canvas shows, as RGBA bytes: a repaint converts and hands over
+// only the rows that changed (a blinking text cursor is a few rows, not the
+// screen).
+uint32_t frame[W * H];
+FrameRows rows(FrameRows::RGBA_BYTES);
 
 void paint()
 {
-    const ShownPicture pic = shown_picture();
-    const bool graphics = pic.graphics;
-    const int rw = pic.rw, rh = pic.rh;
-    const uint8_t* px = pic.px;
-    const uint8_t(&lut)[256][3] = pic.rgb;
-    bool all =
-        shown_frame.dirty || graphics != shown_graphics || memcmp(lut, shown_lut, sizeof lut) != 0;
-
-    int mx, my, mb;
-    mouse_position(&mx, &my, &mb);
-    bool cursor = mouse_cursor_visible();
-    int hc = 0, hr = 0;
-    if (cursor) mouse_cursor_hotspot(&hc, &hr);
-
-    int top = H, bottom = -1;
-    uint8_t line[W];
-    for (int y = 0; y < H; y++) {
-        if (graphics) {
-            const uint8_t* row = px + (size_t)(y * rh / H) * rw;
-            if (rw == W)
-                memcpy(line, row, W);
-            else
-                for (int x = 0; x < W; x++) line[x] = row[x * rw / W];
-        } else {
-            memset(line, 0, W);
-        }
-        uint8_t* shown = shown_px + (size_t)y * W;
-        bool under_cursor =
-            (y >= cursor_top && y <= cursor_bottom) || (cursor && y >= my - hr && y < my - hr + 16);
-        if (!all && !under_cursor && memcmp(line, shown, W) == 0) continue;
-        memcpy(shown, line, W);
-        for (int x = 0; x < W; x++) {
-            const uint8_t* c = lut[line[x]];
-            put(y * W + x, c[0], c[1], c[2]);
-        }
-        if (y < top) top = y;
-        bottom = y;
+    rows.begin(false);
+    if (rows.y0() < rows.y1()) {
+        rows.draw(frame + (size_t)rows.y0() * W, W, 1);
+        web_show(reinterpret_cast<const uint8_t*>(frame), W, rows.y0(), rows.y1() - rows.y0());
     }
-    memcpy(shown_lut, lut, sizeof lut);
-    shown_graphics = graphics;
-
-    cursor_top = 0;
-    cursor_bottom = -1;
-    if (cursor) {
-        // Screen mask ANDs, cursor mask XORs, on the shown colours.
-        const uint16_t* m = mouse_cursor_masks();
-        cursor_top = my - hr;
-        cursor_bottom = my - hr + 15;
-        for (int r = 0; r < 16; r++) {
-            int y = my - hr + r;
-            if (y < 0 || y >= H) continue;
-            for (int c = 0; c < 16; c++) {
-                int x = mx - hc + c;
-                if (x < 0 || x >= W) continue;
-                uint16_t bit = (uint16_t)(0x8000 >> c);
-                uint8_t* p = frame + ((size_t)y * W + x) * 4;
-                if (!(m[r] & bit)) p[0] = p[1] = p[2] = 0;
-                if (m[16 + r] & bit)
-                    for (int k = 0; k < 3; k++) p[k] ^= 0xFF;
-            }
-        }
-    }
-    if (bottom >= top) web_show(frame, W, top, bottom - top + 1);
-    shown_frame.shown();
+    rows.shown();
 }
 
 int clamp(int v, int hi)
@@ -256,7 +186,7 @@ void display_pump()
     // A new picture at most about 60 times a second, and only when
     // something shown changed.
     double now = emscripten_get_now();
-    if (now - last_present >= 16.667 && shown_frame.due()) {
+    if (now - last_present >= 16.667 && rows.frame.due()) {
         last_present = now;
         paint();
     }
@@ -276,11 +206,16 @@ static double held_ms()
 
 // Shows what changed, then gives the browser its turn until the page has an
 // event for the program, a held-back event falls due, or the timeout passes
-// (timeout_us < 0: none). Idle, the program costs the page nothing.
-void display_wait(int64_t timeout_us)
+// (timeout_us < 0: none). Idle, the program costs the page nothing. Without
+// the page (under node) it sleeps in node's event loop, which a signal ends
+// with the process.
+void backend_wait(int64_t timeout_us)
 {
-    if (!page_open) return;
-    if (shown_frame.due()) {
+    if (!page_open) {
+        emscripten_sleep(timeout_us < 0 ? 1000 : (unsigned)((timeout_us + 999) / 1000));
+        return;
+    }
+    if (rows.frame.due()) {
         last_present = emscripten_get_now();
         paint();
     }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/internal/core.h"
 
 // clang-format off
 EM_JS(void, web_offer, (const char* name, const char* bytes, int n), {
@@ -19,36 +19,32 @@ std::string job;
 bool job_open = false;
 } // namespace
 
-int printer_status(int lpt)
+namespace core {
+
+int port_status()
 {
-    return lpt == 0 ? 0x90 : 0x30;
+    return 0x90;
 }
 
 // The page always has somewhere to print: the download.
-const char* printer_missing()
+const char* port_missing()
 {
     return nullptr;
 }
 
-int printer_write(const char* bytes, size_t n)
+int port_write(const char* bytes, size_t n)
 {
     job_open = true;
     job.append(bytes, n);
     return 1;
 }
 
-int printer_putc(int c)
-{
-    char b = (char)c;
-    return printer_write(&b, 1);
-}
-
-int printer_flush()
+int port_flush()
 {
     return 1;
 }
 
-int printer_close()
+int port_close()
 {
     if (!job_open) return 1;
     web_offer("korvelin-print.txt", job.data(), (int)job.size());
@@ -57,8 +53,10 @@ int printer_close()
     return 1;
 }
 
-void printer_test_reset()
+void port_reset()
 {
     job.clear();
     job_open = false;
 }
+
+} // namespace core

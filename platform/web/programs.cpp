@@ -1,18 +1,27 @@
 // Programs in the page: there are no processes, so the one program KORVELIN
-// runs, catalog, is linked in and called in place.
+// runs there, catalog, is linked in and called in place (it cannot hang on
+// a pipe or outlive the page; the timeout has nothing to end).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/web/web.h"
+#include "platform/internal/core.h"
 #include "tools/catalog.h"
 
-int web_run_program(const char* const argv[])
+namespace core {
+
+int program_run(const std::string& path, const char* const argv[], std::string* output, bool, int)
 {
-    const char* name = std::strrchr(argv[0], '/');
-    name = name ? name + 1 : argv[0];
-    if (std::strcmp(name, "catalog") != 0) return -1;
+    // No command line to import from, and no spooler: only catalog, whose
+    // output is not asked for.
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name != "catalog" || output) {
+        errno = ENOENT;
+        return -1;
+    }
     std::vector<std::string> args;
     for (int i = 0; argv[i]; i++) args.push_back(argv[i]);
     std::vector<char*> v;
@@ -22,3 +31,5 @@ int web_run_program(const char* const argv[])
     std::fflush(stdout);
     return catalog_main((int)args.size(), v.data());
 }
+
+} // namespace core

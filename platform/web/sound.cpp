@@ -1,12 +1,8 @@
-// The PC speaker as a square wave through the page's WebAudio; silent (but
-// recorded) when headless or scripted, as in the window.
+// The PC speaker as a square wave through the page's WebAudio; silent when
+// headless or scripted, as in the window.
 #include <emscripten.h>
 
-#include <vector>
-
 #include "platform/internal/core.h"
-#include "platform/dos.h"
-#include "platform/platform.h"
 
 // clang-format off
 EM_JS(void, web_tone, (unsigned hz), { if (Module.korvelinTone) Module.korvelinTone(hz); });
@@ -14,18 +10,12 @@ EM_JS(void, web_tone, (unsigned hz), { if (Module.korvelinTone) Module.korvelinT
 
 namespace core {
 
-namespace {
-
-unsigned speaker_hz = 0;
-std::vector<unsigned>* played = nullptr; // heap-held: outlives static destructors
-
-void record(unsigned hz)
+void sound_tone(unsigned hz)
 {
-    if (!played) played = new std::vector<unsigned>;
-    played->push_back(hz);
+    // A scripted demo in the page plays no sound, but a tone is always
+    // stopped.
+    if (display_is_open() && (!hz || !scripted)) web_tone(hz);
 }
-
-} // namespace
 
 void sound_close()
 {
@@ -40,34 +30,4 @@ int64_t sound_idle_us()
 
 void sound_check() {}
 
-void sound_reset()
-{
-    speaker_hz = 0;
-    if (played) played->clear();
-}
-
 } // namespace core
-
-void sound(unsigned hz)
-{
-    core::speaker_hz = hz;
-    core::record(hz);
-    if (core::display_is_open() && !core::scripted) web_tone(hz);
-}
-
-void nosound()
-{
-    core::speaker_hz = 0;
-    core::record(0);
-    if (core::display_is_open()) web_tone(0);
-}
-
-unsigned platform_test_sound_hz()
-{
-    return core::speaker_hz;
-}
-
-std::vector<unsigned> platform_test_sounds()
-{
-    return core::played ? *core::played : std::vector<unsigned>();
-}

@@ -1,7 +1,9 @@
 // The window: shows the raster scaled by a whole factor, crisp, in 4:3, with
 // the mouse cursor drawn over the shown picture (never into the raster), and
-// turns window events into DOS keys and mouse driver input.
+// turns window events into DOS keys and mouse driver input; and the wait,
+// in the window's event queue or, headless, for a signal.
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,10 +14,8 @@
 
 #include "platform/guard.h"
 #include "platform/bios.h"
-#include "platform/present.h"
 #include "platform/internal/core.h"
 #include "platform/keys.h"
-#include "platform/raster.h"
 
 namespace core {
 
@@ -30,7 +30,8 @@ SDL_Texture* texture = nullptr;
 using Clock = std::chrono::steady_clock;
 Clock::time_point last_events, last_present;
 
-ShownFrame shown_frame; // what the last presented frame showed
+// What the window shows, to repaint only the rows that changed.
+FrameRows rows(FrameRows::ARGB);
 
 int last_down_mod = 0; // modifiers of the last key press, to skip its text
 
@@ -84,16 +85,9 @@ void toggle_fullscreen()
 {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    shown_frame.dirty = true;
+    rows.frame.dirty = true;
 }
 
-// What the window shows, to repaint only the rows that changed: the raster
-// and the colours as last shown, and the rows the cursor was drawn over.
-std::vector<uint8_t> shown_raster;
-int shown_rw = 0, shown_rh = 0;
-bool shown_graphics = false;
-uint32_t shown_lut[256];
-int shown_cursor_top = 0, shown_cursor_bottom = 0; // grid rows [top, bottom)
 int texture_scale = 0;    // the texture holds the picture at this whole factor
 bool keeps_frame = false; // the renderer's back buffer survives a present
 
@@ -103,45 +97,6 @@ int picture_scale(const SDL_Rect& r)
 {
     int s = r.w / W < r.h / H ? r.w / W : r.h / H;
     return s < 1 ? 1 : s;
-}
-
-void cursor_rows(int* top, int* bottom)
-{
-    *top = *bottom = 0;
-    if (!mouse_cursor_visible()) return;
-    int mx, my, mb, hc, hr;
-    mouse_position(&mx, &my, &mb);
-    mouse_cursor_hotspot(&hc, &hr);
-    *top = my - hr < 0 ? 0 : my - hr;
-    *bottom = my - hr + 16 > H ? H : my - hr + 16;
-    if (*bottom < *top) *bottom = *top;
-}
-
-// The cursor over grid rows [y0, y1) of the picture at `out` (grid row y0
-// first), each of its pixels a scale x scale block: the screen mask ANDs,
-// the cursor mask XORs, on the shown colours.
-void draw_cursor(uint32_t* out, int pitch, int s, int y0, int y1)
-{
-    int mx, my, mb, hc, hr;
-    mouse_position(&mx, &my, &mb);
-    mouse_cursor_hotspot(&hc, &hr);
-    const uint16_t* m = mouse_cursor_masks();
-    for (int r = 0; r < 16; r++) {
-        int y = my - hr + r;
-        if (y < y0 || y >= y1) continue;
-        for (int c = 0; c < 16; c++) {
-            int x = mx - hc + c;
-            if (x < 0 || x >= W) continue;
-            uint16_t bit = (uint16_t)(0x8000 >> c);
-            for (int ky = 0; ky < s; ky++) {
-                uint32_t* p = out + (size_t)((y - y0) * s + ky) * pitch + (size_t)x * s;
-                for (int kx = 0; kx < s; kx++) {
-                    if (!(m[r] & bit)) p[kx] = 0xFF000000u;
-                    if (m[16 + r] & bit) p[kx] ^= 0x00FFFFFFu;
-                }
-            }
-        }
-    }
 }
 
 void paint()
@@ -154,73 +109,23 @@ void paint()
                                     W * s, H * s);
         if (!texture) return;
         texture_scale = s;
-        shown_frame.dirty = true;
+        rows.frame.dirty = true;
     }
 
-    const ShownPicture pic = shown_picture();
-    const bool graphics = pic.graphics;
-    const int rw = pic.rw, rh = pic.rh;
-    const uint8_t* px = pic.px;
-    uint32_t lut[256];
-    for (int i = 0; i < 256; i++)
-        lut[i] = 0xFF000000u | (uint32_t)pic.rgb[i][0] << 16 | (uint32_t)pic.rgb[i][1] << 8 |
-                 pic.rgb[i][2];
-
-    // The grid rows to draw again: all of them after a change of mode,
-    // colours, size or window, else those whose raster row changed and
-    // those the cursor covered or covers now.
-    bool exact = dst.w == W * s && dst.h == H * s;
-    bool full = shown_frame.dirty || !keeps_frame || !exact || graphics != shown_graphics ||
-                (graphics && (rw != shown_rw || rh != shown_rh ||
-                              std::memcmp(lut, shown_lut, sizeof lut) != 0));
-    int y0 = 0, y1 = H;
-    if (!full) {
-        y0 = H;
-        y1 = 0;
-        if (graphics) {
-            int last_src = -1;
-            bool changed = false;
-            for (int y = 0; y < H; y++) {
-                int src = rh == H ? y : y * rh / H;
-                if (src != last_src) {
-                    changed = std::memcmp(px + (size_t)src * rw,
-                                          shown_raster.data() + (size_t)src * rw, (size_t)rw) != 0;
-                    last_src = src;
-                }
-                if (changed) {
-                    if (y < y0) y0 = y;
-                    y1 = y + 1;
-                }
-            }
-        }
-        int ct, cb;
-        cursor_rows(&ct, &cb);
-        for (int band = 0; band < 2; band++) {
-            int t = band ? ct : shown_cursor_top, b = band ? cb : shown_cursor_bottom;
-            if (t >= b) continue;
-            if (t < y0) y0 = t;
-            if (b > y1) y1 = b;
-        }
-    }
-
+    // All of it again when the renderer does not keep its picture or the
+    // picture does not fill the texture's size exactly.
+    const bool exact = dst.w == W * s && dst.h == H * s;
+    rows.begin(!keeps_frame || !exact);
+    const int y0 = rows.y0(), y1 = rows.y1();
     if (y0 < y1) {
-        SDL_Rect rows = {0, y0 * s, W * s, (y1 - y0) * s};
+        SDL_Rect band = {0, y0 * s, W * s, (y1 - y0) * s};
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
-            uint32_t* out = static_cast<uint32_t*>(pixels);
-            int pitch_px = pitch / 4;
-            if (graphics) {
-                present_rows(px, rw, rh, lut, s, out, pitch_px, y0, y1);
-            } else {
-                for (int y = 0; y < rows.h; y++)
-                    std::fill(out + (size_t)y * pitch_px, out + (size_t)y * pitch_px + W * s,
-                              0xFF000000u);
-            }
-            if (mouse_cursor_visible()) draw_cursor(out, pitch_px, s, y0, y1);
+        if (SDL_LockTexture(texture, &band, &pixels, &pitch) == 0) {
+            rows.draw(static_cast<uint32_t*>(pixels), pitch / 4, s);
             SDL_UnlockTexture(texture);
         }
-        if (full) {
+        if (rows.full()) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, &dst);
@@ -228,24 +133,13 @@ void paint()
         } else {
             // The software renderer draws into the window's surface: only
             // the changed band goes to the screen.
-            SDL_Rect to = {dst.x, dst.y + rows.y, rows.w, rows.h};
-            SDL_RenderCopy(renderer, texture, &rows, &to);
+            SDL_Rect to = {dst.x, dst.y + band.y, band.w, band.h};
+            SDL_RenderCopy(renderer, texture, &band, &to);
             SDL_RenderFlush(renderer);
             if (SDL_UpdateWindowSurfaceRects(window, &to, 1) != 0) SDL_RenderPresent(renderer);
         }
     }
-
-    if (graphics) {
-        size_t bytes = (size_t)rw * rh;
-        shown_raster.resize(bytes);
-        std::memcpy(shown_raster.data(), px, bytes);
-        std::memcpy(shown_lut, lut, sizeof lut);
-    }
-    shown_graphics = graphics;
-    shown_rw = rw;
-    shown_rh = rh;
-    cursor_rows(&shown_cursor_top, &shown_cursor_bottom);
-    shown_frame.shown();
+    rows.shown();
 }
 
 // The keypad without Num Lock: the cursor block's keys.
@@ -336,7 +230,7 @@ void handle(const SDL_Event& e)
         exit(0);      // as File / Exit: the exit handler runs
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
-        shown_frame.dirty = true;
+        rows.frame.dirty = true;
         return;
     default: break;
     }
@@ -492,17 +386,23 @@ void display_pump()
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
     }
-    if (now - last_present >= std::chrono::microseconds(16667) && shown_frame.due()) {
+    if (now - last_present >= std::chrono::microseconds(16667) && rows.frame.due()) {
         last_present = now;
         paint();
     }
 }
 
-void display_wait(int64_t timeout_us)
+void backend_wait(int64_t timeout_us)
 {
-    if (!window) return;
+    if (!window) {
+        // Headless in real time: asleep until the deadline or a signal.
+        struct pollfd p = {guard_wake_fd(), POLLIN, 0};
+        int ms = timeout_us < 0 ? -1 : (int)std::min<int64_t>((timeout_us + 999) / 1000, 1 << 30);
+        poll(&p, p.fd >= 0 ? 1 : 0, ms);
+        return;
+    }
     // Idle: whatever changed is shown now, not a frame later.
-    if (shown_frame.due()) {
+    if (rows.frame.due()) {
         last_present = Clock::now();
         paint();
     }

@@ -1,11 +1,13 @@
-// The wasm heap's free space, for farcoreleft.
+// The wasm heap's free space, for farcoreleft: there is no /proc/meminfo.
 #include <emscripten/heap.h>
 #include <malloc.h>
 #include <unistd.h>
 
-#include "platform/web/web.h"
+#include "platform/internal/core.h"
 
-unsigned long web_heap_free()
+namespace core {
+
+unsigned long memory_free()
 {
     // Room the memory can still grow into, plus what malloc holds free.
     size_t top = (size_t)sbrk(0);
@@ -14,3 +16,5 @@ unsigned long web_heap_free()
     struct mallinfo mi = mallinfo();
     return (unsigned long)(growth + (size_t)mi.fordblks);
 }
+
+} // namespace core

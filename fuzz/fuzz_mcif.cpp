@@ -1,10 +1,15 @@
 // The importer's mCIF reading: one file of any bytes taken the way
 // `dbm import` takes each file alone (read, generate the cell, write the
 // compound's data files and read them back with the program's readers).
-// The importer is compiled in; the builder it extends is linked (korv_dbm).
-#include "tools/dbm_import.cpp"
+#include "import/check.h"
+#include "import/compound.h"
+#include "import/read.h"
+#include "views/loadpic.h"
 
 #include "fuzz/fuzz_common.h"
+
+#include <memory>
+#include <sys/stat.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

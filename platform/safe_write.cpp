@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 const char SAFE_WRITE_MARK[] = ".korv-";
 
@@ -249,6 +251,42 @@ void safe_write_remove_open()
             ::unlink(g_paths[i]);
             g_used[i] = 0;
         }
+}
+
+bool safe_write_whole(const char* target, const void* data, size_t n)
+{
+    SafeWrite w;
+    if (!w.open(target)) return false;
+    w.write(data, n); // a failure shows in commit, with its errno
+    return w.commit();
+}
+
+namespace {
+
+void (*g_also)() = nullptr;
+
+void remove_at_end()
+{
+    safe_write_remove_open();
+    if (g_also) g_also();
+}
+
+void on_end_signal(int sig)
+{
+    remove_at_end();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+} // namespace
+
+void safe_write_clean_on_exit(void (*also)())
+{
+    static bool registered = false;
+    g_also = also;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) std::signal(sig, on_end_signal);
+    if (!registered) std::atexit(remove_at_end);
+    registered = true;
 }
 
 int safe_write_remove_stale(const char* dir, const char* other_prefix)

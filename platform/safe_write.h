@@ -50,12 +50,23 @@ private:
     unsigned char buf_[8192];
 };
 
+// The n bytes written as `target` whole (open, write, commit). false (errno
+// set): the target is as it was.
+bool safe_write_whole(const char* target, const void* data, size_t n);
+
 // A temporary is named ".TARGET.korv-" and six characters.
 extern const char SAFE_WRITE_MARK[];
 
 // Removes every temporary still open (at exit, or from a signal handler:
 // it only calls unlink).
 void safe_write_remove_open();
+
+// For a tool: the temporaries still open are removed when the process ends,
+// at exit or by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (the signal then
+// ends it as it would have). `also`, when set, runs after them, in the
+// signal handler too: only async-signal-safe calls. The program has its
+// own handling of signals (platform/guard.h).
+void safe_write_clean_on_exit(void (*also)());
 
 // Removes temporaries left in `dir` by a run that was killed: regular files
 // named like ours or like `prefix` followed by six characters.

@@ -4,8 +4,10 @@
 # hide one; this keeps the graph the build states:
 #   platform  <- widgets <- shell <- search <- views      (main.cpp sees all)
 #   platform/internal/ only for platform/ and its tests (and fuzz targets)
-#   tools/ may use the index layout (search/search.h), the SQLite database
-#   of the searches (search/phasedb.h) and the readers;
+#   import/ (the mCIF importer, no GUI) reads back what it writes with the
+#   readers (views/loadpic.h) and writes files whole (platform/safe_write.h);
+#   tools/ may use the importer, the index layout (search/search.h), the
+#   SQLite database of the searches (search/phasedb.h) and the readers;
 #   the web backend runs catalog in process (tools/catalog.h); the tools
 #   share the program's version (platform/version.h) and its whole-file
 #   writing (platform/safe_write.h); tools/icon.cpp draws
@@ -19,7 +21,8 @@ allowed() { # directory -> the layers its includes may name
     shell) echo "platform widgets shell" ;;
     search) echo "platform widgets shell search" ;;
     views) echo "platform widgets shell search views" ;;
-    tools) echo "tools search views" ;;
+    import) echo "import views platform" ;;
+    tools) echo "tools import search views" ;;
     *) echo "" ;;
     esac
 }
@@ -36,7 +39,7 @@ while IFS= read -r -d '' file; do
             continue
             ;;
         esac
-        case "$dir" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac
+        case "$dir" in platform | widgets | shell | search | views | import | tools) ;; *) continue ;; esac
         [[ "$file" == platform/web/* && "$inc" == tools/catalog.h ]] && continue
         # the tools' --version names the same build as the program's
         [[ "$dir" == tools && "$inc" == platform/version.h ]] && continue
@@ -44,16 +47,23 @@ while IFS= read -r -d '' file; do
         [[ "$dir" == tools && "$inc" == platform/safe_write.h ]] && continue
         # the icon is drawn with the program's own graphics library
         [[ "$file" == tools/icon.cpp && "$inc" == platform/* ]] && continue
-        case "$layer" in platform | widgets | shell | search | views | tools) ;; *) continue ;; esac
+        case "$layer" in platform | widgets | shell | search | views | import | tools) ;; *) continue ;; esac
         if ! [[ " $(allowed "$dir") " == *" $layer "* ]]; then
             echo "$file:$line: $dir/ includes $inc"
             status=1
         fi
-        # tools/ takes only the index layout and the readers' tables
-        if [ "$dir" = tools ] && [ "$layer" != tools ] &&
+        # tools/ takes only the importer, the index layout, the search database
+        # and the readers' tables
+        if [ "$dir" = tools ] && [ "$layer" != tools ] && [ "$layer" != import ] &&
             [ "$inc" != search/search.h ] && [ "$inc" != search/phasedb.h ] &&
             [ "$inc" != views/loadpic.h ]; then
             echo "$file:$line: tools/ includes $inc"
+            status=1
+        fi
+        # import/ takes only the readers and the whole-file writer
+        if [ "$dir" = import ] && [ "$layer" != import ] &&
+            [ "$inc" != views/loadpic.h ] && [ "$inc" != platform/safe_write.h ]; then
+            echo "$file:$line: import/ includes $inc"
             status=1
         fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |

@@ -21,7 +21,7 @@
 // The tables once held 11 atom types, 73 atoms in the cell and 19
 // (magnetic sites 16) positions per site. These are larger so that real
 // MAGNDATA files fit: of 1028 measured files, 99.3 % fit all four limits.
-// The importer (tools/dbm_import.cpp) refuses by the same constants.
+// The importer (import/) refuses by the same constants.
 enum {
     MAX_PHASES = 10,      // crystal phases of one file
     MAX_DATA_TYPES = 63,  // atom types a file may give (was 11)

@@ -1,11 +1,11 @@
-// The mCIF importer's model of one magnetic structure (tools/dbm_import.cpp).
+// The importer's model of one magnetic structure: what a file gives, what
+// is generated from it, and the compounds its phases make.
 #pragma once
 
 #include <array>
 #include <cmath>
-#include <memory>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mcif {
@@ -76,42 +76,5 @@ struct Compound {
     std::string cif, name, title, typ;
     int nelem = 0;
 };
-
-// The text of a file with its defects mended, each mend a warning
-// "FILE:LINE: what" (tools/dbm_import_text.cpp).
-std::string tolerant_text(const std::string& raw, const std::string& path,
-                          std::vector<std::string>& warnings);
-// A value of the mended text in code page 437.
-std::string decode_text(const std::string& s);
-// A mistyped number mended ("5..88848(6)" -> "5.88848"), or "".
-std::string mended_number(const std::string& t);
-// The length of a moment given along the unit vectors of the cell's axes.
-double metric_length(const Vec& m, double al, double be, double ga);
-bool read_file(const std::string& path, Structure& st, std::string& why);
-std::vector<std::string> remarks_of(const std::string& text);
-// Every atom of the cell and its moment.
-bool generate(Structure& st, std::string& why);
-bool make_triplets(Site& s, std::string& why);
-// The site as several, each of at most `most` positions its first reaches.
-std::vector<Site> split_site(const Site& s, size_t most);
-bool classify(Structure& st, std::string& why);
-Formula cell_contents(const Structure& st);
-Formula formula_parts(Structure& st);
-// The list name of a formula in `width` characters; `magnetic` names the
-// elements whose finding by the element search comes first.
-std::string formula_name(const Formula& f, size_t width,
-                         const std::set<std::string>& magnetic = {});
-std::set<std::string> magnetic_elements(const Structure& st);
-std::string formula_of(Structure& st, std::vector<std::string>& elems);
-bool elem_found(const std::string& name, const std::string& e);
-std::string citation(const Structure& st);
-bool write_compound(const Compound& c, const std::string& dir, std::string& why);
-// The check folder and the files in writing are removed on every exit,
-// signals included; `checking` names the compound being checked there.
-void clean_on_exit(const std::string& check_dir);
-void checking(const std::string& cif);
-// Written to a new temporary name beside `path` and renamed over it.
-bool write_whole(const std::string& path, const std::string& text);
-bool verify(const Compound& c, const std::string& dir, std::string& why);
 
 } // namespace mcif

@@ -1,0 +1,217 @@
+// The read-back check: a compound written into a check folder and read
+// back with the program's own readers, atom by atom, before it is kept;
+// the folder cleaned on every exit, signals included.
+#include "import/check.h"
+
+#include "import/compound.h"
+#include "import/numbers.h"
+#include "import/write.h"
+
+#include "platform/safe_write.h"
+#include "views/loadpic.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace mcif {
+
+// What a signal must remove: the check folder with the compound being
+// written there. Plain buffers, so that the handler needs no allocation.
+namespace {
+char g_check_dir[4096];
+char g_check_cif[64];
+
+void set_buf(char* buf, size_t n, const std::string& s)
+{
+    std::snprintf(buf, n, "%s", s.size() < n ? s.c_str() : "");
+}
+
+// Only unlink and rmdir, on fixed buffers: safe in a signal handler.
+void remove_check_dir()
+{
+    if (!g_check_dir[0]) return;
+    if (g_check_cif[0]) {
+        static const char* const suffixes[] = {".c0", ".ref", ".m1", ".m2", ".m3", ".m4",
+                                               ".m5", ".m6",  ".m7", ".m8", ".m9"};
+        for (const char* suf : suffixes) {
+            char p[4200];
+            size_t k = 0;
+            for (const char* q : {(const char*)g_check_dir, "/", (const char*)g_check_cif, suf})
+                for (; *q && k + 1 < sizeof p; ++q) p[k++] = *q;
+            p[k] = 0;
+            unlink(p);
+        }
+    }
+    char r[4200];
+    size_t k = 0;
+    for (const char* q : {(const char*)g_check_dir, "/record"})
+        for (; *q && k + 1 < sizeof r; ++q) r[k++] = *q;
+    r[k] = 0;
+    unlink(r);
+    rmdir(g_check_dir);
+}
+
+} // namespace
+
+void clean_on_exit(const std::string& check_dir)
+{
+    set_buf(g_check_dir, sizeof g_check_dir, check_dir);
+    // The files in writing go first, then the folder.
+    safe_write_clean_on_exit(remove_check_dir);
+}
+
+void checking(const std::string& cif)
+{
+    set_buf(g_check_cif, sizeof g_check_cif, cif);
+}
+
+namespace {
+std::string notice_text;
+void keep(const char* m)
+{
+    notice_text = m;
+}
+} // namespace
+
+bool verify(const Compound& c, const std::string& dir, std::string& why)
+{
+    reader_notice = keep;
+    std::string c0 = dir + "/" + c.cif + ".c0";
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Phase& p = c.phases[i];
+        const Structure& st = *p.st;
+        std::string mk = dir + "/" + c.cif + ".m" + std::to_string(i + 1);
+        np = ntyp = 0;
+        notice_text.clear();
+        int r = read_magn(c0.c_str(), mk.c_str(), p.label.c_str());
+        if (st.modulated) {
+            if (r != 3 || notice_text != "No modulation yet !") {
+                why = "the readers take the modulated phase " + std::to_string(i + 1) + " as " +
+                      std::to_string(r) + " (" + notice_text + ")";
+                return false;
+            }
+            np = ntyp = 0;
+            r = read_cryst(c0.c_str(), p.label.c_str());
+        }
+        if (r) {
+            why = "the readers refuse phase " + std::to_string(i + 1) + ": " + notice_text +
+                  " (line " + std::to_string(reader_line) + ")";
+            return false;
+        }
+        if (ntyp != int(st.sites.size()) || np != st.natoms) {
+            why = "the readers find " + std::to_string(ntyp) + " types and " + std::to_string(np) +
+                  " atoms, not " + std::to_string(st.sites.size()) + " and " +
+                  std::to_string(st.natoms);
+            return false;
+        }
+        int k = 0;
+        for (size_t t = 0; t < st.sites.size(); ++t) {
+            const Site& s = st.sites[t];
+            for (size_t j = 0; j < s.pos.size(); ++j, ++k) {
+                const atom& at = a[k];
+                int16_t got[3] = {at.x, at.y, at.z};
+                for (int d = 0; d < 3; ++d) {
+                    int want = int(std::floor(500 * s.pos[j][d] + 1e-6));
+                    int diff = std::abs(got[d] - want) % 500;
+                    diff = std::min(diff, 500 - diff);
+                    if (diff > 1) {
+                        why = "the readers put atom " + std::to_string(j + 1) + " of " + s.name +
+                              " elsewhere";
+                        return false;
+                    }
+                }
+                if (at.typ != int(t) + 1 || std::strncmp(at.lab, s.name.c_str(), 3)) {
+                    why = "the readers give atom " + std::to_string(k + 1) + " another type";
+                    return false;
+                }
+                if (st.modulated) continue;
+                // The reader draws the written size along the drawn direction.
+                Vec m = to_view(s.mom[j], st.hex);
+                double l = norm(m), scale = l > 0 ? s.mag / l : 0;
+                int16_t gm[3] = {at.mx, at.my, at.mz};
+                for (int d = 0; d < 3; ++d)
+                    if (std::fabs(gm[d] - 100 * scale * m[d]) > 2.0) {
+                        why = "the readers give atom " + std::to_string(j + 1) + " of " + s.name +
+                              " another moment";
+                        return false;
+                    }
+            }
+        }
+    }
+    return true;
+}
+
+bool write_checked(Compound& c, const std::string& dir, std::string& why)
+{
+    return temps_select(c, why) && fits(c, why) && write_compound(c, dir, why) &&
+           verify(c, dir, why);
+}
+
+namespace {
+
+void clear_dir(const std::string& dir, const std::string& cif)
+{
+    for (std::string suf : {".c0", ".ref"}) std::remove((dir + "/" + cif + suf).c_str());
+    for (int k = 1; k <= 9; ++k) std::remove((dir + "/" + cif + ".m" + std::to_string(k)).c_str());
+    std::remove((dir + "/record").c_str());
+}
+
+} // namespace
+
+// The check every compound passes before it is written: its phases labelled,
+// its sites generated and named, the phase selectable by the atoms'
+// temperatures, within the program's tables, written into dir and read back
+// with the program's readers. dir is left empty.
+bool check_compound(Compound& c, const std::string& dir, std::string& why)
+{
+    std::set<std::string> scratch;
+    name_compound(c, scratch);
+    checking(c.cif);
+    bool fine = write_checked(c, dir, why);
+    clear_dir(dir, c.cif);
+    return fine;
+}
+
+std::vector<Compound> keep_apart(const std::vector<Compound>& comps, const std::string& dir,
+                                 std::vector<std::string>& notes)
+{
+    std::vector<Compound> final;
+    // Phases that cannot share one crystal file go apart: each joins the
+    // first compound of its formula and cell that takes it, or starts one.
+    auto together = [&](Compound c, std::string& why) {
+        if (c.phases.size() == 1) return true;
+        return check_compound(c, dir, why);
+    };
+    for (const Compound& c : comps) {
+        std::vector<Compound> parts;
+        for (const Phase& p : c.phases) {
+            std::string why, first;
+            bool placed = false;
+            for (Compound& part : parts) {
+                Compound t = part;
+                t.phases.push_back(p);
+                std::string w;
+                if (together(t, w)) {
+                    part = t;
+                    placed = true;
+                    break;
+                }
+                if (first.empty()) first = w, why = part.phases[0].st->entry;
+            }
+            if (!placed) {
+                if (!parts.empty())
+                    notes.push_back("kept apart: " + p.st->entry + " (with " + why + ": " + first +
+                                    ")");
+                Compound one;
+                one.phases.push_back(p);
+                parts.push_back(one);
+            }
+        }
+        for (Compound& part : parts) final.push_back(part);
+    }
+    return final;
+}
+
+} // namespace mcif

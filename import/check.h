@@ -1,0 +1,31 @@
+// The read-back check: what the importer writes is read back with the
+// program's own readers and compared atom by atom with the structure it
+// came from; a compound that does not come back is refused, never kept.
+#pragma once
+
+#include "import/structure.h"
+
+#include <string>
+#include <vector>
+
+namespace mcif {
+
+// The check folder and the files in writing are removed on every exit,
+// signals included; `checking` names the compound being checked there.
+void clean_on_exit(const std::string& check_dir);
+void checking(const std::string& cif);
+// Reads the compound's files in `dir` back and compares every atom.
+bool verify(const Compound& c, const std::string& dir, std::string& why);
+// Phases selectable, within the tables, written into `dir` and read back.
+bool write_checked(Compound& c, const std::string& dir, std::string& why);
+// The whole check in the check folder `dir`, left empty after it: the
+// compound named (names kept apart from no other record) and written
+// checked.
+bool check_compound(Compound& c, const std::string& dir, std::string& why);
+// The compounds' phases that cannot share one crystal file (checked in
+// `dir`) go apart, each into the first compound that takes it or one of
+// its own; each kept apart says why in `notes`.
+std::vector<Compound> keep_apart(const std::vector<Compound>& comps, const std::string& dir,
+                                 std::vector<std::string>& notes);
+
+} // namespace mcif

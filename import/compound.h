@@ -1,0 +1,44 @@
+// The compound: a structure made ready to write, structures of one formula
+// and cell grouped as the phases of one compound, and each compound's
+// labels and names as the program's lists show them.
+#pragma once
+
+#include "import/structure.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mcif {
+
+// The cell generated, within the readers' tables, the moments sized, the
+// sites split where they must be, the type words and the formula worked
+// out; false with the reason where the structure cannot be written.
+bool prepare(Structure& st, std::string& why);
+Phase make_phase(Structure* st);
+// Cells of one compound: lengths within 0.5 %, angles within 0.2 degrees.
+bool cells_agree(const Structure& a, const Structure& b);
+// The CIF name of a list name: at most 9 letters and digits, distinct from
+// those in `used` (where it goes too).
+std::string cif_name_for(const std::string& name, std::set<std::string>& used);
+// The text the compound search compares: no spaces, lower case.
+std::string normalised(const std::string& n);
+// Each phase's temperature range, its label and its atoms' temperature.
+void label_phases(Compound& c);
+// Whether the crystal reader picks each phase's atoms by their temperature.
+bool temps_select(Compound& c, std::string& why);
+// Atom labels of at most three characters and the site letters.
+void name_sites(Compound& c);
+// Whether the names, labels and phases fit the program's fields and tables.
+bool fits(const Compound& c, std::string& why);
+// The list name, CIF name, title and type of the compound, distinct from
+// every name in `used` (where they go too).
+void finish(Compound& c, std::set<std::string>& used);
+// label_phases, finish and name_sites: the compound as it is written.
+void name_compound(Compound& c, std::set<std::string>& used);
+// Structures of one formula whose cells agree are one compound, nine
+// phases at most; each kept apart says why in `notes` ("kept apart: ...").
+std::vector<Compound> group_structures(const std::vector<Structure*>& sts,
+                                       std::vector<std::string>& notes);
+
+} // namespace mcif

@@ -1,0 +1,356 @@
+// Reading one mCIF file into the model: the file's text mended, parsed by
+// gemmi, and its cell, operations, sites, moments, modulation, groups and
+// paper taken from the tags.
+#include "import/read.h"
+
+#include "import/cell.h"
+#include "import/formula.h"
+#include "import/kind.h"
+#include "import/mend.h"
+#include "import/tags.h"
+
+#include "views/loadpic.h"
+
+#include <gemmi/cif.hpp>
+#include <gemmi/numb.hpp>
+#include <gemmi/symmetry.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace mcif {
+
+namespace {
+
+// A group in the space-group table's spelling, "P 4/n m m" for "P4/nmm",
+// "R -3 c" for "R -3c", with the 1s of a monoclinic full symbol dropped:
+// the crystal reader needs the blank after the lattice letter, and the
+// crystal text shows one spelling for one group. A name the table does not
+// know, knows under another number than the file's or spells with other
+// letters keeps its own spelling, a blank put after the lattice letter
+// where it lacks one.
+std::string spaced_group(const std::string& g, int number)
+{
+    if (g.size() < 2) return g;
+    const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(g);
+    if (sg && (number == 0 || sg->number == number)) {
+        std::stringstream ss(sg->hm);
+        std::string w, s;
+        std::vector<std::string> parts;
+        while (ss >> w) parts.push_back(w);
+        if (parts.size() == 4 && (sg->number >= 3 && sg->number <= 15)) {
+            std::vector<std::string> kept = {parts[0]};
+            for (size_t i = 1; i < 4; ++i)
+                if (parts[i] != "1") kept.push_back(parts[i]);
+            if (kept.size() == 2) parts = kept;
+        }
+        for (auto& p : parts) s += (s.empty() ? "" : " ") + p;
+        // Spaced anew, not renamed: "C m c e" stays, though the table
+        // knows it as "C m c a".
+        auto compact = [](const std::string& t) {
+            std::string c;
+            for (char ch : t)
+                if (ch != ' ' && ch != '_') c += ch;
+            return c;
+        };
+        if (compact(s) == compact(g) || compact(sg->hm) == compact(g)) return s;
+    }
+    return g[1] == ' ' ? g : g.substr(0, 1) + " " + g.substr(1);
+}
+
+std::string group_text(std::string g)
+{
+    std::string s;
+    for (char c : g) {
+        if (c == '_') continue;
+        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
+        s += c;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The bytes of the file, refused past MAX_FILE_BYTES.
+bool read_bytes(const std::string& path, std::string& raw, std::string& why)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
+    // Magnetic CIF files are a few kilobytes; a file of megabytes is no
+    // structure the readers could hold, and is refused before any work.
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        raw.append(chunk, size_t(in.gcount()));
+        if (raw.size() > MAX_FILE_BYTES) {
+            why = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) +
+                  " KB, no magnetic structure file is";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool read_cell(const Tags& tg, Structure& st, std::string& why)
+{
+    st.a = tg.num("_cell_length_a");
+    st.b = tg.num("_cell_length_b");
+    st.c = tg.num("_cell_length_c");
+    st.al = tg.num("_cell_angle_alpha");
+    st.be = tg.num("_cell_angle_beta");
+    st.ga = tg.num("_cell_angle_gamma");
+    if (std::isnan(st.a) || std::isnan(st.b) || std::isnan(st.c) || std::isnan(st.al) ||
+        std::isnan(st.be) || std::isnan(st.ga)) {
+        why = "cell constants missing";
+        return false;
+    }
+    return true;
+}
+
+// Operations and centrings: three-dimensional or superspace.
+bool read_operations(const Tags& tg, Structure& st, std::string& why)
+{
+    std::vector<std::string> ops = tg.column("_space_group_symop_magn_operation.xyz");
+    std::vector<std::string> cen = tg.column("_space_group_symop_magn_centering.xyz");
+    bool ssg = false;
+    if (ops.empty()) {
+        ops = tg.column("_space_group_symop_magn_ssg_operation.algebraic");
+        cen = tg.column("_space_group_symop_magn_ssg_centering.algebraic");
+        ssg = true;
+    }
+    if (ops.empty()) {
+        why = "no magnetic symmetry operations";
+        return false;
+    }
+    // Every position comes from an operation: more operations than the
+    // cell may hold atoms could give none but a refusal.
+    if (ops.size() * std::max<size_t>(cen.size(), 1) > MAX_OPERATIONS) {
+        why = std::to_string(ops.size() * std::max<size_t>(cen.size(), 1)) +
+              " symmetry operations, more than " + std::to_string(MAX_OPERATIONS);
+        return false;
+    }
+    if (cen.empty()) cen.push_back(ssg ? "x1,x2,x3,x4,+1" : "x,y,z,+1");
+    st.modulated = ssg;
+    std::vector<Op> op, ce;
+    for (auto& s : ops) {
+        Op o;
+        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) {
+            why = "unreadable operation " + s;
+            return false;
+        }
+        op.push_back(o);
+    }
+    for (auto& s : cen) {
+        Op o;
+        if (!parse_op(gemmi::cif::as_string(s), ssg, o)) {
+            why = "unreadable centring " + s;
+            return false;
+        }
+        ce.push_back(o);
+    }
+    for (const Op& c : ce)
+        for (const Op& o : op) st.ops.push_back(centred(c, o));
+    return true;
+}
+
+bool read_sites(const Tags& tg, Structure& st, std::string& why)
+{
+    std::vector<std::string> lab = tg.column("_atom_site_label");
+    std::vector<std::string> sym = tg.column("_atom_site_type_symbol");
+    std::vector<std::string> occ = tg.column("_atom_site_occupancy");
+    std::vector<std::string> fx = tg.column("_atom_site_fract_x"),
+                             fy = tg.column("_atom_site_fract_y"),
+                             fz = tg.column("_atom_site_fract_z");
+    if (lab.empty() || fx.size() != lab.size() || fy.size() != lab.size() ||
+        fz.size() != lab.size()) {
+        why = "no atom sites";
+        return false;
+    }
+    // A site is at least one atom type: more sites than types the readers
+    // hold are refused before the cell is worked out.
+    if (lab.size() > MAX_DATA_TYPES) {
+        why =
+            std::to_string(lab.size()) + " atom types, more than " + std::to_string(MAX_DATA_TYPES);
+        return false;
+    }
+    for (size_t i = 0; i < lab.size(); ++i) {
+        Site s;
+        s.label = gemmi::cif::as_string(lab[i]);
+        s.elem = element_of(i < sym.size() ? gemmi::cif::as_string(sym[i]) : s.label);
+        if (s.elem.empty()) s.elem = element_of(s.label);
+        s.x = {gemmi::cif::as_number(fx[i]), gemmi::cif::as_number(fy[i]),
+               gemmi::cif::as_number(fz[i])};
+        if (i < occ.size()) {
+            double o = gemmi::cif::as_number(occ[i]);
+            if (o >= 0 && o <= 1.0001) s.occ = o;
+        }
+        if (s.elem.empty() || std::isnan(s.x[0]) || std::isnan(s.x[1]) || std::isnan(s.x[2])) {
+            why = "site " + s.label + " without element or coordinates";
+            return false;
+        }
+        st.sites.push_back(s);
+    }
+    return true;
+}
+
+Site* site_of(Structure& st, const std::string& l)
+{
+    for (Site& s : st.sites)
+        if (s.label == l) return &s;
+    return nullptr;
+}
+
+// Moments along the crystal axes.
+bool read_moments(const Tags& tg, Structure& st, std::string& why)
+{
+    std::vector<std::string> ml = tg.column("_atom_site_moment.label");
+    std::vector<std::string> mx = tg.column("_atom_site_moment.crystalaxis_x"),
+                             my = tg.column("_atom_site_moment.crystalaxis_y"),
+                             mz = tg.column("_atom_site_moment.crystalaxis_z");
+    for (size_t i = 0; i < ml.size(); ++i) {
+        Site* s = site_of(st, gemmi::cif::as_string(ml[i]));
+        if (!s) {
+            why = "moment of an unknown site " + ml[i];
+            return false;
+        }
+        if (i >= mx.size() || i >= my.size() || i >= mz.size()) {
+            why = "moment components missing";
+            return false;
+        }
+        Vec m = {gemmi::cif::as_number(mx[i]), gemmi::cif::as_number(my[i]),
+                 gemmi::cif::as_number(mz[i])};
+        if (std::isnan(m[0]) || std::isnan(m[1]) || std::isnan(m[2])) {
+            why = "moment of " + s->label + " unknown";
+            return false;
+        }
+        s->m = m;
+    }
+    return true;
+}
+
+// Modulation: Fourier terms of the moments and the wave vectors.
+bool read_modulation(const Tags& tg, Structure& st, std::string& why)
+{
+    std::vector<std::string> kx = tg.column("_cell_wave_vector_x"),
+                             ky = tg.column("_cell_wave_vector_y"),
+                             kz = tg.column("_cell_wave_vector_z");
+    for (size_t i = 0; i < kx.size() && i < ky.size() && i < kz.size(); ++i)
+        st.k.push_back({gemmi::cif::as_number(kx[i]), gemmi::cif::as_number(ky[i]),
+                        gemmi::cif::as_number(kz[i])});
+    std::vector<std::string> fl = tg.column("_atom_site_moment_Fourier.atom_site_label"),
+                             fa = tg.column("_atom_site_moment_Fourier.axis"),
+                             fc = tg.column("_atom_site_moment_Fourier_param.cos"),
+                             fs = tg.column("_atom_site_moment_Fourier_param.sin");
+    if (st.k.empty() || fl.empty() || fa.size() != fl.size() || fc.size() != fl.size() ||
+        fs.size() != fl.size()) {
+        why = "modulated structure without wave vector or Fourier terms";
+        return false;
+    }
+    for (size_t i = 0; i < fl.size(); ++i) {
+        Site* s = site_of(st, gemmi::cif::as_string(fl[i]));
+        std::string ax = gemmi::cif::as_string(fa[i]);
+        if (!s || ax.size() != 1 || ax[0] < 'x' || ax[0] > 'z') {
+            why = "unreadable Fourier term";
+            return false;
+        }
+        double c = gemmi::cif::as_number(fc[i]), sn = gemmi::cif::as_number(fs[i]);
+        if (std::isnan(c) || std::isnan(sn)) {
+            why = "Fourier term of " + s->label + " unknown";
+            return false;
+        }
+        s->fcos[ax[0] - 'x'] += c;
+        s->fsin[ax[0] - 'x'] += sn;
+        s->fourier = true;
+    }
+    return true;
+}
+
+// The parent and magnetic groups, the temperatures, the formula, the remarks.
+void read_groups(const Tags& tg, const std::string& path, Structure& st)
+{
+    st.parent = group_text(tg.str("_parent_space_group.name_H-M_alt"));
+    if (st.parent.empty()) st.parent = group_text(tg.str("_parent_space_group.name_H-M"));
+    double no = tg.num("_parent_space_group.IT_number");
+    // Space groups are numbered 1 to 230; any other number is as good as none
+    // (and one beyond an int must not reach the cast).
+    st.parent_no = no >= 1 && no <= 230 ? int(no) : 0;
+    std::string spaced = group_text(spaced_group(st.parent, st.parent_no));
+    // Only a lost blank after the lattice letter is a defect worth a word.
+    if (st.parent.size() > 1 && st.parent[1] != ' ' && spaced != st.parent)
+        st.warnings.push_back(path + ": parent group '" + st.parent + "' read as '" + spaced + "'");
+    st.parent = spaced;
+    st.magn_group = tg.str("_space_group_magn.name_BNS");
+    if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
+    st.magn_group = group_text(st.magn_group);
+    st.bns_no = tg.str("_space_group_magn.number_BNS");
+    st.tn_text = tg.str("_transition_temperature");
+    st.texp = tg.num("_experiment_temperature");
+    st.formula_sum = tg.str("_chemical_formula_sum");
+
+    st.remarks = remarks_of(tg.str("_exptl_crystal_magnetic_properties_details") + "\n" +
+                            tg.str("_active_magnetic_irreps_details"));
+}
+
+// The paper of the structure.
+void read_citation(const Tags& tg, const std::string& path, Structure& st)
+{
+    for (auto& s : tg.column("_citation_author_name")) {
+        // The names are joined with commas: one a file ends with one
+        // ("H. Zhou,") would show two.
+        std::string n = gemmi::cif::as_string(s);
+        while (!n.empty() && (n.back() == ',' || n.back() == ' ')) n.pop_back();
+        if (!n.empty()) st.authors.push_back(n);
+    }
+    st.journal = tg.str("_citation_journal_abbrev");
+    st.volume = tg.str("_citation_journal_volume");
+    st.page1 = tg.str("_citation_page_first");
+    st.page2 = tg.str("_citation_page_last");
+    st.article = tg.str("_citation_article_id");
+    st.year = tg.str("_citation_year");
+    st.doi = tg.str("_citation_DOI");
+    // A '?' left before a value ("?2023", "?10.1103/...") is no part of it.
+    for (std::string* v : {&st.year, &st.doi})
+        if (v->size() > 1 && (*v)[0] == '?') {
+            st.warnings.push_back(path + ": '?' before the citation's " +
+                                  (v == &st.doi ? "DOI" : "year") + " dropped");
+            v->erase(0, 1);
+        }
+    st.title = tg.str("_citation_title");
+}
+
+} // namespace
+
+bool read_file(const std::string& path, Structure& st, std::string& why)
+{
+    std::string raw;
+    if (!read_bytes(path, raw, why)) return false;
+    std::string text = tolerant_text(raw, path, st.warnings);
+    gemmi::cif::Document doc;
+    try {
+        tao::pegtl::memory_input<> mi(text.data(), text.size(), path);
+        gemmi::cif::parse_input(doc, mi);
+        gemmi::cif::check_for_missing_values(doc);
+    } catch (std::exception& e) {
+        why = std::string("not a readable CIF: ") + e.what();
+        return false;
+    }
+    if (doc.blocks.empty()) {
+        why = "no data block";
+        return false;
+    }
+    Tags tg(doc, path, st.warnings);
+
+    st.path = path;
+    std::string base = path.substr(path.find_last_of('/') + 1);
+    st.entry = base.substr(0, base.rfind(".mcif"));
+    if (!read_cell(tg, st, why) || !read_operations(tg, st, why) || !read_sites(tg, st, why) ||
+        !read_moments(tg, st, why) || (st.modulated && !read_modulation(tg, st, why)))
+        return false;
+    read_groups(tg, path, st);
+    read_citation(tg, path, st);
+    return true;
+}
+
+} // namespace mcif

@@ -1,0 +1,311 @@
+// Writing a compound in the program's grammars: the crystal data (.c0),
+// the magnetic data of each phase (.m1 to .m9), the references (.ref) and
+// the record the database builder reads. Each file is written whole or not
+// at all.
+#include "import/write.h"
+
+#include "import/formula.h"
+#include "import/kind.h"
+#include "import/numbers.h"
+#include "import/reference.h"
+
+#include "platform/safe_write.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace mcif {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string pad(std::string s, size_t n)
+{
+    while (s.size() < n) s += ' ';
+    return s;
+}
+
+// Words into lines of at most `width`, the later lines indented; a word
+// longer than a line is cut. Linear in the text, however long its words.
+void wrap(std::vector<std::string>& out, const std::string& text, size_t width = 38,
+          const std::string& indent = "  ")
+{
+    std::string line;
+    bool first = true;
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        while (i < n && std::isspace((unsigned char)text[i])) ++i;
+        size_t j = i;
+        while (j < n && !std::isspace((unsigned char)text[j])) ++j;
+        if (j == i) break;
+        size_t len = j - i;
+        if (!line.empty() && line.size() + 1 + len > width) {
+            out.push_back(line);
+            line.clear();
+            first = false;
+        }
+        if (line.empty()) {
+            line = first ? std::string() : indent;
+            // A word longer than a line: whole lines of it.
+            while (line.size() + (j - i) > width) {
+                size_t take = width - line.size();
+                out.push_back(line + text.substr(i, take));
+                i += take;
+                first = false;
+                line = indent;
+            }
+            line += text.substr(i, j - i);
+        } else {
+            line += " " + text.substr(i, len);
+        }
+        i = j;
+    }
+    if (!line.empty() && line != indent) out.push_back(line);
+}
+
+std::string site_text(int mul, char letter)
+{
+    return std::to_string(mul) + letter;
+}
+
+// Crystal data: one crystal phase per parent group, spanning its phases.
+Lines crystal_text(const Compound& c)
+{
+    const Structure& s0 = *c.phases[0].st;
+    Lines out;
+    std::string head = "Formula: " + c.name + "  " + c.title;
+    out.push_back(head.size() <= 38 ? head : "Formula: " + c.name);
+    out.push_back("PHASES:");
+    std::vector<std::string> groups;
+    for (const Phase& p : c.phases)
+        if (std::find(groups.begin(), groups.end(), p.st->parent) == groups.end())
+            groups.push_back(p.st->parent);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        double lo = 2000, hi = 0;
+        int no = 0;
+        for (const Phase& p : c.phases)
+            if (p.st->parent == groups[g])
+                lo = std::min(lo, p.t1), hi = std::max(hi, p.t2), no = p.st->parent_no;
+        std::string range =
+            hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 1) : "T<2000") : tn_label(lo, hi);
+        char br[8];
+        // The reader drops the last five characters of the line.
+        std::snprintf(br, sizeof br, "%5s",
+                      no > 0 && no <= 230 ? ("[" + std::to_string(no) + "]").c_str() : "[?]");
+        out.push_back(range + " " + system_word(s0) + " " + groups[g] + " " + br);
+        out.push_back(g + 1 < groups.size() ? "----" : "");
+    }
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Structure& st = *c.phases[i].st;
+        out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) +
+                      " b=" + num_text(st.b, 4) + " c=" + num_text(st.c, 4));
+        out.push_back(std::isnan(c.phases[i].trec) ? "T not given"
+                                                   : "T=" + num_text(c.phases[i].trec, 1) + " K");
+    }
+    out.push_back("");
+    out.push_back("PARM:");
+    out.push_back("atom site temperature");
+    out.push_back("  x       y       z");
+    out.push_back("");
+    for (const Phase& p : c.phases)
+        for (const Site& s : p.st->sites) {
+            out.push_back(pad(s.name, 4) + site_text(int(s.pos.size()), s.letter) +
+                          (std::isnan(p.trec) ? "" : " " + num_text(p.trec, 2)));
+            out.push_back(num_text(s.rep[0], 5) + " " + num_text(s.rep[1], 5) + " " +
+                          num_text(s.rep[2], 5));
+        }
+    out.push_back("");
+    for (const Phase& p : c.phases)
+        for (const Site& s : p.st->sites) {
+            out.push_back("[" + site_text(int(s.pos.size()), s.letter) + "]");
+            std::string line;
+            for (size_t j = 0; j < s.triplets.size(); ++j) {
+                std::string t = std::to_string(j + 1) + ":(" + s.triplets[j] + ")";
+                // A text pane shows 38 characters of a line.
+                if (!line.empty() && line.size() + 1 + t.size() > 38)
+                    out.push_back(line), line.clear();
+                line += (line.empty() ? "" : " ") + t;
+            }
+            out.push_back(line);
+        }
+    out.push_back("");
+    out.push_back("Cell angles \\a, \\b, \\g:");
+    out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " +
+                  num_text(s0.ga, 3));
+    out.push_back("Site letters number the sites of the");
+    out.push_back("magnetic cell; they are not Wyckoff");
+    out.push_back("letters of the group.");
+    out.push_back("Magnetic cell generated from MAGNDATA");
+    for (const Phase& p : c.phases) out.push_back("  entry " + p.st->entry.substr(0, 30));
+    return out;
+}
+
+// A magnetic atom's block: its positions and their moments.
+void site_block(const Structure& st, const Site& s, Lines& out)
+{
+    out.push_back(s.name);
+    out.push_back("positions");
+    out.push_back("");
+    for (size_t j = 0; j < s.pos.size(); ++j) {
+        out.push_back("   " + num_text(s.pos[j][0], 5));
+        out.push_back("r" + std::to_string(j + 1) + "= " + num_text(s.pos[j][1], 5));
+        out.push_back("   " + num_text(s.pos[j][2], 5));
+        out.push_back("");
+    }
+    if (st.modulated) {
+        // The viewer does not draw modulations: the "kt" terms say so.
+        Vec cs = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
+        const Vec& k = st.k[0];
+        out.push_back(norm(s.m) > 0.01 ? "moments M0+Mc cos2\\pkt+Ms sin2\\pkt"
+                                       : "moments Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
+        out.push_back("");
+        out.push_back("   kt k=(" + num_text(k[0], 4) + " " + num_text(k[1], 4) + " " +
+                      num_text(k[2], 4) + ")");
+        out.push_back("m1= Mc=(" + num_text(cs[0], 2) + " " + num_text(cs[1], 2) + " " +
+                      num_text(cs[2], 2) + ")");
+        out.push_back("   Ms=(" + num_text(sn[0], 2) + " " + num_text(sn[1], 2) + " " +
+                      num_text(sn[2], 2) + ")");
+        if (norm(s.m) > 0.01) {
+            Vec m0 = to_view(s.m, st.hex);
+            out.push_back("   M0=(" + num_text(m0[0], 2) + " " + num_text(m0[1], 2) + " " +
+                          num_text(m0[2], 2) + ") constant");
+        }
+        out.push_back("");
+        if (s.pos.size() > 1) {
+            out.push_back("at the other positions by the");
+            out.push_back("superspace group");
+        }
+        out.push_back("");
+        return;
+    }
+    out.push_back("moments (symbol, \\q, \\f)");
+    out.push_back("");
+    for (size_t j = 0; j < s.pos.size(); ++j) {
+        Vec m = to_view(s.mom[j], st.hex);
+        double l = norm(m);
+        double th = l > 0 ? std::acos(std::max(-1.0, std::min(1.0, m[2] / l))) : 0;
+        double ph = std::atan2(m[1], m[0]);
+        if (ph < 0) ph += 2 * PI;
+        if (std::fabs(ph - 2 * PI) < 5e-6) ph = 0;
+        out.push_back("   M");
+        out.push_back("m" + std::to_string(j + 1) + "= " + num_text(th, 5));
+        out.push_back("   " + num_text(ph, 5));
+        out.push_back("");
+    }
+}
+
+// The magnetic data of phase i.
+Lines magnetic_text(const Compound& c, size_t i)
+{
+    Lines out;
+    const Phase& p = c.phases[i];
+    const Structure& st = *p.st;
+    // A name of 14 characters leaves room for one blank only.
+    std::string mhead = "Formula: " + c.name + "  magnetic phase";
+    out.push_back(mhead.size() <= 38 ? mhead : "Formula: " + c.name + " magnetic phase");
+    if (p.label.size() + 1 + st.faza.size() <= 38)
+        out.push_back(p.label + " " + st.faza);
+    else
+        out.push_back(p.label), out.push_back(st.faza);
+    for (const std::string& r : st.remarks) out.push_back(r.substr(0, 38));
+    out.push_back("");
+    out.push_back("MAG PARM:");
+    out.push_back("atom moment (\\mB)");
+    for (const Site& s : st.sites)
+        if (s.mag > 0) out.push_back(s.name + " " + num_text(s.mag, 4));
+    out.push_back("");
+    out.push_back("MAGN STR DESCR:");
+    for (const Site& s : st.sites)
+        if (s.mag > 0) site_block(st, s, out);
+    out.push_back("MAGN SPACE GROUP: " + st.magn_group.substr(0, 20));
+    return out;
+}
+
+Lines reference_text(const Compound& c)
+{
+    Lines out;
+    out.push_back(c.name + ", " + c.title);
+    out.push_back("");
+    for (size_t i = 0; i < c.phases.size(); ++i) {
+        const Phase& p = c.phases[i];
+        const Structure& st = *p.st;
+        std::string phase_line = "Phase " + std::to_string(i + 1) + ": " + p.label + ", " +
+                                 st.faza + ", magnetic group " + st.magn_group +
+                                 (st.bns_no.empty() ? "" : " (BNS " + st.bns_no + ")");
+        if (st.modulated) {
+            phase_line += ", k=(";
+            for (int d = 0; d < 3; ++d) phase_line += (d ? " " : "") + num_text(st.k[0][d], 4);
+            phase_line += ")";
+        }
+        for (const std::string& r : st.remarks) phase_line += ", " + r;
+        std::string mags;
+        for (const Site& s : st.sites)
+            if (s.mag > 0 && !s.split)
+                mags += (mags.empty() ? "" : ", ") + s.name + " " + num_text(s.mag, 2) + "\\mB";
+        if (!mags.empty()) phase_line += ", moments " + mags;
+        phase_line += ". MAGNDATA entry " + st.entry + ".";
+        wrap(out, phase_line);
+        out.push_back("");
+    }
+    std::vector<std::string> seen;
+    for (const Phase& p : c.phases) {
+        std::string ci = citation(*p.st);
+        if (std::find(seen.begin(), seen.end(), ci) != seen.end()) continue;
+        seen.push_back(ci);
+        wrap(out, ci);
+        out.push_back("");
+    }
+    wrap(out, "Structures from the MAGNDATA database: S. V. Gallego et al., J. Appl. Cryst. 49, "
+              "1750-1776 "
+              "(2016) and 1941-1956 (2016).");
+    return out;
+}
+
+// The record the database builder reads.
+Lines record_text(const Compound& c)
+{
+    const Structure& s0 = *c.phases[0].st;
+    Lines out;
+    out.push_back("# " + c.name + ", imported from MAGNDATA");
+    out.push_back("cif = " + c.cif);
+    out.push_back("name = " + c.name);
+    out.push_back("type = " + c.typ.substr(0, 29));
+    out.push_back("atoms = " + std::to_string(c.nelem));
+    out.push_back("group = " + s0.parent.substr(0, 11));
+    for (size_t i = 0; i < c.phases.size(); ++i)
+        out.push_back("phase " + std::to_string(i + 1) + " = " + c.phases[i].st->faza + " | " +
+                      c.phases[i].label);
+    return out;
+}
+
+bool write_lines(const std::string& path, const Lines& out, std::string& why)
+{
+    std::string text;
+    for (auto& l : out) text += l + "\n";
+    if (!safe_write_whole(path.c_str(), text.data(), text.size())) {
+        why = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool write_compound(const Compound& c, const std::string& dir, std::string& why)
+{
+    mkdir(dir.c_str(), 0777);
+    for (int k = 1; k <= 9; ++k)
+        std::remove((dir + "/" + c.cif + ".m" + std::to_string(k)).c_str());
+    if (!write_lines(dir + "/" + c.cif + ".c0", crystal_text(c), why)) return false;
+    for (size_t i = 0; i < c.phases.size(); ++i)
+        if (!write_lines(dir + "/" + c.cif + ".m" + std::to_string(i + 1), magnetic_text(c, i),
+                         why))
+            return false;
+    return write_lines(dir + "/" + c.cif + ".ref", reference_text(c), why) &&
+           write_lines(dir + "/record", record_text(c), why);
+}
+
+} // namespace mcif

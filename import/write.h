@@ -1,0 +1,16 @@
+// Writing a compound in the program's grammars: the crystal data, the
+// magnetic data of each phase, the references and the record, each file
+// whole or not at all.
+#pragma once
+
+#include "import/structure.h"
+
+#include <string>
+
+namespace mcif {
+
+// Writes the compound's files into `dir` (made when missing); false with
+// "cannot write PATH: reason" at the first file that cannot be written.
+bool write_compound(const Compound& c, const std::string& dir, std::string& why);
+
+} // namespace mcif

@@ -739,8 +739,8 @@ TEST(ViewerScript, BothViewersDrawDumpAndLeaveThePictureInThePane)
     EXPECT_EQ(432, h.end_Y);
 }
 
-// A press on a menu title is seen after the next key: the viewer ends there
-// and the main loop opens the menu.
+// A press on a menu title is seen after the next key: that key counts as Esc
+// after the viewport was cleared, and the main loop opens the menu.
 TEST(ViewerScript, OpeningTheMenuBarLeavesTheViewer)
 {
     std::string dir = sample_dir("viewers_menu");
@@ -757,11 +757,10 @@ TEST(ViewerScript, OpeningTheMenuBarLeavesTheViewer)
     EXPECT_EQ(0, l.count(240, 20, 300, 37, 7));   // gone: the viewer has ended
     EXPECT_GT(l.count(125, 40, 225, 70, 7), 500); // the Window menu is open
     EXPECT_GT(l.count(10, 462, 20, 472, 9), 20);  // the legend stays
-    // The picture stays too: the cell is drawn again after the last key,
-    // so below the open menu the pane is not left black.
-    const int lit = 310 * 300 - l.count(5, 150, 314, 449, 0);
-    EXPECT_GT(lit, 2000);
-    EXPECT_NEAR(lit, 310 * 300 - b.count(5, 150, 314, 449, 0), lit / 4);
+    // Below the open menu the viewport is black (the pane's frame at its
+    // left edge aside): the cell is not drawn again.
+    EXPECT_GT(306 * 300 - b.count(6, 150, 311, 449, 0), 2000);
+    EXPECT_EQ(306 * 300, l.count(6, 150, 311, 449, 0));
 }
 
 // The real program: the view left by the crystal viewer in pane 1 is the one

@@ -322,6 +322,11 @@ bool turn_or_zoom(int c, int fi_max)
     return true;
 }
 
+bool menu_asked()
+{
+    return mb.triggered() != 0;
+}
+
 int wait_key()
 {
     while (!kbhit()) platform_wait(0);
@@ -368,9 +373,6 @@ int loadpcc()
     const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0),
               cz = corner_index(0, 0, 500);
     int dc[MAX_ATOMS], da[MAX_ATOMS];
-    // Opening the menu bar ends the viewer like Esc, but only once the frame
-    // for the last key is drawn again: the pane keeps its picture.
-    bool leaving = false;
     for (;;) {
         project(dc, da);
         for (int p = 0; p < np; p++) {
@@ -388,9 +390,9 @@ int loadpcc()
         setcolor(9);
         outtextxy(a[cz].ia - 5, 479 - a[cz].ib - 10, "z");
 
-        if (leaving) break;
         const int c = wait_key();
         if (c == KEY_ESC) break;
+        const bool menu = menu_asked();
         if (!turn_or_zoom(c, 120)) {
             switch (c) {
             case SCAN_F1: connect(1, 1); break;
@@ -401,7 +403,7 @@ int loadpcc()
             }
         }
         clearviewport();
-        if (mb.triggered()) leaving = true;
+        if (menu) break; // the key counts as Esc: the viewport is left cleared
     }
     end_view(L, k);
     return 0;

@@ -102,9 +102,6 @@ int loadpcm()
     const int cx = corner_index(500, 0, 0), cy = corner_index(0, 500, 0),
               cz = corner_index(0, 0, 500);
     int dc[MAX_ATOMS], da[MAX_ATOMS];
-    // Opening the menu bar ends the viewer like Esc, but only once the frame
-    // for the last key is drawn again: the pane keeps its picture.
-    bool leaving = false;
     for (;;) {
         const Projection p = project(dc, da);
         for (int q = 0; q < np; q++) {
@@ -130,9 +127,9 @@ int loadpcm()
             if (e < npp) arrow(p, e);
         }
 
-        if (leaving) break;
         const int c = wait_key();
         if (c == KEY_ESC) break;
+        const bool menu = menu_asked();
         if (!turn_or_zoom(c, 90)) {
             switch (c) {
             case 'd':
@@ -144,7 +141,7 @@ int loadpcm()
             }
         }
         clearviewport();
-        if (mb.triggered()) leaving = true;
+        if (menu) break; // the key counts as Esc: the viewport is left cleared
     }
     end_view(L, k);
     return 0;

@@ -36,6 +36,11 @@ Projection project(int* dc, int* da);
 void position(int i, float* P, bool hex);
 void draw_links(int e, int p, const int* da);
 int wait_key();
+// Whether the menu bar was opened (the key then counts as Esc). Asked as soon
+// as a key is read, while the raster still holds the finished picture: its
+// poll may show the raster, and a frame half cleared or half drawn must never
+// be what it shows.
+bool menu_asked();
 // The keys both viewers share: Home, End (zoom), the cursor keys and
 // Ctrl+Left, Ctrl+Right (turn, the azimuth up to fi_max), Ins, Del (atom
 // size). False for any other key.

@@ -12,6 +12,7 @@
 #   share the program's version (platform/version.h) and its whole-file
 #   writing (platform/safe_write.h); tools/icon.cpp draws
 #   with the platform's graphics library.
+# Nothing includes a .cpp or .c file: each source is built in one library.
 cd "$(dirname "$0")/.." || exit 2
 status=0
 allowed() { # directory -> the layers its includes may name
@@ -28,9 +29,17 @@ allowed() { # directory -> the layers its includes may name
 }
 while IFS= read -r -d '' file; do
     dir=${file%%/*}
-    [ "$file" = shell/main.cpp ] && continue
     while IFS=: read -r line inc; do
         layer=${inc%%/*}
+        # a source is built once, in its library: whoever needs it links that
+        case "$inc" in
+        *.cpp | *.c)
+            echo "$file:$line: includes the source $inc (link its library instead)"
+            status=1
+            continue
+            ;;
+        esac
+        [ "$file" = shell/main.cpp ] && continue
         case "$inc" in
         platform/internal/*)
             case "$dir" in platform | tests | fuzz) continue ;; esac

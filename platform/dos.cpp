@@ -103,7 +103,7 @@ int run_program(const char* const argv[])
 {
     if (!argv || !argv[0] || !*argv[0]) return -1;
     if (test_runner) return test_runner(argv);
-    return core::program_run(tool_path(argv[0]), argv, nullptr, false,
+    return core::program_run(tool_path(argv[0]), argv, nullptr, true,
                              timeout_ms(RUN_PROGRAM_TIMEOUT_S));
 }
 

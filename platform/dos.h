@@ -49,8 +49,9 @@ const char* comspec();
 
 // Runs a program without a shell: argv[0] is searched where the program's
 // tools are installed first (platform/paths.h), then on PATH. Its standard
-// input is the null device, and so are its standard output and error. It
-// does not outlive the program: a signal that ends the program ends it too,
+// input and output are the null device; its standard error is the
+// program's, so that the cause of a failure is named there. It does not
+// outlive the program: a signal that ends the program ends it too,
 // and it is killed after RUN_PROGRAM_TIMEOUT_S seconds (KORVELIN_TOOL_TIMEOUT
 // when set), with a line on standard error. Returns its exit status (128 +
 // the signal when a signal ended it, 128 + SIGKILL at the timeout), or -1

@@ -198,7 +198,16 @@ int write_indexed_png(const char* path, int width, int height, const uint8_t* pi
                       const uint8_t (*palette)[3], int colors, int transparent)
 {
     SafeWrite out;
-    FILE* f = out.open(path) ? out.stream() : nullptr;
+    if (!out.open(path) ||
+        !write_indexed_png(out, width, height, pixels, palette, colors, transparent))
+        return 0;
+    return out.commit() ? 1 : 0;
+}
+
+int write_indexed_png(SafeWrite& out, int width, int height, const uint8_t* pixels,
+                      const uint8_t (*palette)[3], int colors, int transparent)
+{
+    FILE* f = out.stream();
     if (!f) return 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -227,7 +236,7 @@ int write_indexed_png(const char* path, int width, int height, const uint8_t* pi
         png_write_row(png, const_cast<uint8_t*>(pixels) + (size_t)y * width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return out.commit() ? 1 : 0;
+    return out.finish() ? 1 : 0;
 }
 
 int raster_write_png(const char* path)

@@ -36,6 +36,11 @@ int raster_write_png(const char* path);
 // Pixels of the value `transparent` (when 0 or more) are see-through.
 int write_indexed_png(const char* path, int width, int height, const uint8_t* pixels,
                       const uint8_t (*palette)[3], int colors, int transparent = -1);
+// The same into `out`, open already, which is left finished but not renamed
+// (SafeWrite::finish): for a file that comes whole with another or not at all.
+class SafeWrite;
+int write_indexed_png(SafeWrite& out, int width, int height, const uint8_t* pixels,
+                      const uint8_t (*palette)[3], int colors, int transparent = -1);
 
 // Bumped by every change to the raster or the colours; the display repaints
 // only when it moved.

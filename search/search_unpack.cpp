@@ -23,20 +23,23 @@ int copy_file(const char* from, const char* to)
 {
     FILE* in = std::fopen(from, "rb");
     if (!in) return 0;
-    // Whole or not at all, and never through a link planted under `to`.
-    SafeWrite out;
-    if (!out.open(to)) {
-        std::fclose(in);
-        return 0;
+    int done = 0, err = 0;
+    {
+        // Whole or not at all, and never through a link planted under `to`.
+        SafeWrite out;
+        if (out.open(to)) {
+            char buf[4096];
+            size_t n;
+            bool ok = true;
+            while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = out.write(buf, n);
+            if (ok && std::ferror(in)) ok = false;
+            done = ok && out.commit();
+        }
+        err = errno;
     }
-    char buf[4096];
-    size_t n;
-    bool ok = true;
-    while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = out.write(buf, n);
-    if (std::ferror(in)) ok = false;
     std::fclose(in);
-    if (!ok) return 0;
-    return out.commit() ? 1 : 0;
+    errno = err; // the cause, for the message
+    return done;
 }
 
 namespace {
@@ -51,9 +54,11 @@ void remove_members()
 }
 
 // A failed extraction ends the program: the members it got must not stay
-// behind (the working files already replaced are whole, and stay).
-[[noreturn]] void extraction_failed()
+// behind (the working files already replaced are whole, and stay). The user
+// sees "I/O error!" as always; standard error names the cause.
+[[noreturn]] void extraction_failed(const std::string& why)
 {
+    std::fprintf(stderr, "korvelin: %s\n", why.c_str());
     remove_members();
     error(1, "I/O error!");
     std::abort(); // error(1, ...) does not come back
@@ -62,8 +67,12 @@ void remove_members()
 // Copies one extracted member to its working file and deletes the member.
 void take(const char* member, const char* working)
 {
-    if (!copy_file(member, working)) extraction_failed();
-    if (dos_unlink(member) != 0) extraction_failed();
+    if (!copy_file(member, working))
+        extraction_failed(std::string("cannot write ") + dos_current_dir() + working + ": " +
+                          std::strerror(errno));
+    if (dos_unlink(member) != 0)
+        extraction_failed(std::string("cannot remove ") + dos_current_dir() + member + ": " +
+                          std::strerror(errno));
 }
 
 } // namespace
@@ -72,7 +81,8 @@ void unpack(const char* cif_name, int phase)
 {
     // The name comes from the index and becomes part of file names and of
     // the tool's arguments: only a plain short name is used.
-    if (!cif_name_ok(cif_name) || phase < 1 || phase > MIF_COUNT) error(1, "I/O error!");
+    if (!cif_name_ok(cif_name) || phase < 1 || phase > MIF_COUNT)
+        extraction_failed("the index names no compound file that can be extracted");
     g_members[0] = g_members[1] = g_members[2] = nullptr;
     static const bool registered = std::atexit(remove_members) == 0;
     (void)registered;
@@ -102,10 +112,16 @@ void unpack(const char* cif_name, int phase)
     // A tool that failed or was ended may leave its temporaries.
     if (status != 0) guard_remove_stale();
 
-    if (!dos_file_exists(c0)) extraction_failed();
+    // catalog named its own cause above this line.
+    const std::string not_out = std::string(" is not in ") + kelp +
+                                (status ? " or could not be extracted (catalog ended with status " +
+                                              std::to_string(status) + ")"
+                                        : "");
+    if (!dos_file_exists(c0)) extraction_failed(std::string(c0) + not_out);
     take(c0, "cryst.out");
-    if (!dos_file_exists(mk)) extraction_failed();
+    if (!dos_file_exists(mk)) extraction_failed(std::string(mk) + not_out);
     take(mk, "magne.out");
+    if (!dos_file_exists(ref)) extraction_failed(std::string(ref) + not_out);
     take(ref, "refer.out");
     g_members[0] = g_members[1] = g_members[2] = nullptr;
     succ_srch = 1;

@@ -136,20 +136,29 @@ struct Fault {
     long after;       // bytes written before it fails
     bool critical;    // "I/O error!" and status 1, else a notice and the viewer goes on
     const char* gone; // a file that must not be there afterwards (final name)
+    const char* says; // on standard error, where the user sees "I/O error!"
 };
 
 TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
 {
     const Fault faults[] = {
-        {"dump, disk full midway", "crys10.pcx", "write", "ENOSPC", 12288, false, "crys10.pcx"},
-        {"dump, disk full at once", "crys10.pcx", "write", "ENOSPC", 0, false, "crys10.pcx"},
-        {"dump, sync fails", "crys10.pcx", "fsync", "EIO", 0, false, "crys10.pcx"},
-        {"dump, close fails", "crys10.pcx", "close", "EIO", 0, false, "crys10.pcx"},
-        {"crystal text, disk full", "cryst.out", "write", "ENOSPC", 100, true, "cryst.out"},
-        {"magnetic text, I/O error", "magne.out", "write", "EIO", 0, true, "magne.out"},
-        {"references, sync fails", "refer.out", "fsync", "EIO", 0, true, "refer.out"},
-        {"catalog's member, disk full", ".catalog-", "write", "ENOSPC", 50, true, "cryst.out"},
-        {"catalog's member, close fails", ".catalog-", "close", "EIO", 0, true, "cryst.out"},
+        {"dump, disk full midway", "crys10.pcx", "write", "ENOSPC", 12288, false, "crys10.pcx", ""},
+        {"dump, disk full at once", "crys10.pcx", "write", "ENOSPC", 0, false, "crys10.pcx", ""},
+        {"dump, sync fails", "crys10.pcx", "fsync", "EIO", 0, false, "crys10.pcx", ""},
+        {"dump, close fails", "crys10.pcx", "close", "EIO", 0, false, "crys10.pcx", ""},
+        // The PCX is whole; without its PNG it does not stay either.
+        {"dump's PNG, disk full", "crys10.png", "write", "ENOSPC", 100, false, "crys10.pcx", ""},
+        {"dump's PNG, close fails", "crys10.png", "close", "EIO", 0, false, "crys10.pcx", ""},
+        {"crystal text, disk full", "cryst.out", "write", "ENOSPC", 100, true, "cryst.out",
+         "korvelin: cannot write %s/cryst.out: No space left on device\n"},
+        {"magnetic text, I/O error", "magne.out", "write", "EIO", 0, true, "magne.out",
+         "korvelin: cannot write %s/magne.out: Input/output error\n"},
+        {"references, sync fails", "refer.out", "fsync", "EIO", 0, true, "refer.out",
+         "korvelin: cannot write %s/refer.out: Input/output error\n"},
+        {"catalog's member, disk full", ".catalog-", "write", "ENOSPC", 50, true, "cryst.out",
+         "No space left on device\nkorvelin: "},
+        {"catalog's member, close fails", ".catalog-", "close", "EIO", 0, true, "cryst.out",
+         "Input/output error\nkorvelin: "},
     };
     for (const Fault& f : faults) {
         std::string dir = sample_dir("hostile-fault");
@@ -167,6 +176,9 @@ TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
         if (f.critical) {
             EXPECT_EQ(1, s.status) << f.what << "\n" << s.err;
             EXPECT_TRUE(critical_box(seen)) << f.what;
+            char says[512];
+            std::snprintf(says, sizeof says, f.says, dir.c_str());
+            EXPECT_NE(std::string::npos, s.err.find(says)) << f.what << "\n" << s.err;
         } else {
             EXPECT_EQ(0, s.status) << f.what << "\n" << s.err;
             EXPECT_TRUE(notice(seen)) << f.what;

@@ -172,14 +172,24 @@ void pcxdmp()
         convert();
     }
     rys = nullptr;
+    // The same pixels as a PNG beside it, for viewers that cannot open PCX.
+    // Both are written whole before either takes its name: a dump is the
+    // two pictures or none.
+    SafeWrite png;
+    if (!out.finish() ||
+        (dump_png && !(png.open(png_name) &&
+                       write_indexed_png(png, (int)dp, (int)dq, picture.data(), PAL8, 16)))) {
+        cannot_write();
+        return;
+    }
     if (!out.commit()) {
         cannot_write();
         return;
     }
     written.insert(full_name(name));
-    // The same pixels as a PNG beside it, for viewers that cannot open PCX.
     if (dump_png) {
-        if (!write_indexed_png(png_name, (int)dp, (int)dq, picture.data(), PAL8, 16)) {
+        if (!png.commit()) {
+            dos_unlink(name); // the PCX alone is not a dump
             cannot_write();
             return;
         }

@@ -61,7 +61,7 @@ void port_reset(); // forgets what was learnt of the device (tests)
 // shell, in a process that does not outlive the program, and waits at most
 // `timeout_ms` for it. Its standard output goes into `output` (with its
 // standard error when `errors`), or with output nullptr both go to the null
-// device. Returns its exit status, 128 + the signal that ended it (SIGKILL
+// device (its standard error to the program's when `errors`). Returns its exit status, 128 + the signal that ended it (SIGKILL
 // at the timeout, after a line on standard error naming it), or -1 when it
 // could not be started.
 int program_run(const std::string& path, const char* const argv[], std::string* output, bool errors,

@@ -228,7 +228,7 @@ int program_run(const std::string& path, const char* const argv[], std::string* 
     int pipe_fds[2] = {-1, -1};
     if (output && pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
     const int out = output ? pipe_fds[1] : -1;
-    const pid_t pid = native::spawn(file, argv, -1, out, output && errors ? out : -1);
+    const pid_t pid = native::spawn(file, argv, -1, out, errors ? (output ? out : 2) : -1);
     if (output) close(pipe_fds[1]);
     if (pid < 0) {
         if (output) close(pipe_fds[0]);

@@ -156,6 +156,14 @@ void choose_db(const char* db)
 bool paths_setup(const char* db, const char* dir, std::string* error)
 {
     choose_db(db);
+    // Said now, not first at the first search.
+    if (!holds_db(db_dir)) {
+        if (looked.size() == 1)
+            fprintf(stderr, "korvelin: %s names %s, which holds no database (no index.dbm there)\n",
+                    looked[0].what.c_str(), db_dir.c_str());
+        else
+            paths_report_missing_db();
+    }
     per_user = false;
     work_dir.clear();
     std::string here = canonical(cwd());

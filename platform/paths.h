@@ -7,7 +7,8 @@
 // the installed one (the program's own directory in a build tree,
 // ../share/korvelin beside the program, or the prefix it was built for).
 // A directory named by --db or KORVELIN_DB is taken as it is, holding the
-// database or not, so that a wrong name is reported instead of passed over.
+// database or not, so that a wrong name is reported instead of passed over:
+// paths_setup says so on standard error at once.
 //
 // The working directory is the --dir directory, else the current directory
 // when the database is there and it can be written, else

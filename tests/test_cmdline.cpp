@@ -209,6 +209,30 @@ TEST(Places, AMissingDatabaseNamesThePlacesLookedAtOnStandardError)
     }
 }
 
+// ... and says so at start, before any search, naming the place.
+TEST(Places, AMissingDatabaseIsSaidAtStart)
+{
+    std::string top = make_temp_dir("places-start");
+    std::string none = sub(top, "none"), here = sub(top, "here");
+    for (const char* how : {"--db", "KORVELIN_DB"}) {
+        auto env = plain_env(top);
+        std::vector<std::string> args;
+        if (std::string(how) == "--db")
+            args = {"--db", none};
+        else
+            env["KORVELIN_DB"] = none;
+        RunResult s = run_korvelin(here, "wait 5\n", env, args);
+        EXPECT_EQ(2, s.status) << s.err; // the script ran out: it started
+        EXPECT_NE(std::string::npos, s.err.find(std::string("korvelin: ") + how + " names " + none +
+                                                ", which holds no database (no index.dbm there)\n"))
+            << s.err;
+    }
+    // A database there: not a word.
+    put_sample_db(none);
+    RunResult s = run_korvelin(here, "wait 5\n", plain_env(top), {"--db", none});
+    EXPECT_EQ(std::string::npos, s.err.find("no database")) << s.err;
+}
+
 // The program as installed under a prefix: bin/korvelin, its tool under
 // libexec/korvelin, the database under share/korvelin.
 struct Installed {
@@ -534,6 +558,71 @@ TEST(OpenFiles, TheTemporaryDatabaseGoesHoweverTheRunEnds)
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_EQ(stay, names_in(tmp));
     EXPECT_EQ(std::set<std::string>{"keep"}, names_in(outside));
+}
+
+// An importer that hangs is ended at its timeout, and the program says so;
+// it never outlives the program, however the program ends. The stand-in
+// dbm beside a copy of the program starts a child of its own, and may
+// signal the program.
+TEST(OpenFiles, AnImporterThatHangsIsEndedAndNeverOutlivesTheProgram)
+{
+    std::string top = make_temp_dir("open-hang");
+    std::string bin = sub(top, "bin"), here = sub(top, "here");
+    write_file(bin + "/korvelin", sample("korvelin"));
+    write_file(bin + "/dbm", "#!/bin/sh\n"
+                             "echo $$ >\"$PIDS\"\n"
+                             "sleep 20 &\n"
+                             "echo $! >>\"$PIDS\"\n"
+                             "[ -z \"$SIG\" ] || kill -s \"$SIG\" $PPID\n"
+                             "wait\n");
+    ASSERT_EQ(0, chmod((bin + "/korvelin").c_str(), 0755));
+    ASSERT_EQ(0, chmod((bin + "/dbm").c_str(), 0755));
+    // Gone, or a zombie that nobody reaps.
+    auto dead = [](int pid) {
+        for (int i = 0; i < 250; i++) {
+            std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+            size_t paren = stat.rfind(')');
+            if (stat.empty() || (paren != std::string::npos && stat.compare(paren, 4, ") Z ") == 0))
+                return true;
+            usleep(20000);
+        }
+        return false;
+    };
+    struct Case {
+        const char* what;
+        const char* sig; // what the stand-in sends the program
+        int status;
+        bool its_child_too; // the stand-in's own child ends too
+    };
+    const Case cases[] = {
+        {"the timeout", "", 2, true},
+        {"SIGTERM", "TERM", 128 + SIGTERM, true},
+        {"SIGKILL", "KILL", 128 + SIGKILL, false}, // nothing of the program is left to pass it on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pids = top + "/pids-" + c.sig;
+        auto env = plain_env(top);
+        env["TMPDIR"] = sub(top, "tmp");
+        env["PIDS"] = pids;
+        env["SIG"] = c.sig;
+        env["KORVELIN_TOOL_TIMEOUT"] = *c.sig ? "60" : "1";
+        RunResult s = run_korvelin(here, START, env, {FIXTURES + "/mnf2.mcif"}, bin + "/korvelin");
+        EXPECT_EQ(c.status, s.status) << s.err;
+        if (!*c.sig) {
+            EXPECT_NE(std::string::npos, s.err.find("korvelin: dbm did not finish in 1 s and was "
+                                                    "ended\nkorvelin: dbm import failed"))
+                << s.err;
+        }
+        int dbm = 0, child = 0;
+        ASSERT_EQ(2, sscanf(read_file(pids).c_str(), "%d %d", &dbm, &child)) << read_file(pids);
+        EXPECT_TRUE(dead(dbm));
+        if (c.its_child_too) {
+            EXPECT_TRUE(dead(child));
+        } else {
+            kill(child, SIGKILL);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // scripts, the choice of display, and that a script always plays the same.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -30,7 +34,7 @@ TEST(Session, ABadLineStopsTheRunBeforeAnythingHappens)
         {"shot first.png\nkey Alt+\n", "script line 2: unknown key 'Alt+'"},
     };
     for (const Case& c : cases) {
-        std::string dir = make_temp_dir("session");
+        std::string dir = sample_dir("session");
         RunResult s = run_script(dir, c.script);
         EXPECT_EQ(s.status, 2) << c.script;
         EXPECT_NE(s.err.find(c.message), std::string::npos) << s.err;
@@ -69,7 +73,7 @@ TEST(Session, TheSameScriptGivesTheSamePixels)
 // and one that shows nothing must not count as a display.
 TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
 {
-    std::string dir = make_temp_dir("session");
+    std::string dir = sample_dir("session");
     struct Case {
         const char* display;
         const char* driver;
@@ -97,6 +101,25 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
     RunResult s = run_script(dir, "wait 1\n", {{"KORVELIN_VIDEO", "vga"}});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.err.find("KORVELIN_VIDEO"), std::string::npos) << s.err;
+}
+
+// Headless without a script the program waits in real time for input that
+// never comes: a SIGTERM (here from timeout) still ends it, through its exit
+// handlers, as it ends a window.
+TEST(Session, ASignalEndsAHeadlessRunWithoutAScript)
+{
+    const std::string timeout = "/usr/bin/timeout";
+    if (access(timeout.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << timeout;
+    std::string dir = sample_dir("nosignal");
+    auto t0 = std::chrono::steady_clock::now();
+    // Past the About box; what would not end is killed 10 s later.
+    RunResult s = run_korvelin(dir, "", {{"KORVELIN_DB", dir}},
+                               {"--preserve-status", "-k", "10", "-s", "TERM", "3",
+                                std::string(KORVELIN_BIN), "--dir", dir},
+                               timeout);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(128 + SIGTERM, s.status) << s.err;
+    EXPECT_LT(secs, 8.0);
 }
 
 } // namespace

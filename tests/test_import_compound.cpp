@@ -1,0 +1,96 @@
+// dbm import making compounds: files of one compound as its phases, and
+// the phases' temperature ranges.
+#include <gtest/gtest.h>
+
+#include "tests/support/mcif_import.h"
+#include "tests/support/source_tree.h"
+#include "views/loadpic.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace mcif_test;
+
+TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise)
+{
+    std::string dir = make_temp_dir("phases");
+    // The fluorine sits a little elsewhere in each: a phase given the atoms
+    // of another would show it.
+    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2", "0.3050"));
+    write_file(dir + "/b.mcif", rutile("3.3020", "90", "80", "0.3150"));
+    write_file(dir + "/c.mcif", rutile("3.6000", "40", "?"));
+    write_file(dir + "/d.mcif",
+               rutile("3.3015", "120", "10", "0.2950")); // another study, measured low
+    Imported im =
+        import_and_build({dir + "/a.mcif", dir + "/b.mcif", dir + "/c.mcif", dir + "/d.mcif"});
+    // a and b, in order of their transitions, the upper reaching down to the
+    // lower, each with the atoms and the temperature of its own experiment.
+    // d (another study, measured at 10 K) would make the reader pick the
+    // 10 K atoms for a's range, so it stands apart; c has another cell.
+    ASSERT_EQ(im.recs.size(), 3u) << im.run.out << im.run.err;
+    const Rec& r = im.recs[0];
+    ASSERT_EQ(r.phases.size(), 2u);
+    EXPECT_EQ(r.name, "Mn F2");
+    EXPECT_EQ(r.phases[0].second, "T<67K");
+    EXPECT_EQ(r.phases[1].second, "67<T<90K");
+    for (int k = 1; k <= 2; ++k) {
+        std::string x = extract(im, r, k);
+        compare(expect_of(dir + (k == 1 ? "/a.mcif" : "/b.mcif")), x + "/" + r.cif + ".c0",
+                x + "/" + r.cif + ".m" + std::to_string(k), r.phases[k - 1].second);
+        std::string c0 = read_file(x + "/" + r.cif + ".c0");
+        EXPECT_NE(c0.find(k == 1 ? "\nT=4.2 K\n" : "\nT=80 K\n"), std::string::npos) << c0;
+    }
+    EXPECT_NE(im.run.err.find("kept apart: d (with a: the crystal reader cannot pick each phase's "
+                              "atoms by their temperatures 4.2K 80K 10K)"),
+              std::string::npos)
+        << im.run.err;
+    EXPECT_NE(im.run.err.find("kept apart: c (its cell is not the one of a)"), std::string::npos)
+        << im.run.err;
+    // Every entry has a name and a CIF name of its own, the first the plain
+    // formula, each opening its own data.
+    std::set<std::string> seen;
+    for (const Rec& o : im.recs) {
+        std::string n;
+        for (char ch : o.name)
+            if (ch != ' ') n += char(std::tolower((unsigned char)ch));
+        EXPECT_TRUE(seen.insert(n).second) << o.name;
+        if (n != o.cif) {
+            EXPECT_TRUE(seen.insert(o.cif).second) << o.cif;
+        }
+        EXPECT_LE(o.name.size(), 14u);
+    }
+    EXPECT_EQ(im.recs[1].name, "Mn F2 #2");
+    EXPECT_EQ(im.recs[2].name, "Mn F2 #3");
+    std::string x = extract(im, im.recs[1], 1);
+    compare(expect_of(dir + "/d.mcif"), x + "/" + im.recs[1].cif + ".c0",
+            x + "/" + im.recs[1].cif + ".m1", im.recs[1].phases[0].second);
+    EXPECT_EQ(im.recs[1].phases[0].second, "T<120K");
+}
+
+// Two studies of one transition: neither range is empty ("67<T<67K").
+TEST(Import, PhasesOfOneTransitionHaveNoEmptyRange)
+{
+    std::string dir = make_temp_dir("one_tn");
+    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2", "0.3050"));
+    write_file(dir + "/b.mcif", rutile("3.3012", "67", "60", "0.3150"));
+    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif"});
+    ASSERT_FALSE(im.recs.empty()) << im.run.err;
+    int phases = 0;
+    for (const Rec& r : im.recs)
+        for (auto& p : r.phases) {
+            ++phases;
+            EXPECT_TRUE(p.second == "T<67K" || p.second == "T<67K #2") << p.second;
+        }
+    EXPECT_EQ(phases, 2);
+}
+
+} // namespace

@@ -11,11 +11,16 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/mousedrv.h"
+#include "platform/graphics.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
+#include "tests/support/headless.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -544,6 +549,77 @@ TEST_F(Platform, SoundIsRecordedInOrder)
     nosound();
     EXPECT_EQ(platform_test_sound_hz(), 0u);
     EXPECT_EQ(platform_test_sounds(), (std::vector<unsigned>{440, 880, 0}));
+}
+
+// --- Frames ---------------------------------------------------------------------
+
+// The part of a frame both backends draw again: after the first frame (all
+// of it), a changed raster row and the cursor's old and new rows; the cursor drawn over the picture, never into the
+// raster; the same picture in either pixel order, and the same as a frame
+// drawn whole.
+TEST(FrameRows, OnlyChangedRowsAndTheCursorAreDrawnAgain)
+{
+    open_headless_screen();
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(0, 0, 639, 479);
+    MouseRegs r{};
+    for (int ax : {0, 1}) {
+        r.ax = ax;
+        mouse_driver(r);
+    }
+    auto move = [&](int x, int y) {
+        r.ax = 4;
+        r.cx = x;
+        r.dx = y;
+        mouse_driver(r);
+    };
+    move(100, 200);
+    using core::FrameRows;
+    FrameRows argb(FrameRows::ARGB), rgba(FrameRows::RGBA_BYTES);
+    std::vector<uint32_t> a(640 * 480), b(640 * 480);
+    auto frame = [](FrameRows& f, std::vector<uint32_t>& px) {
+        f.begin(false);
+        if (f.y0() < f.y1()) f.draw(px.data() + (size_t)f.y0() * 640, 640, 1);
+        f.shown();
+        return std::make_pair(f.y0(), f.y1());
+    };
+    auto both = [&] {
+        auto rows = frame(argb, a);
+        EXPECT_EQ(rows, frame(rgba, b));
+        return rows;
+    };
+    int hc, hr;
+    core::mouse_cursor_hotspot(&hc, &hr);
+
+    EXPECT_EQ(both(), std::make_pair(0, 480));
+    EXPECT_EQ(a[10 * 640 + 10], 0xFF0000AAu); // EGA blue
+    EXPECT_EQ(b[10 * 640 + 10], 0xFFAA0000u); // its bytes R, G, B, A
+    EXPECT_NE(a[(200 - hr + 1) * 640 + 100 - hc + 1], 0xFF0000AAu) << "the cursor is drawn";
+    EXPECT_EQ(getpixel(100 - hc + 1, 200 - hr + 1), BLUE) << "but not into the raster";
+
+    EXPECT_EQ(both(), std::make_pair(200 - hr, 200 - hr + 16)) << "the cursor's rows only";
+    move(400, 50);
+    EXPECT_EQ(both(), std::make_pair(50 - hr, 200 - hr + 16)) << "the new place and the old";
+    r.ax = 2; // hidden: where it was, once
+    mouse_driver(r);
+    EXPECT_EQ(both(), std::make_pair(50 - hr, 50 - hr + 16));
+    EXPECT_GE(both().first, both().second) << "nothing changed";
+    putpixel(5, 300, RED);
+    EXPECT_EQ(both(), std::make_pair(300, 301));
+    EXPECT_EQ(a[300 * 640 + 5], 0xFFAA0000u);
+    r.ax = 1;
+    mouse_driver(r);
+    both();
+
+    FrameRows whole(FrameRows::ARGB);
+    std::vector<uint32_t> w(640 * 480);
+    frame(whole, w);
+    EXPECT_TRUE(w == a) << "no trace of the cursor's old place";
+    for (size_t i = 0; i < a.size(); i++) {
+        const uint32_t p = a[i];
+        const uint32_t swapped = (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+        ASSERT_EQ(swapped, b[i]) << i;
+    }
 }
 
 } // namespace

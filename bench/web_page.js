@@ -12,7 +12,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve} = require('../tests/web/serve.js');
+const {serve, QUIET_CHROMIUM} = require('../tests/web/serve.js');
 const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
 
 const site = path.resolve(process.argv[2]);
@@ -38,7 +38,7 @@ async function main() {
     const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvelin-floor-'));
     fs.writeFileSync(path.join(floorDir, 'index.html'), FLOOR_PAGE);
     const server = await serve({'/': site, '/floor/': floorDir});
-    const args = ['--headless=new', '--disable-gpu'];
+    const args = ['--headless=new', '--disable-gpu', ...QUIET_CHROMIUM];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await chromium.launch({
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true

@@ -194,10 +194,11 @@ static void scan_ended(bool any)
     if (any && last_record) take(last_record);
 }
 
+// result holds 15: the name (at most 14) and zeros after it.
 static void copy_name(char* result)
 {
-    std::strncpy(result, rektmp.nazwa, 14);
-    result[14] = 0;
+    std::memset(result, 0, 15);
+    std::memcpy(result, rektmp.nazwa, strnlen(rektmp.nazwa, 14));
 }
 
 void convert(char* text)

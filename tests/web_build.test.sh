@@ -17,8 +17,8 @@ if grep -q '^KORVELIN_SANITIZE:BOOL=ON' "$bin/CMakeCache.txt" 2>/dev/null; then
     exit 77
 fi
 # Quietly: the whole log is kept, its end shown on a failure. The native
-# tools, database and program are this build's own.
-if ! KORVELIN_WEB_HOST=$bin bash "$top/tools/web.sh" "$bin/web" >"$bin/web.log" 2>&1; then
+# tools, database and program are this build's own. A compiler warning fails.
+if ! KORVELIN_WERROR=ON KORVELIN_WEB_HOST=$bin bash "$top/tools/web.sh" "$bin/web" >"$bin/web.log" 2>&1; then
     tail -30 "$bin/web.log"
     echo "FAIL: the web build (whole log: $bin/web.log)"
     exit 1

@@ -1,29 +1,43 @@
 #!/bin/bash
-# Installs what KORVELIN needs to build, run and test on Debian 12 (as root,
-# or through sudo when it is there), and what the README's commands use:
-# ImageMagick's convert for the window screenshot, a window manager (openbox)
-# for the full-screen test, git for the version the build names.
+# Installs from Debian 12's packages what KORVELIN needs (as root, or
+# through sudo when it is there), a line for each stage.
+#
+#   tools/deps.sh --run    what building and running the program needs
+#                          (tools/start.sh)
+#   tools/deps.sh          that, and what the tests, the checks, the fuzz
+#                          targets and the web build need (tools/test.sh, CI)
 set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/tools/lib/debian.sh"
+# The compiler and CMake, the libraries, the console fonts the glyph tables
+# are made from, git for the version the build names.
+run="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
+     gemmi-dev tao-pegtl-dev libsqlite3-dev console-setup-linux git"
+# The tests: GoogleTest and Google Benchmark, the sqlite3 command, a CUPS
+# spooler the print test runs as its own process, an X server with xdotool
+# and a window manager (openbox) for the window tests, ImageMagick's convert
+# for the window screenshot, python3 for scripted checks; clang with its
+# sanitizer runtime and clang-format for the fuzz targets and the checks;
+# Debian's Emscripten, Node.js and Chromium for the web build and its tests.
 # The checks of the installed files and the package: the desktop entry's and
 # AppStream's validators, the MIME database, the man pages' linter and man
 # itself (with col, which the man page test uses), lintian.
-pkgs_dist="desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrautils lintian"
-pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev gemmi-dev tao-pegtl-dev libsqlite3-dev sqlite3 console-setup-linux
-      cups-daemon cups-client xvfb xauth x11-apps x11-utils libx11-dev xdotool clang zip unzip python3
-      clang-format libclang-rt-14-dev
-      emscripten dpkg-dev nodejs chromium
-      imagemagick openbox git"
+tests="libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
+       xvfb xauth x11-apps x11-utils libx11-dev xdotool openbox imagemagick zip unzip python3
+       clang clang-format libclang-rt-14-dev
+       emscripten dpkg-dev nodejs chromium
+       desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrautils lintian"
+# CUPS alone, without the printer discovery its package recommends.
+cups="cups-daemon cups-client"
 # npm installs the web tests' browser driver; Debian's nodejs comes without
 # it, another nodejs (NodeSource's) brings its own, which Debian's npm
 # package would conflict with.
-command -v npm >/dev/null || pkgs="$pkgs npm"
-missing=""
-for p in $pkgs $pkgs_dist; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO=sudo
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
+command -v npm >/dev/null || tests="$tests npm"
+
+# shellcheck disable=SC2086
+korv_install "building and running" --no-recommends $run
+[ "${1:-}" = --run ] && exit 0
+# shellcheck disable=SC2086
+korv_install "the tests" $tests
+# shellcheck disable=SC2086
+korv_install "the print test" --no-recommends $cups

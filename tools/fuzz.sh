@@ -10,7 +10,8 @@
 # Environment: FUZZ_TARGETS (names, default all), FUZZ_FORK (processes per
 # target, default 1), FUZZ_JOBS (targets at a time, default the cores
 # divided by FUZZ_FORK), FUZZ_KEEP_GOING=1 to go on after a finding (the
-# fuzzer's fork mode), FUZZ_BUILD=0 to use the build as it is.
+# fuzzer's fork mode), FUZZ_BUILD=0 to use the build as it is,
+# KORVELIN_WERROR=ON to fail the build on a compiler warning (CI).
 # Exit status 0 when no target found anything; the crashing inputs stay in
 # BUILD_DIR/fuzz/findings/. The corpora grow in BUILD_DIR/fuzz/corpus/.
 set -u
@@ -24,31 +25,22 @@ fork=${FUZZ_FORK:-1}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; exit 2; }
 
 # libarchive built with coverage and the sanitizers for fuzz_catalog, from
-# Debian's source package (the one tools/web.sh fetched, or fetched here;
-# kept in the cache); without it fuzz_catalog links the system's library.
-# FUZZ_LIBARCHIVE=0 skips it.
+# Debian's source package (fetched by tools/lib/debian.sh, kept in its
+# cache, the one tools/web.sh builds too); without it fuzz_catalog links
+# the system's library. FUZZ_LIBARCHIVE=0 skips it.
+. "$top/tools/lib/debian.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-fuzz
 libarchive_cov() {
-    local src dl=$cache/dl
-    src=$(ls "${XDG_CACHE_HOME:-$HOME/.cache}"/korvelin-web/apt/dl/libarchive/libarchive_*.orig.tar.* \
-              "$dl"/libarchive_*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
-    if [ -z "$src" ]; then
-        mkdir -p "$dl"
-        (cd "$dl" && apt-get -qq source --download-only libarchive >/dev/null 2>&1)
-        src=$(ls "$dl"/libarchive_*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
-    fi
-    [ -n "$src" ] || return 1
-    local key out
-    key=$(basename "$src" | sed 's/\.orig\.tar.*//')-$(clang --version | head -1 | sha1sum | cut -c1-8)
+    local dsc key out
+    dsc=$(korv_source libarchive) || return 1
+    key=$(basename "$dsc" .dsc)-$(clang --version | head -1 | sha1sum | cut -c1-8)
     out=$cache/$key
     if [ ! -e "$out/done" ]; then
-        rm -rf "$out" && mkdir -p "$out" && tar xf "$src" -C "$out" || return 1
-        local dir
-        dir=$(ls -d "$out"/libarchive-*/ | head -1)
+        rm -rf "$out" && mkdir -p "$out" && dpkg-source --no-check -x "$dsc" "$out/src" >/dev/null || return 1
         local off=""
         for o in OPENSSL LIBB2 LZ4 LZO LZMA ZSTD BZip2 LIBXML2 EXPAT PCREPOSIX PCRE2POSIX LIBGCC CNG \
                  TAR CPIO CAT XATTR ACL ICONV TEST INSTALL; do off="$off -DENABLE_$o=OFF"; done
-        CC=clang cmake -S "$dir" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=OFF \
+        CC=clang cmake -S "$out/src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=OFF \
             -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" $off >"$out/build.log" 2>&1 &&
             cmake --build "$out/build" -j"$(nproc)" --target archive_static >>"$out/build.log" 2>&1 &&
             touch "$out/done" || return 1
@@ -67,7 +59,7 @@ if [ "${FUZZ_BUILD:-1}" != 0 ]; then
         fi
     fi
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON "${la_args[@]}" \
-        -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null || exit 2
     cmake --build "$build" -j"$(nproc)" --target sample_db $targets >/dev/null 2>&1 || {
         cmake --build "$build" --target $targets 2>&1 | grep -E 'error' | head -20; exit 2; }

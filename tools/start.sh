@@ -3,11 +3,12 @@
 # sample database. Without a display it runs the demo script headless.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/tools/deps.sh"
-# Only what it runs: the program, its tools and the sample database
-# (tools/test.sh builds the tests).
+bash "$top/tools/deps.sh" --run
+# Only what it runs: the program, its tools and the sample database, with
+# no test configured (tools/test.sh installs and builds the tests).
 echo "Building KORVELIN, dbm, catalog and the sample database ..."
-KORVELIN_BUILD_TARGETS="korvelin catalog dbm sample_db" bash "$top/tools/build.sh"
+KORVELIN_CMAKE_ARGS="${KORVELIN_CMAKE_ARGS:-} -DKORVELIN_TESTS=OFF" \
+  KORVELIN_BUILD_TARGETS="korvelin catalog dbm sample_db" bash "$top/tools/build.sh"
 bin="$top/build"
 run="$bin/session"
 mkdir -p "$run"

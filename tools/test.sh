@@ -7,9 +7,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/deps.sh"
 if [ -n "${KORVELIN_SANITIZE:-}" ]; then
   export KORVELIN_BUILD_DIR=$top/build-asan
-  export KORVELIN_CMAKE_ARGS="-DKORVELIN_SANITIZE=ON"
+  export KORVELIN_CMAKE_ARGS="${KORVELIN_CMAKE_ARGS:-} -DKORVELIN_SANITIZE=ON"
 fi
-bash "$top/tools/build.sh"
+# The tests on, whatever tools/start.sh left configured in the same tree.
+KORVELIN_CMAKE_ARGS="${KORVELIN_CMAKE_ARGS:-} -DKORVELIN_TESTS=ON" bash "$top/tools/build.sh"
 cd "${KORVELIN_BUILD_DIR:-$top/build}"
 # The build's settings are not the tests': the tests that build a tree of
 # their own (a fresh clone's tools/start.sh) must not be sent to this one.

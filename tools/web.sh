@@ -6,11 +6,12 @@
 #   tools/web.sh --deps          only fetch and build the libraries
 #   tools/web.sh --test [DIR]    build, then run the web tests (tests/web)
 #   tools/web.sh --bench [DIR]   build, then measure the page (bench/web_page.js)
+# KORVELIN_WERROR=ON fails the build on a compiler warning (the tests and CI).
 #
 # zlib, libpng and libarchive come from Debian's source packages (fetched
-# with a source list of our own, so the system's apt set-up is left alone)
-# and are built with emcc into a cache outside the clone, one directory per
-# set of versions:
+# by tools/lib/debian.sh, which leaves the system's apt set-up alone) and
+# are built with emcc into a cache outside the clone, one directory per set
+# of versions:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-web/deps-<versions>
 # The build tools that run at build time (fontgen, dbm) are built natively
 # in BUILD_DIR/host.
@@ -39,54 +40,9 @@ command -v emcc >/dev/null || { echo "web: emcc is missing (apt-get install emsc
 log() { echo "web: $*"; }
 
 # --- Sources -------------------------------------------------------------------
-apt_dir=$cache/apt
-apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
-          -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
-          -o Debug::NoLocking=1)
-
-# The deb-src twin of each Debian deb source the system uses.
-write_sources() {
-    mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    local out=$apt_dir/sources/korvelin-src.sources
-    : >"$out.tmp"
-    local f
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$f" ] || continue
-        awk 'BEGIN { RS = ""; ORS = "\n\n" }
-             /(^|\n)Types:[^\n]*deb/ && /(^|\n)URIs:[^\n]*debian/ {
-                 sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$out.tmp"
-    done
-    if [ -e /etc/apt/sources.list ]; then
-        grep -E '^deb +[^ ]*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt_dir/sources.list.tmp" || true
-        if [ -s "$apt_dir/sources.list.tmp" ]; then
-            mv "$apt_dir/sources.list.tmp" "$apt_dir/sources/korvelin-src.list"
-        else
-            rm -f "$apt_dir/sources.list.tmp"
-        fi
-    fi
-    [ -s "$out.tmp" ] || [ -e "$apt_dir/sources/korvelin-src.list" ] ||
-        { echo "web: no Debian source found in /etc/apt to fetch the libraries from" >&2; exit 2; }
-    mv "$out.tmp" "$out"
-}
-
-# Downloads source package $1 (once; kept in the cache) and prints its .dsc,
-# trying its versions newest first: a mirror may not yet hold the newest.
+. "$top/tools/lib/debian.sh"
 download_source() {
-    local pkg=$1 v
-    local dl=$apt_dir/dl/$pkg
-    mkdir -p "$dl"
-    if [ -z "$(ls "$dl"/*.dsc 2>/dev/null)" ]; then
-        for v in $(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null |
-                   awk '/^Version:/ { print $2 }' | sort -u | sort -rV); do
-            (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --download-only "$pkg=$v" >/dev/null 2>&1) &&
-                break
-            rm -f "$dl"/*
-        done
-    fi
-    local dsc
-    dsc=$(ls "$dl"/*.dsc 2>/dev/null | head -1)
-    [ -n "$dsc" ] || { echo "web: could not fetch the source of $pkg" >&2; exit 2; }
-    echo "$dsc"
+    korv_source "$1" || { echo "web: no source of $1" >&2; exit 2; }
 }
 
 unpack() {
@@ -135,14 +91,6 @@ build_deps() {
 # CI may run this side by side); the others wait and then find it there.
 exec 9>"$cache/lock"
 flock 9
-write_sources
-# The source packages once fetched stay in the cache: the lists are read
-# only to fetch one (so a warm cache needs no network).
-if ! ls "$apt_dir"/dl/zlib/*.dsc "$apt_dir"/dl/libpng1.6/*.dsc "$apt_dir"/dl/libarchive/*.dsc \
-    >/dev/null 2>&1; then
-    apt-get "${apt_opts[@]}" -qq update >/dev/null 2>&1 ||
-        { echo "web: could not read the Debian source lists" >&2; exit 2; }
-fi
 log "fetching the sources of zlib, libpng1.6 and libarchive"
 zlib_dsc=$(download_source zlib)
 png_dsc=$(download_source libpng1.6)
@@ -177,7 +125,8 @@ host=${KORVELIN_WEB_HOST:-}
 if [ -z "$host" ]; then
     host=$build/host
     log "building the native tools"
-    cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF >/dev/null
+    cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF \
+        -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" >/dev/null
     cmake --build "$host" -j"$jobs" --target fontgen sample_db korvelin catalog >/dev/null
 fi
 for f in fontgen index.dbm kelp.dbm korvelin CMakeCache.txt; do
@@ -192,6 +141,7 @@ for v in KORVELIN_FONT8 KORVELIN_FONT16; do
     [ -n "$f" ] && fonts+=("-D$v=$f")
 done
 emcmake cmake -S "$top" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${fonts[@]}" \
+    -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" \
     -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$host" >/dev/null
 cmake --build "$build/wasm" -j"$jobs" >/dev/null
 rm -rf "$build/site"
@@ -201,24 +151,42 @@ ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
 
 [ $run_tests = 1 ] || [ $run_bench = 1 ] || exit 0
 
-# playwright-core drives Debian's chromium; it downloads no browser of its own.
-pw_version=1.66.1
+# The tests run on Debian's Node.js (/usr/bin/node, which tools/deps.sh
+# installs), whatever other Node a machine has on its PATH; KORVELIN_NODE
+# names another. Debian 12's is Node 18.
+node=${KORVELIN_NODE:-$(command -v /usr/bin/node node | head -1 || true)}
+[ -n "$node" ] || { echo "web: no node (apt-get install nodejs)" >&2; exit 2; }
+export KORVELIN_NODE=$node
+# playwright-core drives Debian's chromium; it downloads no browser of its
+# own. 1.60 is the last whose engines take Node 18.
+pw_version=1.60.0
 pw=$cache/playwright-core-$pw_version
 flock 9
 if [ ! -e "$pw/node_modules/playwright-core/package.json" ]; then
     log "installing playwright-core $pw_version from npm"
     rm -rf "$pw.tmp"
-    npm install --prefix "$pw.tmp" --no-audit --no-fund --silent "playwright-core@$pw_version" >/dev/null
+    if ! npm install --prefix "$pw.tmp" --no-audit --no-fund --loglevel=error \
+        "playwright-core@$pw_version" >"$cache/npm.log" 2>&1; then
+        cat "$cache/npm.log" >&2
+        echo "web: npm could not install playwright-core $pw_version (its output above)" >&2
+        exit 2
+    fi
     rm -rf "$pw"
     mv "$pw.tmp" "$pw"
 fi
 flock -u 9
+# The Node it asks for, checked before it fails in its own words.
+need=$(sed -n 's/.*"node": *">=\([0-9]*\).*/\1/p' "$pw/node_modules/playwright-core/package.json")
+have=$("$node" -p 'process.versions.node.split(".")[0]')
+[ -z "$need" ] || [ "$have" -ge "$need" ] ||
+    { echo "web: playwright-core $pw_version needs Node $need or later; $node is Node $have" >&2; exit 2; }
+log "the tests run on $node (Node $("$node" --version)) and $(command -v chromium || echo 'no chromium')"
 command -v chromium >/dev/null || { echo "web: chromium is missing (apt-get install chromium)" >&2; exit 2; }
 export PLAYWRIGHT_CORE=$pw/node_modules/playwright-core CHROMIUM
 CHROMIUM=$(command -v chromium)
 
 if [ $run_bench = 1 ]; then
-    node "$top/bench/web_page.js" "$build/site"
+    "$node" "$top/bench/web_page.js" "$build/site"
     exit 0
 fi
 

@@ -11,8 +11,9 @@
 // KORVELIN_WEB_PAGE_SHOT a file for a picture of the whole page on the way.
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
-const {serve} = require('./serve.js');
+const {serve, QUIET_CHROMIUM} = require('./serve.js');
 const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
 
 // The walk: the keys of each step, and the screen they lead to, which the
@@ -78,9 +79,14 @@ function fail(what) {
     console.log('FAIL: ' + what);
 }
 
+// The browser's network log: every host it looked up or asked for.
+const netlogDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korv-netlog-'));
+const netlog = path.join(netlogDir, 'netlog.json');
+
 // Launches the browser on the served site; the caller closes both.
 async function openPage(url) {
-    const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'];
+    const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+                  ...QUIET_CHROMIUM, '--log-net-log=' + netlog, '--net-log-capture-mode=Default'];
     // Chromium's sandbox cannot start as root; as anyone else it stays on.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await chromium.launch({
@@ -148,6 +154,40 @@ async function download(page, name) {
     await link.waitFor({timeout: 10000});
     const [dl] = await Promise.all([page.waitForEvent('download'), link.click()]);
     return fs.readFileSync(await dl.path());
+}
+
+// The network log, complete once the browser has closed: the page's own
+// requests are there, no name was looked up, and nothing was asked of
+// another machine.
+function checkNetwork(page) {
+    let log;
+    try {
+        log = JSON.parse(fs.readFileSync(netlog, 'utf8'));
+    } catch (e) {
+        fail('no readable network log from chromium: ' + e.message);
+        return;
+    }
+    const types = {};
+    for (const [name, id] of Object.entries(log.constants.logEventTypes)) types[id] = name;
+    // "https://name:443", "name:80" or "name": the name.
+    const hostOf = (h) => String(h).replace(/^[a-z]+:\/\//, '').replace(/[:/].*$/, '');
+    const local = (h) => /^127\.\d+\.\d+\.\d+$/.test(h) || h === 'localhost';
+    const looked = new Set(), asked = new Set();
+    let own = 0;
+    for (const e of log.events) {
+        const type = types[e.type] || '', p = e.params || {};
+        if (type.startsWith('HOST_RESOLVER') && p.host && !local(hostOf(p.host))) looked.add(hostOf(p.host));
+        if (type === 'URL_REQUEST_START_JOB' && p.url && /^(https?|wss?):/.test(p.url)) {
+            const u = new URL(p.url);
+            if (u.host === page) own++;
+            else if (!local(u.hostname)) asked.add(u.host);
+        }
+    }
+    if (!own) fail('the network log shows no request for the page itself');
+    if (looked.size) fail('chromium looked up ' + [...looked].join(', '));
+    if (asked.size) fail('chromium asked for ' + [...asked].join(', '));
+    if (own && !looked.size && !asked.size)
+        console.log(`ok: chromium asked only this machine (${own} requests for the page) and looked up no name`);
 }
 
 async function main() {
@@ -226,6 +266,8 @@ async function main() {
         await browser.close();
         await server.close();
     }
+    checkNetwork(new URL(server.url).host);
+    fs.rmSync(netlogDir, {recursive: true, force: true});
     if (failures) {
         console.log(`browser: ${failures} failure(s)`);
         process.exit(1);

@@ -4,13 +4,15 @@
 #   tests/web/browser.sh SITE_DIR NATIVE_BUILD_DIR
 # PLAYWRIGHT_CORE: the playwright-core module (tools/web.sh installs it).
 set -u
+# Debian's Node.js (tools/deps.sh installs it) before another on the PATH.
+: "${KORVELIN_NODE:=$(command -v /usr/bin/node node | head -1 || true)}"
 here=$(cd "$(dirname "$0")" && pwd)
 site=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 ref=$(mktemp -d)
 trap 'rm -rf "$ref"' EXIT
 cp "$native/index.dbm" "$native/kelp.dbm" "$ref/"
-node "$here/browser.js" --script >"$ref/walk.script" || exit 1
+"$KORVELIN_NODE" "$here/browser.js" --script >"$ref/walk.script" || exit 1
 # The native printout goes to a file the browser's download is compared with.
 if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script \
     KORVELIN_PRINTER=$ref/printout "$native/korvelin"); then
@@ -19,4 +21,4 @@ if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script \
 fi
 # Screens of a failed check are kept for a look.
 export KORVELIN_WEB_FAILED=${KORVELIN_WEB_FAILED:-$site/..}
-node "$here/browser.js" "$site" "$ref"
+"$KORVELIN_NODE" "$here/browser.js" "$site" "$ref"

@@ -6,6 +6,8 @@
 #
 #   tests/web/demo_node.sh SITE_DIR NATIVE_BUILD_DIR
 set -u
+# Debian's Node.js (tools/deps.sh installs it) before another on the PATH.
+: "${KORVELIN_NODE:=$(command -v /usr/bin/node node | head -1 || true)}"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 site=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
@@ -16,7 +18,7 @@ for d in native web; do cp "$native/index.dbm" "$native/kelp.dbm" "$work/$d/"; d
 export KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$top/tools/demo.script
 (cd "$work/native" && "$native/korvelin" >stdout 2>stderr)
 native_status=$?
-(cd "$work/web" && node "$top/platform/web/run-node.js" "$site" >stdout 2>stderr)
+(cd "$work/web" && "$KORVELIN_NODE" "$top/platform/web/run-node.js" "$site" >stdout 2>stderr)
 web_status=$?
 fail=0
 if [ $native_status != $web_status ]; then

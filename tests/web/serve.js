@@ -1,6 +1,7 @@
 // A static file server for the web tests and benchmarks: the site at /, and
 // further directories under their own prefixes (/ref/ for the native
-// program's screenshots). Listens on a free port of 127.0.0.1.
+// program's screenshots). Listens on a free port of 127.0.0.1. And the
+// switches the browser starts with.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -39,4 +40,18 @@ function serve(roots) {
     });
 }
 
-module.exports = {serve};
+// Chromium's switches for a browser that uses no network but the page's:
+// no background requests, component updates, network time, first-run
+// tasks, sync or sign-in. Debian's chromium still asks its component
+// updater and the sign-in service's account list once at start: their
+// addresses point at a closed port of this machine, so no name is looked up.
+const QUIET_CHROMIUM = [
+    '--disable-background-networking', '--disable-component-update', '--no-first-run',
+    '--disable-sync', '--disable-field-trial-config', '--no-default-browser-check',
+    '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--disable-extensions',
+    '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter,' +
+        'DialMediaRouteProvider,Translate,HttpsUpgrades',
+    '--component-updater=url-source=http://127.0.0.1:9/', '--gaia-url=http://127.0.0.1:9/'
+];
+
+module.exports = {serve, QUIET_CHROMIUM};

@@ -50,8 +50,8 @@ if [ "${1:-}" = --inside ]; then
     mount -t sysfs sysfs "$root/sys" 2>/dev/null || true
     mount -t tmpfs tmpfs "$root/tmp" || exit 2
     mount --bind -o ro "$top" "$root/src" || exit 2
-    pin=()
-    [ "${FRESH_CORES:-2}" -gt 0 ] && pin=(taskset -c "0-$((FRESH_CORES - 1))")
+    cores=${FRESH_CORES:-2} pin=()
+    [ "$cores" -gt 0 ] && pin=(taskset -c "0-$((cores - 1))")
     run() { # name, command: in the root, in the clone when it is there
         local name=$1 start=$SECONDS status
         echo "=== fresh: $name: $2"

@@ -49,7 +49,8 @@ if [ "${1:-}" = --inside ]; then
     mount --rbind /dev "$root/dev" || exit 2
     mount -t sysfs sysfs "$root/sys" 2>/dev/null || true
     mount -t tmpfs tmpfs "$root/tmp" || exit 2
-    mount --bind -o ro "$top" "$root/src" || exit 2
+    # The repository (a worktree's own .git is only a pointer to it).
+    mount --bind -o ro "$(cd "$top" && cd "$(git rev-parse --git-common-dir)" && pwd)" "$root/src" || exit 2
     cores=${FRESH_CORES:-2} pin=()
     [ "$cores" -gt 0 ] && pin=(taskset -c "0-$((cores - 1))")
     run() { # name, command: in the root, in the clone when it is there
@@ -57,7 +58,8 @@ if [ "${1:-}" = --inside ]; then
         echo "=== fresh: $name: $2"
         in_root "${pin[@]}" bash -c "cd /work/korvelin 2>/dev/null; $2" >"$root.$name.log" 2>&1 </dev/null
         status=$?
-        sed 's/^/    /' "$root.$name.log" | tail -n 60
+        # The end of its output: a few lines, or more when it failed.
+        sed 's/^/    /' "$root.$name.log" | tail -n "$([ $status = 0 ] && echo 12 || echo 60)"
         figure "$name" $((SECONDS - start)) $status
         return $status
     }

@@ -19,7 +19,8 @@ const char PHASEDB_FILE[] = "korvelin.sqlite";
 
 namespace {
 
-const char SCHEMA_VERSION[] = "1";
+// Unused where the build has no SQLite (the web page's).
+[[maybe_unused]] const char SCHEMA_VERSION[] = "1";
 
 // One component of a vector's class: a fraction p/q (q up to 12) or, when
 // it is none, ten-thousandths.

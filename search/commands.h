@@ -7,6 +7,16 @@ void search_group();
 void search_elem();
 void search_magn();
 void browse();
+// The searches of the SQLite database beside the index: by magnetic space
+// group (BNS number or symbol), propagation vector, transition temperature
+// range and MAGNDATA entry.
+void search_magn_group();
+void search_vector();
+void search_transition();
+void search_entry();
+// The compound and phase of a MAGNDATA entry, as if chosen in a search; 0
+// when the database has no such entry (or no SQLite file, which is said).
+int open_entry(const char* id);
 void load_magne();
 // The first compound of the index with its first phase, as if chosen in a
 // search (a database just imported from files opens so). 0 when the index

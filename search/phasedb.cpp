@@ -304,7 +304,7 @@ bool kvector_parse(const std::string& text, double v[3])
         i = j;
     }
     // "k=0" and "0" alone: the vector zero.
-    if (parts.size() == 1 && eq != std::string::npos) {
+    if (parts.size() == 1) {
         double z;
         if (!number_of(parts[0], z) || z != 0) return false;
         v[0] = v[1] = v[2] = 0;
@@ -386,6 +386,41 @@ bool formula_elements(const std::string& f, std::vector<std::pair<std::string, d
     for (auto& e : merged) e.second = sum[e.first];
     out = merged;
     return !out.empty();
+}
+
+namespace {
+
+bool spelled_from(const std::string& t, size_t at,
+                  const std::vector<std::pair<std::string, double>>& els, std::vector<bool>& used)
+{
+    if (at == t.size()) return std::find(used.begin(), used.end(), false) == used.end();
+    for (size_t i = 0; i < els.size(); ++i) {
+        if (used[i]) continue;
+        const std::string sym = lower(els[i].first);
+        if (t.compare(at, sym.size(), sym) != 0) continue;
+        size_t j = at + sym.size();
+        size_t k = j;
+        while (k < t.size() && (std::isdigit((unsigned char)t[k]) || t[k] == '.')) ++k;
+        double n = k > j ? std::atof(t.substr(j, k - j).c_str()) : 1;
+        if (std::fabs(n - els[i].second) > 1e-6) continue;
+        used[i] = true;
+        if (spelled_from(t, k, els, used)) return true;
+        used[i] = false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool formula_spelled(const std::string& text,
+                     const std::vector<std::pair<std::string, double>>& elements)
+{
+    std::string t;
+    for (char c : text)
+        if (c != ' ') t += char(std::tolower((unsigned char)c));
+    if (t.empty() || elements.empty()) return false;
+    std::vector<bool> used(elements.size(), false);
+    return spelled_from(t, 0, elements, used);
 }
 
 std::string formula_key(const std::string& formula)
@@ -763,6 +798,67 @@ bool PhaseDb::query(const PhaseQuery& q, std::vector<PhaseHit>& out)
     return true;
 }
 
+bool PhaseDb::compounds_named(const std::string& text, std::vector<CompoundFacts>& out)
+{
+    out.clear();
+    if (!db_) return false;
+    auto squeezed = [](const std::string& v) {
+        std::string k;
+        for (char c : v)
+            if (c != ' ' && k.size() < 29) k += char(std::tolower((unsigned char)c));
+        return k;
+    };
+    const std::string want = squeezed(text);
+    if (want.empty()) return true;
+    Stmt c(db_, "SELECT id, cif, name, formula FROM compound ORDER BY id");
+    if (!c.s) {
+        error_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    std::vector<std::pair<std::string, double>> els;
+    int rc;
+    while ((rc = sqlite3_step(c.s)) == SQLITE_ROW) {
+        CompoundFacts f;
+        f.record = sqlite3_column_int(c.s, 0);
+        f.cif = c.col(1);
+        f.name = c.col(2);
+        f.formula = c.col(3);
+        bool match = squeezed(f.name) == want || squeezed(f.cif) == want;
+        if (!match && formula_elements(f.formula, els)) match = formula_spelled(text, els);
+        if (match) out.push_back(f);
+    }
+    if (rc != SQLITE_DONE) {
+        error_ = sqlite3_errmsg(db_);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool PhaseDb::records_with_element(const std::string& symbol, std::vector<unsigned char>& marks)
+{
+    marks.clear();
+    if (!db_ || symbol.empty() || symbol.size() > 2) return false;
+    std::string sym = lower(symbol);
+    sym[0] = char(std::toupper((unsigned char)sym[0]));
+    Stmt s(db_, "SELECT compound_id FROM element WHERE symbol = ? ORDER BY compound_id");
+    if (!s.s) return false;
+    s.text(sym);
+    int rc;
+    while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+        int id = sqlite3_column_int(s.s, 0);
+        if (id < 1 || id > 1000000) continue;
+        if (marks.size() < size_t(id)) marks.resize(size_t(id), 0);
+        marks[size_t(id - 1)] = 1;
+    }
+    if (rc != SQLITE_DONE) {
+        marks.clear();
+        return false;
+    }
+    if (marks.empty()) marks.push_back(0); // asked, and nothing holds it
+    return true;
+}
+
 bool PhaseDb::read_all(std::vector<CompoundFacts>& out)
 {
     out.clear();
@@ -843,6 +939,16 @@ bool PhaseDb::query(const PhaseQuery&, std::vector<PhaseHit>& out)
 bool PhaseDb::read_all(std::vector<CompoundFacts>& out)
 {
     out.clear();
+    return false;
+}
+bool PhaseDb::compounds_named(const std::string&, std::vector<CompoundFacts>& out)
+{
+    out.clear();
+    return false;
+}
+bool PhaseDb::records_with_element(const std::string&, std::vector<unsigned char>& marks)
+{
+    marks.clear();
     return false;
 }
 bool PhaseDb::check_schema()

@@ -52,6 +52,10 @@ bool formula_elements(const std::string& formula, std::vector<std::pair<std::str
 // The same formula in any element order and spacing has one key: elements
 // sorted, counts as numbers ("As2 Ba Fe2"). Empty when it is not a formula.
 std::string formula_key(const std::string& formula);
+// Whether `text` (blanks and case ignored) writes exactly these elements
+// with these counts, in any order: "o3cr2" for Cr2 O3.
+bool formula_spelled(const std::string& text,
+                     const std::vector<std::pair<std::string, double>>& elements);
 // A group symbol without blanks and underscores: "P n' m a'" -> "Pn'ma'".
 std::string group_key(const std::string& symbol);
 // The crystal system of a space-group number, "" outside 1 to 230.
@@ -91,6 +95,14 @@ public:
     // The phases that match every criterion given, in index order. false
     // when the database fails (the reason in error()).
     bool query(const PhaseQuery& q, std::vector<PhaseHit>& out);
+    // The compounds a compound search names: the list name or the CIF name
+    // without blanks and case, or the full formula in any element order,
+    // blanks and case ignored ("cr2o3", "O3 Cr2"); in index order, without
+    // phases.
+    bool compounds_named(const std::string& text, std::vector<CompoundFacts>& out);
+    // For each record of the index (from 0), 1 when its formula holds the
+    // element; false when the text is no element symbol.
+    bool records_with_element(const std::string& symbol, std::vector<unsigned char>& marks);
     // Every compound and phase, as the database holds them.
     bool read_all(std::vector<CompoundFacts>& out);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // --- Index record (on disk: 537 bytes, integers 16-bit little-endian) --------
 enum { REK_SIZE = 537, MIF_SIZE = 52, MIF_COUNT = 9 };
@@ -66,7 +67,9 @@ int find_all(char* result); // 1 / 0
 // would give them one by one, leaving rektmp as find_all does at the end;
 // the number of names.
 int find_all_names(void (*add)(const char* name, void* to), void* to);
-int find_elem(const char* element, char* result);        // 1 / 0; opens the index itself
+int find_elem(const char* element, char* result); // 1 / 0; opens the index itself
+// find_elem, and also every record whose place (from 0) is marked.
+int find_elem_marked(const char* element, const std::vector<unsigned char>& marks, char* result);
 int find_index_cif(char* name);                          // 1 / 0; from the first record
 int find_group(char* group, char* result);               // 1 / 0
 int find_mag_group(const char* type_text, char* result); // 9 / -1
@@ -98,6 +101,8 @@ void unpack(const char* cif_name, int phase);
 // phase (of equal labels the last slot, in use or not); false when the
 // compound has none ("No MIF information!") or the list is cancelled.
 bool choose_phase(const rek& r, const char* magn_type);
+// The same list of the phases in use whose slots (1 to 9) are bits of `slots`.
+bool choose_phase_in(const rek& r, unsigned slots);
 int copy_file(const char* from, const char* to); // 1 / 0
 
 // The search commands and load_magne are declared in search/commands.h.

@@ -37,9 +37,12 @@ const rek* last_record = nullptr;
 rek held_record;
 // A short trailing piece: what a short read of it leaves in rektmp.
 size_t piece_len = 0;
+// Records handed out since the start of the file: the place of the last.
+size_t records_seen = 0;
 
 void reader_reset()
 {
+    records_seen = 0;
     block_pos = block_len = 0;
     block_eof = false;
     last_record = nullptr;
@@ -71,6 +74,7 @@ const rek* next_record()
     }
     last_record = reinterpret_cast<const rek*>(block + block_pos);
     block_pos += REK_SIZE;
+    ++records_seen;
     return last_record;
 }
 
@@ -276,6 +280,27 @@ int find_elem(const char* element, char* result)
     while (const rek* r = next_record()) {
         any = true;
         if (elem_matches(*r, probe, len)) {
+            take(r);
+            copy_name(result);
+            return 1;
+        }
+    }
+    scan_ended(any);
+    take_piece();
+    return 0;
+}
+
+int find_elem_marked(const char* element, const std::vector<unsigned char>& marks, char* result)
+{
+    if (!index_file) open_index();
+    char probe[64];
+    elem_probe(element, probe, sizeof probe);
+    const size_t len = std::strlen(probe);
+    bool any = false;
+    while (const rek* r = next_record()) {
+        any = true;
+        const size_t at = records_seen - 1;
+        if ((at < marks.size() && marks[at]) || elem_matches(*r, probe, len)) {
             take(r);
             copy_name(result);
             return 1;

@@ -127,14 +127,16 @@ void unpack(const char* cif_name, int phase)
     succ_srch = 1;
 }
 
-bool choose_phase(const rek& r, const char* magn_type)
+namespace {
+
+bool choose_phase_of(const rek& r, const char* magn_type, unsigned slots)
 {
     scrollbox phases;
     phases.init("Avaliable phases");
     int n = 0;
     for (int k = 1; k <= MIF_COUNT; ++k) {
         const mif& m = r.mifs[k - 1];
-        if (magn_type ? faza_matches(m, magn_type) : m.numer == k) {
+        if (magn_type ? faza_matches(m, magn_type) : m.numer == k && (slots & (1u << (k - 1)))) {
             phases.add(m.temp);
             ++n;
         }
@@ -153,6 +155,18 @@ bool choose_phase(const rek& r, const char* magn_type)
     for (int k = 1; k <= MIF_COUNT; ++k)
         if (std::strcmp(r.mifs[k - 1].temp, label) == 0) nr_mif = k;
     return true;
+}
+
+} // namespace
+
+bool choose_phase(const rek& r, const char* magn_type)
+{
+    return choose_phase_of(r, magn_type, ~0u);
+}
+
+bool choose_phase_in(const rek& r, unsigned slots)
+{
+    return choose_phase_of(r, nullptr, slots);
 }
 
 void load_magne()

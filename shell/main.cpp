@@ -81,8 +81,23 @@ static int pane_press(Bevel& pane, int which)
 // nothing was imported).
 static Imported imported;
 
+// --entry ID: that entry's compound and phase open first.
+static const char* start_entry = nullptr;
+
 static void open_imported()
 {
+    if (start_entry) {
+        if (open_entry(start_entry)) {
+            ncmp++;
+            npm = 0;
+            npc = 0;
+        } else {
+            messagebox box;
+            box.colors(56, 7, 0);
+            box.show("No matches!", MB_OK);
+        }
+        return;
+    }
     if (!imported.ok) return;
     int opened = open_first_compound();
     if (opened) {
@@ -137,6 +152,10 @@ static void dispatch(int code)
     case MENU_SEARCH_ELEMENT: search_command(search_elem); break;
     case MENU_SEARCH_MAGN: search_command(search_magn); break;
     case MENU_BROWSE: search_command(browse); break;
+    case MENU_SEARCH_MAGN_GROUP: search_command(search_magn_group); break;
+    case MENU_SEARCH_VECTOR: search_command(search_vector); break;
+    case MENU_SEARCH_TRANSITION: search_command(search_transition); break;
+    case MENU_SEARCH_ENTRY: search_command(search_entry); break;
     case MENU_CRYST_TEXT: load_text("cryst.out"); break;
     case MENU_MAGN_TEXT: load_magne(); break;
     case MENU_CRYST_STRUCT: structure_command(loadpcc); break;
@@ -165,6 +184,13 @@ static const MenuEntry MENU_TABLE[] = {
     {&pd2, "&Magn. struct.", MENU_SEARCH_MAGN},
     {&pd2, "-", MENU_DIVIDER},
     {&pd2, "&Browse", MENU_BROWSE},
+    // The searches of the SQLite database: no wider than "Magn. struct.",
+    // on letters no menu uses yet.
+    {&pd2, "-", MENU_DIVIDER},
+    {&pd2, "Magn. gr&oup", MENU_SEARCH_MAGN_GROUP},
+    {&pd2, "Prop. &vector", MENU_SEARCH_VECTOR},
+    {&pd2, "&Transition T", MENU_SEARCH_TRANSITION},
+    {&pd2, "E&ntry", MENU_SEARCH_ENTRY},
     {&pd3, "&Cryst text", MENU_CRYST_TEXT},
     {&pd3, "&Magn  text", MENU_MAGN_TEXT},
     {&pd3, "Cryst &struct", MENU_CRYST_STRUCT},
@@ -254,6 +280,7 @@ void run()
 int korvelin_main(int argc, char** argv)
 {
     Options options = parse_options(argc, argv);
+    start_entry = options.entry;
     // Before anything is made that a signal would leave behind.
     guard_signals();
     remove_abandoned_imports();

@@ -15,6 +15,7 @@ const char USAGE[] =
     "\n"
     "  --db DIR       read the database (index.dbm, kelp.dbm) from DIR\n"
     "  --dir DIR      write the working files and picture dumps into DIR\n"
+    "  --entry ID     open on the compound and phase of MAGNDATA entry ID\n"
     "  --scale N      show the 640 x 480 screen N times as large\n"
     "                 (default: the largest whole factor that fits the screen)\n"
     "  --fullscreen   start in full screen (Alt+Enter switches)\n"
@@ -85,6 +86,11 @@ Options parse_options(int argc, char** argv)
         } else if (name == "--dir") {
             o.dir = take();
             if (!*o.dir) usage_error("an empty directory name for", "--dir");
+        } else if (name == "--entry") {
+            o.entry = take();
+            if (!*o.entry) usage_error("an empty entry for", "--entry");
+            if (std::strspn(o.entry, "0123456789.") != std::strlen(o.entry))
+                usage_error("an entry is whole numbers and dots, such as 1.31, not", o.entry);
         } else if (name == "--scale") {
             const char* v = take();
             char* end = nullptr;

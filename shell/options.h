@@ -7,6 +7,7 @@
 struct Options {
     const char* db = nullptr;       // --db DIR
     const char* dir = nullptr;      // --dir DIR
+    const char* entry = nullptr;    // --entry ID
     int scale = 0;                  // --scale N; 0: the largest that fits
     bool fullscreen = false;        // --fullscreen
     bool png = true;                // --no-png turns it off

@@ -32,7 +32,9 @@ struct Menu {
 
 const Menu MENUS[] = {
     {"File", 'F', 10, 42, 50, 30, 0},
-    {"Search", 'S', 57, 58, 114, 66, 0},
+    // Search: its five, a divider and the four searches of the SQLite
+    // database below them, in the width of the five.
+    {"Search", 'S', 57, 58, 114, 120, 0},
     {"Window", 'W', 120, 58, 106, 60, 0},
     {"Help", 'H', 183, 42, 50, 24, 0},
 };

@@ -492,4 +492,139 @@ TEST(Search, ErrorsOfTheSearchNameTheProblem)
     }
 }
 
+// The sample database with its SQLite file, which the searches of the
+// SQLite database and the wider compound and element searches use.
+std::string sample_dir_with_sqlite(const std::string& tag)
+{
+    std::string dir = sample_dir(tag);
+    write_file(dir + "/korvelin.sqlite",
+               read_file(std::string(KORVELIN_BIN_DIR) + "/korvelin.sqlite"));
+    return dir;
+}
+
+// Each new search, typed into its dialog, ends on the chosen compound and
+// phase; the phase list offers the matching phases only, and an entry is
+// one phase, opened without a list. With the SQLite file a formula of two
+// compounds lists both ("cr2o3" opened Cr2 O3 alone, 0.110, before).
+TEST(Search, TheSearchesOfTheSqliteDatabaseOpenTheMatchingPhase)
+{
+    const Extraction cases[] = {
+        {"BNS number, second of three",
+         "click 80 5\nkey o\ntype 136.499\nkey Enter\nkey Down\n"
+         "key Enter\nkey Enter\n",
+         "m-cof2", "cof2", 1},
+        {"magnetic group symbol without blanks",
+         "click 80 5\nkey o\ntype R-3'c'\nkey Enter\nkey Enter\nkey Enter\n", "m-cr2o3_2", "cr2o3",
+         1},
+        {"vector: the negative, and only the matching phases",
+         "click 80 5\nkey v\ntype 0.214 0 -0.457\nkey Enter\nkey Enter\nkey Down\nkey Enter\n",
+         "m-mnwo4_2", "mnwo4_2", 2},
+        {"vector plus whole numbers",
+         "click 80 5\nkey v\ntype (0,1,-0.1651)\nkey Enter\n"
+         "key Enter\nkey Enter\n",
+         "m-dymn6ge6", "dymn6ge6", 1},
+        // Fe2 O3's first phase, T<259.1K, is not offered: Enter takes the second.
+        {"transition range, only the phase in it",
+         "click 80 5\nkey t\ntype 950-960\nkey Enter\n"
+         "key Enter\nkey Enter\n",
+         "05-fe2o3", "fe2o3", 2},
+        {"transition range",
+         "click 80 5\nkey t\ntype 1040-1100\nkey Enter\nkey Down\n"
+         "key Enter\nkey Enter\n",
+         "m-csfeo2", "csfeo2", 1},
+        {"entry: its phase at once", "click 80 5\nkey n\ntype 0.59\nkey Enter\n", "m-cr2o3_2",
+         "cr2o3", 1},
+        {"compound: a formula of two compounds lists both",
+         "click 80 5\nkey c\ntype cr2o3\nkey Enter\nkey Down\nkey Enter\nkey Enter\n", "m-cr2o3_2",
+         "cr2o3", 1},
+        {"compound: the formula in another order",
+         "click 80 5\nkey c\ntype O3Cr2\nkey Enter\n"
+         "key Enter\nkey Enter\n",
+         "04-cr2o3", "cr2o3", 1},
+    };
+    for (const Extraction& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = sample_dir_with_sqlite("sqlsearch");
+        RunResult s = run_script(dir, START + c.keys + "wait 20\n");
+        EXPECT_EQ(s.status, 2) << s.err;
+        std::string cif;
+        for (const std::string& n : names_in(DATA + "/" + c.folder))
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, ".c0") == 0)
+                cif = n.substr(0, n.size() - 3);
+        std::string src = DATA + "/" + c.folder + "/" + cif;
+        EXPECT_EQ(read_file(dir + "/cryst.out"), read_file(src + ".c0"));
+        EXPECT_EQ(read_file(dir + "/magne.out"), read_file(src + ".m" + std::to_string(c.phase)));
+    }
+}
+
+TEST(Search, TheCommandLineEntryOpensItsCompoundAndPhase)
+{
+    std::string dir = sample_dir_with_sqlite("entry");
+    RunResult s =
+        run_korvelin(dir, START, {{"KORVELIN_DB", dir}}, {"--dir", dir, "--entry", "0.15"});
+    EXPECT_EQ(s.status, 2) << s.err;
+    EXPECT_EQ(read_file(dir + "/magne.out"), member("03-mnf2", "mnf2.m1"));
+    EXPECT_EQ(run_korvelin(dir, "", {}, {"--entry", "x1"}).status, 2);
+}
+
+// The element search finds an element that only the full formula names,
+// with the SQLite file, and not without it.
+TEST(Search, TheElementSearchLooksInTheFullFormula)
+{
+    std::string top = make_temp_dir("fullformula");
+    SrcDir src(top + "/src");
+    src.add("1", "srmno3", "cif = srmno3\nname = Sr Mn O3\nphase 1 = antiferro coll | T<260 K\n",
+            {1}, {{"srmno3.m1", sample_m1() + "SEARCH FACTS:\nformula: Sr0.9Ba0.1MnO3\n"}});
+    ASSERT_EQ(run_tool("dbm", top, {"build", "src", "."}).status, 0);
+    for (bool with : {true, false}) {
+        SCOPED_TRACE(with ? "with the SQLite file" : "without it");
+        std::string dir = make_temp_dir("fullformula_run");
+        for (const char* f : {"index.dbm", "kelp.dbm", "korvelin.sqlite"})
+            if (with || f[0] != 'k' || f[1] == 'e')
+                write_file(dir + "/" + f, read_file(top + "/" + f));
+        RunResult s = run_script(dir, START + "click 80 5\nkey e\ntype ba\nkey Enter\nkey Enter\n"
+                                              "key Enter\nwait 20\n");
+        EXPECT_EQ(s.status, 2) << s.err;
+        EXPECT_EQ(file_exists(dir + "/cryst.out"), with);
+    }
+}
+
+// Without the SQLite file the new searches say so and the program goes on;
+// with it, a question nothing answers ends with "No matches!".
+TEST(Search, TheNewSearchesWithoutTheSqliteFileSaySoAndNothingFitsSaysNoMatches)
+{
+    const struct {
+        const char* keys;
+        bool with;
+        const char* err;
+    } cases[] = {
+        {"key o\ntype 62.448\n", false, "no SQLite file"},
+        {"key v\ntype 1/2 0 0\n", false, "no SQLite file"},
+        {"key t\ntype 300-\n", false, "no SQLite file"},
+        {"key n\ntype 1.31\n", false, "no SQLite file"},
+        {"key n\ntype 9.999\n", true, ""},
+        {"key t\ntype 5000-\n", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string dir = c.with ? sample_dir_with_sqlite("nosql") : sample_dir("nosql");
+        RunResult s = run_script(dir, START + "click 80 5\n" + c.keys +
+                                          "key Enter\nwait 10\nshot box.png\nkey Enter\nwait 10\n"
+                                          "shot after.png\n" +
+                                          EXIT);
+        EXPECT_EQ(s.status, 0) << s.err;
+        Shot box = read_shot(dir + "/box.png"), after = read_shot(dir + "/after.png");
+        ASSERT_TRUE(box.ok() && after.ok());
+        EXPECT_FALSE(box.same(after, 180, 200, 460, 280));
+        EXPECT_NE(s.err.find(c.err), std::string::npos) << s.err;
+        if (c.with) {
+            // The box of a short message, as the old searches' "No matches!".
+            EXPECT_EQ(box.at(229, 239), 8);
+            EXPECT_EQ(box.at(409, 239), 8);
+        }
+        EXPECT_TRUE(left_over(dir).empty() ||
+                    left_over(dir) == std::set<std::string>{"korvelin.sqlite"});
+    }
+}
+
 } // namespace

@@ -75,8 +75,10 @@ poll is_size 640x480 || fail "the window did not take 640x480 ($(size))"
 idle
 
 # --- The wheel. Search / Compound fe2o3, its first phase: pane 1 the crystal
-# text (active), pane 2 the magnetic text, both longer than a pane.
-alt s; key c f e 2 o 3 Return Return
+# text (active), pane 2 the magnetic text, both longer than a pane. The
+# formula is two compounds of the database (Fe2 O3 and Fe2 O3 #2): the list
+# of both opens first, its first taken.
+alt s; key c f e 2 o 3 Return Return Return
 await_files "$work/cryst.out" "$work/magne.out" || fail "no working files after the search"
 xdotool mousemove --window "$win" 480 300; idle
 shot panes

@@ -8,7 +8,8 @@
 #   readers (views/loadpic.h) and writes files whole (platform/safe_write.h);
 #   tools/ may use the importer, the index layout (search/search.h), the
 #   SQLite database of the searches (search/phasedb.h) and the readers;
-#   the web backend runs catalog in process (tools/catalog.h); the tools
+#   the web backend runs catalog in process (tools/catalog.h), and no
+#   file outside a backend's directory asks which host it is built for; the tools
 #   share the program's version (platform/version.h) and its whole-file
 #   writing (platform/safe_write.h); tools/icon.cpp draws
 #   with the platform's graphics library.
@@ -78,4 +79,17 @@ while IFS= read -r -d '' file; do
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
         sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
 done < <(git ls-files -z '*.cpp' '*.h' '*.c')
+# A backend's own code stays in its directory (platform/internal/backend.h is
+# the contract): the program's code never asks which host it is built for,
+# and SDL is the native backend's (the benchmarks and window tests aside).
+while IFS= read -r hit; do
+    echo "$hit: asks for the web host outside platform/web/"
+    status=1
+done < <(git grep -nE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*__EMSCRIPTEN__' -- \
+    '*.cpp' '*.h' '*.c' ':!platform/web/')
+while IFS= read -r hit; do
+    echo "$hit: SDL outside platform/native/"
+    status=1
+done < <(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<SDL' -- \
+    '*.cpp' '*.h' '*.c' ':!platform/native/' ':!bench/' ':!tests/')
 exit $status

@@ -52,6 +52,15 @@ std::string fixture(const char* name)
     return std::string(KORVELIN_SOURCE_DIR) + "/tests/fixtures/views/" + name;
 }
 
+// `s` with the first `from` in it replaced by `to`.
+std::string replace(std::string s, const std::string& from, const std::string& to)
+{
+    size_t at = s.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
 // A crystal data file around the given sections.
 std::string cryst(const std::string& phases, const std::string& cells, const std::string& atoms,
                   const std::string& blocks)
@@ -204,6 +213,43 @@ TEST_F(ReaderTest, LatticeConstants)
     EXPECT_EQ(std::vector<std::string>{"No latt. const. !"}, notices);
     EXPECT_EQ(2, read(cryst(P1, "", atoms, blocks)));
     EXPECT_EQ(std::vector<std::string>{"No latt. const. !"}, notices);
+}
+
+// The angles of the cell come from the block after the Wyckoff blocks, which
+// may follow other lines; a text without one has right angles. Angles that
+// make no cell are refused.
+TEST_F(ReaderTest, CellAngles)
+{
+    const std::string atoms = "Fe1 1a RT\n0 0 0\n", blocks = " 1a\n1:(x,y,z)\n";
+    const std::string text = cryst(P1, CELL1, atoms, blocks);
+    struct Case {
+        std::string after; // the lines after the blocks' end
+        int result;
+        float al = 0, be = 0, ga = 0;
+    };
+    const Case cases[] = {
+        {"", 0, 90, 90, 90},
+        {"Cell angles \\a, \\b, \\g:\n  90, 91.27, 90\n", 0, 90, 91.27f, 90},
+        {"Site letters\nCell angles \\a, \\b, \\g:\n  96.322, 90.333, 101.278\nentry\n", 0, 96.322f,
+         90.333f, 101.278f},
+        {"Cell angles \\a, \\b, \\g:\n", 2},
+        {"Cell angles \\a, \\b, \\g:\n  90, 91.27\n", 2},
+        {"Cell angles \\a, \\b, \\g:\n  90, 180, 90\n", 2},
+        {"Cell angles \\a, \\b, \\g:\n  90, 91, 90 K\n", 2},
+        {"Cell angles \\a, \\b, \\g:\n  120, 120, 120\n", 2}, // a flat cell
+    };
+    for (const Case& c : cases) {
+        cell_angles[1] = 1; // what a read before left
+        ASSERT_EQ(c.result, read(text + c.after)) << c.after;
+        if (c.result) {
+            EXPECT_EQ(std::vector<std::string>{"No latt. const. !"}, notices) << c.after;
+            continue;
+        }
+        EXPECT_EQ(1, np);
+        EXPECT_FLOAT_EQ(c.al, cell_angles[0]) << c.after;
+        EXPECT_FLOAT_EQ(c.be, cell_angles[1]) << c.after;
+        EXPECT_FLOAT_EQ(c.ga, cell_angles[2]) << c.after;
+    }
 }
 
 // The label of the phase starts at its centring letter; "R " is tried after
@@ -475,6 +521,32 @@ TEST_F(ReaderTest, MomentFromTheAngles)
         ASSERT_EQ(0, read_m(magn("O1 2\n", block("O1", positions(1), moment("M", c.th, c.fi)))))
             << c.th << " " << c.fi;
         EXPECT_EQ((std::vector<Mom>{c.m}), moments_of(2)) << c.th << " " << c.fi;
+    }
+}
+
+// The line that puts theta and phi in the true cell's frame counts in the
+// title block only, as the whole line.
+TEST_F(ReaderTest, MomentFrameLine)
+{
+    const std::string body = magn("O1 2\n", block("O1", positions(1), moment("M", "0", "0")));
+    const std::string line = std::string(MAG_FRAME_LINE) + "\n";
+    EXPECT_EQ(37u, line.size()); // fits a pane's line
+    struct Case {
+        std::string text;
+        bool cartesian;
+    };
+    const Case cases[] = {
+        {body, false},
+        {replace(body, "phase 1\n", "phase 1\n" + line), true},
+        {replace(body, "phase 1\n", "phase 1\n" + std::string(MAG_FRAME_LINE) + "  \n"), true},
+        {replace(body, "phase 1\n", "phase 1\nsee: " + line), false},
+        {replace(body, "MAG PARM:\n", line + "MAG PARM:\n"), false}, // after the title block
+    };
+    for (const Case& c : cases) {
+        mag_cartesian = !c.cartesian;
+        ASSERT_EQ(0, read_m(c.text)) << c.text;
+        EXPECT_EQ(c.cartesian, mag_cartesian) << c.text;
+        EXPECT_EQ((std::vector<Mom>{{0, 0, 200}}), moments_of(2));
     }
 }
 

@@ -5,7 +5,12 @@
 // types, most atoms, most positions), against a PNG shot pixel by pixel.
 //
 // The goldens were made by the code before the tables grew; they are not to
-// be remade to make this test pass. KORVELIN_GOLDEN_OUT=DIR writes the
+// be remade to make this test pass. Twenty were re-recorded when the crystal
+// viewer took true cells: the crystal views of the three monoclinic cells
+// (m-coo, m-cuo, m-mnwo4), and those of five hexagonal ones whose bonds
+// follow true distances now (04-cr2o3, 05-fe2o3 phase 2, m-fege, m-mn5ge3,
+// m-mnco3), which measured with orthogonal axes gave the same pictures as
+// before. Every orthogonal cell and every magnetic view is as it was. KORVELIN_GOLDEN_OUT=DIR writes the
 // hashes and shots of the current code into DIR for inspection.
 #include "views/loadpic.h"
 

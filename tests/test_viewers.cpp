@@ -59,7 +59,8 @@ enum {
     INS = 0x152,
     DEL = 0x153,
     F1 = 0x13B,
-    F2 = 0x13C
+    F2 = 0x13C,
+    F3 = 0x13D
 };
 
 // The one-atom cell (Fe at the centre of a 4 A cube) with the moment's angles.
@@ -115,7 +116,151 @@ Pt expected_point(double cx, double cy, double cz, double ca, double cc, bool he
     return {5 + (int)std::lround(pw * du) + 150, 41 + 479 - ((int)std::lround(pw * dv) + 270)};
 }
 
+// A cell of sides a, b, c (Angstrom) and angles alpha, beta, gamma
+// (degrees), a along x and b in the x-y plane.
+struct Cell {
+    double a, b, c, al, be, ga;
+};
+// Where the viewer puts a point of that cell (fractions) in pane 1.
+Pt cell_point(const Cell& k, double fx, double fy, double fz)
+{
+    const double r = M_PI / 180, ca = cos(k.al * r), cb = cos(k.be * r), cg = cos(k.ga * r),
+                 sg = sin(k.ga * r);
+    const double cy = (ca - cb * cg) / sg, cz = sqrt(1 - cb * cb - cy * cy);
+    auto cart = [&](double x, double y, double z, double* P) {
+        P[0] = x * k.a + y * k.b * cg + z * k.c * cb;
+        P[1] = y * k.b * sg + z * k.c * cy;
+        P[2] = z * k.c * cz;
+    };
+    double P[3], C[3];
+    cart(fx, fy, fz, P);
+    cart(0.5, 0.5, 0.5, C);
+    const double f = 3.141592 / 180, th = tet * f, ph = fi * f;
+    const double u[3] = {-sin(ph), cos(ph), 0};
+    const double v[3] = {-sin(th) * cos(ph), -sin(th) * sin(ph), cos(th)};
+    double du = 0, dv = 0;
+    for (int j = 0; j < 3; j++) {
+        du += (P[j] - C[j]) * u[j];
+        dv += (P[j] - C[j]) * v[j];
+    }
+    return {5 + (int)std::lround(pw * du) + 150, 41 + 479 - ((int)std::lround(pw * dv) + 270)};
+}
+
+// One Fe atom at (0.9, 0.2, 0.9) of a 4 x 5 x 6 Angstrom cell of the system
+// word given, with the cell's angles when `angles` is not empty.
+std::string oblique_c0(const char* system, const std::string& angles)
+{
+    std::string c0 = replace(fixture("centre.c0"), "4.2<T<2000 P m -3 m [221]",
+                             std::string("4.2<T<2000 ") + system + " P 1 [1]");
+    c0 = replace(c0, "a=4.0 b=4.0 c=4.0", "a=4.0 b=5.0 c=6.0");
+    c0 = replace(c0, "0.5 0.5 0.5", "0.9 0.2 0.9");
+    if (!angles.empty()) c0 += "\nCell angles \\a, \\b, \\g:\n  " + angles + "\n";
+    return c0;
+}
+
+// The x and y axis labels (colours 12 and 10) at the corners a and b, and
+// the z label (colour 9) at c, as drawn for the cell `k`.
+void expect_labels(const Cell& k)
+{
+    Pt p = cell_point(k, 1, 0, 0);
+    EXPECT_GE(count(p.x - 11, p.y - 1, p.x - 1, p.y + 8, 12), 6) << "x at " << p.x << "," << p.y;
+    p = cell_point(k, 0, 1, 0);
+    EXPECT_GE(count(p.x + 4, p.y - 1, p.x + 14, p.y + 8, 10), 6) << "y at " << p.x << "," << p.y;
+    p = cell_point(k, 0, 0, 1);
+    EXPECT_GE(count(p.x - 6, p.y - 11, p.x + 4, p.y - 2, 9), 6) << "z at " << p.x << "," << p.y;
+}
+
 } // namespace
+
+// Monoclinic and triclinic cells are drawn with their angles, by both
+// viewers: the corners and the atom where the cell puts them, not where a
+// right-angled box would. A magnetic text whose angles are in the axes' own
+// frame (no frame line) draws the box as before, pixel for pixel.
+TEST_F(ViewerTest, ObliqueCellsAreDrawnWithTheirAngles)
+{
+    struct Case {
+        const char* system;
+        const char* angles;
+        Cell cell;
+    };
+    const Case cases[] = {
+        {"monoc", "90, 125, 90", {4, 5, 6, 90, 125, 90}},
+        {"tricl", "70, 115, 100", {4, 5, 6, 70, 115, 100}},
+    };
+    const Cell box = {4, 5, 6, 90, 90, 90};
+    const std::string framed =
+        replace(centre_m1("\\p/2", "0"), "Phase 1: ferro coll\n",
+                "Phase 1: ferro coll\n" + std::string(MAG_FRAME_LINE) + "\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        for (int magn = 0; magn < 2; magn++) {
+            SCOPED_TRACE(magn ? "magnetic" : "crystal");
+            files(oblique_c0(c.system, c.angles), framed);
+            view(25, 40, 20, 0.01f); // the whole cell inside the pane
+            cleardevice();
+            platform_test_key(ESC);
+            ASSERT_EQ(0, magn ? loadpcm() : loadpcc());
+            expect_labels(c.cell);
+            const Pt at = cell_point(c.cell, 0.9, 0.2, 0.9), was = cell_point(box, 0.9, 0.2, 0.9);
+            const int r = (int)((magn ? 15 : 47) * 20 * 0.01 + 0.5); // Fe, or a magnetic ball
+            ASSERT_GT(std::hypot(at.x - was.x, at.y - was.y), 1.5 * r);
+            int up = 0; // the ball above its centre (an arrow may run across it)
+            while (up < 50 && px(at.x, at.y - up - 1) == 9) up++;
+            EXPECT_NEAR(r, up, 1) << at.x << "," << at.y;
+            EXPECT_NE(9, px(was.x, was.y));
+            if (magn) {
+                // The moment, 2 along x, is a shaft of 1.2 A from the atom:
+                // its middle part lies where x projects.
+                const double f = 3.141592 / 180, du = -1.2 * sin(40 * f),
+                             dv = -1.2 * sin(25 * f) * cos(40 * f);
+                const int sx = at.x + (int)std::lround(0.6 * 20 * du),
+                          sy = at.y - (int)std::lround(0.6 * 20 * dv);
+                EXPECT_GT(count(sx - 1, sy - 1, sx + 1, sy + 1, 9), 3) << sx << "," << sy;
+            }
+        }
+        // Without the frame line the magnetic viewer draws the box it drew.
+        files(oblique_c0(c.system, ""), centre_m1("\\p/2", "0"));
+        cleardevice();
+        platform_test_key(ESC);
+        ASSERT_EQ(0, loadpcm());
+        const std::vector<uint8_t> before(raster_pixels(), raster_pixels() + 640 * 480);
+        files(oblique_c0(c.system, c.angles), centre_m1("\\p/2", "0"));
+        cleardevice();
+        platform_test_key(ESC);
+        ASSERT_EQ(0, loadpcm());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), raster_pixels()));
+        expect_labels(box);
+    }
+}
+
+// Bonds of a hexagonal cell join the atoms nearest in the cell's own metric:
+// Fe (0.1, 0.4) lies 2.43 A from O at (0.5, 0.1) and 1.83 A from O at
+// (0.5, 0.9); measured with orthogonal axes the first would be the nearer.
+TEST_F(ViewerTest, HexagonalBondsFollowTrueDistances)
+{
+    std::string c0 = replace(fixture("centre.c0"), "4.2<T<2000 P m -3 m [221]",
+                             "4.2<T<2000 hexag P 6/m m m [191]");
+    c0 = replace(c0, "c=4.0", "c=6.0");
+    c0 = replace(c0, "Fe1 1a RT\n0.5 0.5 0.5\n", "Fe1 1a RT\n0.1 0.4 0\nO1 2b RT\n0.5 0.1 0\n");
+    c0 = replace(c0, " 1a\n1:(x,y,z)\n", " 1a\n1:(x,y,z)\n 2b\n1:(x,y,z) 2:(-x,-y,z)\n");
+    files(c0);
+    keys({F3, ESC});
+    ASSERT_EQ(0, loadpcc());
+    ASSERT_EQ(3, npp);
+    ASSERT_EQ(250, a[2].x);
+    ASSERT_EQ(450, a[2].y); // (0.5, 0.9)
+    EXPECT_EQ(3, ia[0][0]);
+    EXPECT_EQ(0, ia[0][1]);
+    EXPECT_EQ(1, ia[2][0]);
+    EXPECT_EQ(0, ia[1][0]);
+    // On the screen: a line half way to the near O, none to the far one.
+    auto mid = [](int i, int k) {
+        return Pt{5 + (a[i].ia + a[k].ia) / 2, 41 + 479 - (a[i].ib + a[k].ib) / 2};
+    };
+    const Pt near = mid(0, 2), far = mid(0, 1);
+    EXPECT_GT(count(near.x - 1, near.y - 1, near.x + 1, near.y + 1, 7), 0);
+    EXPECT_EQ(0, count(far.x - 1, far.y - 1, far.x + 1, far.y + 1, 7));
+}
 
 TEST_F(ViewerTest, FirstViewAndTheViewCarriedOver)
 {

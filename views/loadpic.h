@@ -61,7 +61,14 @@ extern int np;           // entries of a in use
 extern int npp;          // real atoms of a (viewers)
 extern float dx, dy, dz; // lattice constants in Angstrom (divided by 500 by dopcm / loadpcc)
 extern char sys[6];      // crystal system word of the last phase read: "CUBIC", "HEXAG", ...
-extern float t1, t2;     // result of tmpcnv
+// The cell's angles alpha, beta, gamma in degrees, from the crystal text's
+// "Cell angles" block; 90 when it has none.
+extern float cell_angles[3];
+// The magnetic text states that its theta and phi are in the Cartesian frame
+// of the true cell (x along a, y in the a-b plane): the line MAG_FRAME_LINE.
+extern bool mag_cartesian;
+extern const char* const MAG_FRAME_LINE;
+extern float t1, t2; // result of tmpcnv
 
 // ---------------------------------------------------------------------------
 // Readers (korv_readers)

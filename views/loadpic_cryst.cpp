@@ -21,6 +21,7 @@ uint16_t ia[MAX_ATOMS][LINK_SLOTS];
 float tet = 25, fi = 40, pw = 30, rrad = 0.01f;
 int pic_t;
 int bkcol;
+CellFrame cell_frame;
 
 namespace {
 
@@ -152,12 +153,45 @@ int corner_index(int x, int y, int z)
     return -1;
 }
 
+CellFrame cell_frame_of(bool true_angles)
+{
+    CellFrame f;
+    f.hex = !strcmp(sys, "HEXAG");
+    const bool slanted = cell_angles[0] != 90 || cell_angles[1] != 90 || cell_angles[2] != 90;
+    f.oblique =
+        true_angles && !f.hex && slanted && (!strcmp(sys, "MONOC") || !strcmp(sys, "TRICL"));
+    if (!f.oblique) return f;
+    const double r = 3.14159265358979 / 180;
+    const double ca = cos(cell_angles[0] * r), cb = cos(cell_angles[1] * r),
+                 cg = cos(cell_angles[2] * r), sg = sin(cell_angles[2] * r);
+    const double cy = (ca - cb * cg) / sg, cz = sqrt(std::max(0.0, 1 - cb * cb - cy * cy));
+    const double m[3][3] = {{dx, dy * cg, dz * cb}, {0, dy * sg, dz * cy}, {0, 0, dz * cz}};
+    for (int j = 0; j < 3; j++)
+        for (int k = 0; k < 3; k++) f.m[j][k] = (float)m[j][k];
+    return f;
+}
+
 void connect(int il, int ih)
 {
     for (int i = 0; i < npp; i++) memset(ia[i], 0, BOND_SLOTS * sizeof ia[i][0]);
-    auto d2 = [](int i, int k) {
-        const float ex = (a[k].x - a[i].x) * dx, ey = (a[k].y - a[i].y) * dy,
-                    ez = (a[k].z - a[i].z) * dz;
+    // True distances: the frame the crystal viewer draws in.
+    const CellFrame f = cell_frame_of(true);
+    auto d2 = [&f](int i, int k) {
+        const int gx = a[k].x - a[i].x, gy = a[k].y - a[i].y, gz = a[k].z - a[i].z;
+        float ex, ey, ez;
+        if (f.oblique) {
+            ex = f.m[0][0] * gx + f.m[0][1] * gy + f.m[0][2] * gz;
+            ey = f.m[1][1] * gy + f.m[1][2] * gz;
+            ez = f.m[2][2] * gz;
+        } else if (f.hex) {
+            ex = gx * dx - 0.5f * gy * dy;
+            ey = sqrtf(3.0f) * 0.5f * gy * dy;
+            ez = gz * dz;
+        } else {
+            ex = gx * dx;
+            ey = gy * dy;
+            ez = gz * dz;
+        }
         return ex * ex + ey * ey + ez * ez;
     };
     float d0 = 500000.0f;
@@ -227,9 +261,11 @@ Projection project(int* dc, int* da)
     p.v[0] = v0 / lv;
     p.v[1] = v1 / lv;
     p.v[2] = v2 / lv;
-    const bool hex = !strcmp(sys, "HEXAG");
     const float s3 = sqrtf(3.0f);
-    if (hex) {
+    if (cell_frame.oblique) {
+        for (int j = 0; j < 3; j++)
+            p.c[j] = 250 * (cell_frame.m[j][0] + cell_frame.m[j][1] + cell_frame.m[j][2]);
+    } else if (cell_frame.hex) {
         p.c[0] = 250 * dx - 125 * dy;
         p.c[1] = s3 * 125 * dy;
         p.c[2] = 250 * dz;
@@ -242,7 +278,7 @@ Projection project(int* dc, int* da)
     bool ordered = true;
     for (int i = 0; i < np; i++) {
         float P[3];
-        position(i, P, hex);
+        position(i, P);
         const float w = P[0] * p.r[0] + P[1] * p.r[1] + P[2] * p.r[2];
         float q[3];
         for (int j = 0; j < 3; j++) q[j] = (P[j] - p.c[j] - w * p.r[j]) * pw;
@@ -269,9 +305,16 @@ Projection project(int* dc, int* da)
     return p;
 }
 
-void position(int i, float* P, bool hex)
+void position(int i, float* P)
 {
-    if (hex) {
+    if (cell_frame.oblique) {
+        const float g[3] = {(float)a[i].x, (float)a[i].y, (float)a[i].z};
+        for (int j = 0; j < 3; j++)
+            P[j] =
+                cell_frame.m[j][0] * g[0] + cell_frame.m[j][1] * g[1] + cell_frame.m[j][2] * g[2];
+        return;
+    }
+    if (cell_frame.hex) {
         P[0] = a[i].x * dx - 0.5f * a[i].y * dy;
         P[1] = sqrtf(3.0f) * 0.5f * a[i].y * dy;
     } else {
@@ -363,6 +406,7 @@ int loadpcc()
     element_radii();
     clear_links();
     add_corners();
+    cell_frame = cell_frame_of(true);
     connect(1, 1);
 
     const int k = getmaxx() / 2;

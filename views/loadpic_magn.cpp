@@ -46,9 +46,8 @@ void head(const Projection& p, Vec b, PTS tip, Vec q, int col)
 
 void arrow(const Projection& p, int i)
 {
-    const bool hex = !strcmp(sys, "HEXAG");
     float P[3];
-    position(i, P, hex);
+    position(i, P);
     const Vec d = {P[0] - p.c[0], P[1] - p.c[1], P[2] - p.c[2]};
     const Vec m = {(float)a[i].mx, (float)a[i].my, (float)a[i].mz};
     const int col = cr[a[i].typ - 1].col;
@@ -92,6 +91,9 @@ int loadpcm()
     npp = np;
     clear_links();
     add_corners(); // the appended corners start zero-filled: no moment
+    // Moments are drawn as the text's angles give them: in the true cell only
+    // where the text says they are in its frame.
+    cell_frame = cell_frame_of(mag_cartesian);
 
     const int k = getmaxx() / 2;
     const int L = pane_left();

@@ -41,13 +41,26 @@ bool only_of(const char* s, const char* allowed)
     return strspn(s, allowed) == strlen(s);
 }
 
+// A line of the title block, which the readers of old skip.
+bool frame_line(const char* read)
+{
+    const size_t n = strcspn(read, "\n");
+    size_t e = n;
+    while (e > 0 && read[e - 1] == ' ') e--;
+    return e == strlen(MAG_FRAME_LINE) && !strncmp(read, MAG_FRAME_LINE, e);
+}
+
 } // namespace
+
+const char* const MAG_FRAME_LINE = "\\q, \\f: x along a, y in the ab plane";
+bool mag_cartesian;
 
 int read_magn(const char* cpath, const char* mpath, const char* phase_temp)
 {
     static mlab mlb[MAX_MAG_POS];
     np = 0;
     ntyp = 0;
+    mag_cartesian = false;
     int res = read_cryst(cpath, phase_temp);
     if (res) return res;
     npp = 0;
@@ -62,7 +75,8 @@ int read_magn(const char* cpath, const char* mpath, const char* phase_temp)
     char s[READ_LEN + 1], tok[READ_LEN + 1];
 
     // Up to the first blank read, then up to "MAG PARM:", then one more.
-    while (r.get() && !r.blank()) {}
+    while (r.get() && !r.blank())
+        if (frame_line(r.buf)) mag_cartesian = true;
     while (r.get() && !strstr(r.buf, "MAG PARM:")) {}
     r.get();
 

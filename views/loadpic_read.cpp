@@ -16,6 +16,7 @@ int np;
 int npp;
 float dx, dy, dz;
 char sys[6];
+float cell_angles[3] = {90, 90, 90};
 float t1, t2;
 
 void (*reader_notice)(const char* msg);
@@ -335,6 +336,26 @@ bool parse_term(const char* term, float* t, int* c)
     return true;
 }
 
+// The read after "Cell angles": alpha, beta, gamma in degrees, separated by
+// commas or spaces. False unless the three make a cell of some volume.
+bool parse_angles(const char* s, float* out)
+{
+    const double rad = 3.14159265358979 / 180;
+    double c[3];
+    const char* p = s;
+    for (int k = 0; k < 3; k++) {
+        p += strspn(p, ", ");
+        char* end;
+        const double v = strtod(p, &end);
+        if (end == p || !(v > 0 && v < 180)) return false;
+        p = end;
+        out[k] = (float)v;
+        c[k] = cos(v * rad);
+    }
+    if (*(p + strspn(p, ", \n")) != 0) return false;
+    return 1 - c[0] * c[0] - c[1] * c[1] - c[2] * c[2] + 2 * c[0] * c[1] * c[2] > 1e-6;
+}
+
 // Multiplicity and letter of a Wyckoff block header read.
 bool parse_block_header(const char* s, int* mul, char* letter)
 {
@@ -361,6 +382,7 @@ int read_cryst(const char* path, const char* phase_temp)
     int nfz = 0, ngen = 0, nret = 0;
     char labb[13];
 
+    for (float& g : cell_angles) g = 90;
     DataReader r;
     if (!r.open(path)) return reader_fail(nullptr, MSG_OPEN, 1);
 
@@ -558,6 +580,12 @@ int read_cryst(const char* path, const char* phase_temp)
             }
         }
         more = r.get() && !r.blank();
+    }
+    // The angles stand after the blocks, where the old readers stopped.
+    while (r.get()) {
+        if (strncmp(r.buf, "Cell angles", 11)) continue;
+        if (!r.get() || !parse_angles(r.buf, cell_angles)) return reader_fail(&r, MSG_LATT, 2);
+        break;
     }
     r.close();
 

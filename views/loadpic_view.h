@@ -30,10 +30,23 @@ void draw_legend(int L, int k);
 // legend, the two lines of keys (the second, `zoom_help`, the viewer's own)
 // and the viewport of the picture, `inset` pixels short of the pane's middle.
 void open_view(int L, int k, int inset, const char* zoom_help);
+// Where cell units lie in space (Angstrom, once dx, dy and dz are divided by
+// 500). Orthogonal boxes and hexagonal cells are placed as they always were;
+// a monoclinic or triclinic cell with its angles given takes them: a along x,
+// b in the x-y plane.
+struct CellFrame {
+    bool hex = false;
+    bool oblique = false;
+    float m[3][3] = {}; // oblique: component j of a, b and c, per cell unit, in row j
+};
+// The frame of the cell read last; `true_angles` false keeps an oblique cell
+// a right-angled box (a magnetic text whose angles are not in its frame).
+CellFrame cell_frame_of(bool true_angles);
+extern CellFrame cell_frame; // the frame the viewer draws in
 // Screen points of every entry and the order back to front (dc: position ->
 // entry, da: entry -> position).
 Projection project(int* dc, int* da);
-void position(int i, float* P, bool hex);
+void position(int i, float* P);
 void draw_links(int e, int p, const int* da);
 int wait_key();
 // Whether the menu bar was opened (the key then counts as Esc). Asked as soon

@@ -5,10 +5,14 @@
 //   build/bench/bench_korvelin [--benchmark_filter=REGEX]
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <archive.h>
+#include <archive_entry.h>
 #include <dlfcn.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -610,6 +614,119 @@ void BM_pcx_dump(benchmark::State& st)
     if (stat("crys10.pcx", &s) == 0) st.counters["file_bytes"] = (double)s.st_size;
 }
 
+// --- Extraction by catalog -------------------------------------------------------
+// An archive of n members written as the database builder writes it (a
+// ZIP file of deflated members with a fixed time stamp), three members a
+// compound.
+std::string extract_dir(int n)
+{
+    static std::map<int, std::string> made;
+    auto it = made.find(n);
+    if (it != made.end()) return it->second;
+    std::string dir = top_dir() + "/extract" + std::to_string(n);
+    mkdir(dir.c_str(), 0700);
+    if (n == 0) {
+        // The bundled collection's own archive.
+        std::string kelp = collection_index();
+        kelp = kelp.substr(0, kelp.find_last_of('/') + 1) + "kelp.dbm";
+        std::string cmd = "cp '" + kelp + "' '" + dir + "/kelp.dbm'";
+        if (system(cmd.c_str()) != 0) fprintf(stderr, "bench: no collection archive\n");
+        made[n] = dir;
+        return dir;
+    }
+    // Texts of the sizes of a compound's files (crystal, magnetic,
+    // references: about 500, 260 and 370 bytes).
+    auto text = [](const char* line, size_t size) {
+        std::string s;
+        while (s.size() < size) s += line;
+        return s;
+    };
+    const std::string texts[3] = {text("Mn1  Mn   0.00000  0.00000  0.00000  1.00\n", 500),
+                                  text("Mn1  0.000  0.000  4.600  1 -1  1\n", 260),
+                                  text("R. A. Erickson, Phys. Rev. 90 (1953) 779\n", 370)};
+    const char* const ext[3] = {"c0", "m1", "ref"};
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_set_bytes_in_last_block(a, 1);
+    archive_write_open_filename(a, (dir + "/kelp.dbm").c_str());
+    for (int i = 0; i < n; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "x%05d.%s", i / 3, ext[i % 3]);
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name);
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, la_int64_t(texts[i % 3].size()));
+        archive_entry_set_mtime(e, 946684800, 0);
+        archive_write_header(a, e);
+        archive_write_data(a, texts[i % 3].data(), texts[i % 3].size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    made[n] = dir;
+    return dir;
+}
+
+// The catalog beside the program, or the one KORVELIN_BENCH_CATALOG names.
+std::string catalog_program()
+{
+    const char* e = getenv("KORVELIN_BENCH_CATALOG");
+    if (e && *e) return e;
+    std::string d = collection_index();
+    return d.substr(0, d.find_last_of('/') + 1) + "catalog";
+}
+
+// Wall time of a program run in `dir`, from its start to its end.
+double run_in(const std::string& dir, const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    Clock::time_point t = Clock::now();
+    pid_t pid;
+    int status = 1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, &status, 0);
+    double d = seconds_since(t);
+    posix_spawn_file_actions_destroy(&fa);
+    if (status != 0) fprintf(stderr, "bench: %s ended with %d\n", argv[0], status);
+    return d;
+}
+
+// catalog extracting a compound's three members from the middle of an
+// archive of n members (0: the bundled one), against starting /bin/true in
+// the same rounds.
+void BM_extract(benchmark::State& st)
+{
+    const int n = (int)st.range(0);
+    const std::string dir = extract_dir(n);
+    std::vector<std::string> args = {catalog_program(), "-o", "kelp.dbm"};
+    if (n == 0) {
+        args.insert(args.end(), {"kmnf3.c0", "kmnf3.m1", "kmnf3.ref"});
+    } else {
+        char c[16];
+        snprintf(c, sizeof c, "x%05d", n / 6);
+        for (const char* e : {".c0", ".m1", ".ref"}) args.push_back(c + std::string(e));
+    }
+    double total = 0, floor = 0;
+    long it = 0;
+    for (auto _ : st) {
+        floor += run_in(dir, {"/bin/true"});
+        double one = run_in(dir, args);
+        st.SetIterationTime(one);
+        total += one;
+        for (size_t k = 3; k < args.size(); k++) unlink((dir + "/" + args[k]).c_str());
+        it++;
+    }
+    st.counters["ms"] = 1e3 * total / it;
+    st.counters["true_ms"] = 1e3 * floor / it;
+    st.counters["x_true"] = total / floor;
+}
+
 } // namespace
 
 // --- In the window (bench_korvelin --window, under X) ------------------------
@@ -806,6 +923,12 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scroll_step", BM_scroll_step)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("pcx_dump_pane", BM_pcx_dump)->Unit(benchmark::kMicrosecond);
+    // Arg 0: the bundled collection's own archive.
+    for (int n : {0, 787, 3216, 20000})
+        benchmark::RegisterBenchmark("extract", BM_extract)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -122,6 +122,56 @@ TEST_F(Catalog, ASymbolicLinkEntryIsNeverExtracted)
     EXPECT_TRUE(file_exists(dir + "/ab12.ref"));
 }
 
+// A deflated archive: large members from a small file.
+std::string deflated_zip(const std::vector<Entry>& es)
+{
+    std::vector<char> buf(1 << 25);
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_zip_set_compression_deflate(a);
+    archive_write_open_memory(a, buf.data(), buf.size(), &used);
+    for (const Entry& e : es) {
+        archive_entry* en = archive_entry_new();
+        archive_entry_set_pathname(en, e.name.c_str());
+        archive_entry_set_filetype(en, AE_IFREG);
+        archive_entry_set_perm(en, 0644);
+        archive_entry_set_size(en, la_int64_t(e.data.size()));
+        archive_write_header(a, en);
+        archive_write_data(a, e.data.data(), e.data.size());
+        archive_entry_free(en);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return std::string(buf.data(), used);
+}
+
+// The archive with a field of its first central directory entry (at `at`
+// from the entry's start, `width` bytes) set to `value`.
+std::string patched_central(std::string zip, size_t at, uint32_t value, int width)
+{
+    size_t cd = zip.find("PK\x01\x02");
+    for (int k = 0; k < width; k++) zip[cd + at + k] = char((value >> (8 * k)) & 0xff);
+    return zip;
+}
+
+// The same in the end record.
+std::string patched_end(std::string zip, size_t at, uint32_t value)
+{
+    size_t end = zip.rfind("PK\x05\x06");
+    for (int k = 0; k < 4; k++) zip[end + at + k] = char((value >> (8 * k)) & 0xff);
+    return zip;
+}
+
+// A deflated archive whose first member's compressed data is garbled.
+std::string damaged_deflate(std::string zip)
+{
+    const size_t data = 30 + (unsigned char)zip[26] + 256u * (unsigned char)zip[27] +
+                        (unsigned char)zip[28] + 256u * (unsigned char)zip[29];
+    for (size_t k = data; k < data + 4; k++) zip[k] = char(0xff);
+    return zip;
+}
+
 TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile)
 {
     std::string good = make_zip(three);
@@ -132,6 +182,11 @@ TEST_F(Catalog, BadArchivesAndCommandLinesGiveStatusTwoAndLeaveNoFile)
         {"not an archive", "this is not a zip archive at all\n"},
         {"cut short", good.substr(0, good.size() / 2)},
         {"bad checksum", make_zip({{"ab12.c0", "crystal\n", false, true}})},
+        {"damaged compressed data", damaged_deflate(deflated_zip(three))},
+        {"member outside the archive", patched_central(good, 42, 0x7fffff00u, 4)},
+        {"compression it cannot read", patched_central(good, 10, 12, 2)},
+        {"encrypted member", patched_central(good, 8, 1, 2)},
+        {"directory cut short", patched_end(good, 12, 20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,30 +228,6 @@ TEST_F(Catalog, InProcessCallsReturnTheirStatusAndKeepNoState)
     EXPECT_EQ(read_file(dir + "/ab12.ref"), "references\n");
     EXPECT_EQ(dir_names(dir),
               (std::set<std::string>{"kelp.dbm", "ab12.c0", "ab12.m3", "ab12.ref"}));
-}
-
-// A deflated archive: large members from a small file.
-std::string deflated_zip(const std::vector<Entry>& es)
-{
-    std::vector<char> buf(1 << 22);
-    size_t used = 0;
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_zip_set_compression_deflate(a);
-    archive_write_open_memory(a, buf.data(), buf.size(), &used);
-    for (const Entry& e : es) {
-        archive_entry* en = archive_entry_new();
-        archive_entry_set_pathname(en, e.name.c_str());
-        archive_entry_set_filetype(en, AE_IFREG);
-        archive_entry_set_perm(en, 0644);
-        archive_entry_set_size(en, la_int64_t(e.data.size()));
-        archive_write_header(a, en);
-        archive_write_data(a, e.data.data(), e.data.size());
-        archive_entry_free(en);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    return std::string(buf.data(), used);
 }
 
 // A member above the documented 4 MB is an archive error: nothing is left,
@@ -327,6 +358,30 @@ TEST_F(Catalog, ASignalInTheMiddleOfAMemberLeavesNoTemporary)
         EXPECT_EQ(r.status, 128 + sig) << r.err;
         EXPECT_EQ(dir_names(dir), std::set<std::string>{"kelp.dbm"});
     }
+}
+
+// An archive as the builder writes it, of more members than the ZIP end
+// record counts (65535; the count is then in its Zip64 form): members at the
+// start, the middle and the end come out whole, and the list holds them all.
+TEST_F(Catalog, ExtractsFromArchivesOfAnySize)
+{
+    std::vector<Entry> es;
+    for (int i = 0; i < 70000; i++) {
+        char n[16];
+        snprintf(n, sizeof n, "m%05d.c0", i);
+        es.push_back({n, std::string(n) + " holds its own name\n"});
+    }
+    write_file(dir + "/kelp.dbm", deflated_zip(es));
+    RunResult r =
+        run_tool("catalog", dir, {"-o", "kelp.dbm", "m00000.c0", "M35000.C0", "m69999.c0"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/m00000.c0"), "m00000.c0 holds its own name\n");
+    EXPECT_EQ(read_file(dir + "/M35000.C0"), "m35000.c0 holds its own name\n");
+    EXPECT_EQ(read_file(dir + "/m69999.c0"), "m69999.c0 holds its own name\n");
+    RunResult l = run_tool("catalog", dir, {"-l", "kelp.dbm"});
+    EXPECT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(std::count(l.out.begin(), l.out.end(), '\n'), 70000);
+    EXPECT_EQ(l.out.substr(l.out.size() - 10), "m69999.c0\n");
 }
 
 } // namespace

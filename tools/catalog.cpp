@@ -10,11 +10,17 @@
 // names did; the member is written under the name asked for, and a second
 // name of the same member is refused. The first
 // entry of a name decides: only a regular file is extracted. Each member
-// goes to a temporary name (.catalog-XXXXXX), renamed once the whole
-// archive has been read without an error. A member above MAX_MEMBER bytes
-// (4 MB, far above any compound's text) is an archive error. The archive
-// must be a regular file. Names listed have their control characters
-// escaped (\n, \t, \ooo, and \\ for a backslash).
+// goes to a temporary name (.catalog-XXXXXX), renamed once the archive's
+// directory and every member asked for have been read without an error. A
+// member above MAX_MEMBER bytes (4 MB, far above any compound's text) is an
+// archive error. The archive must be a regular file. Names listed have their
+// control characters escaped (\n, \t, \ooo, and \\ for a backslash).
+//
+// The archive is a plain ZIP file (members stored or deflated). Only its
+// central directory and the members asked for are read: an extraction costs
+// what its members cost, not what the archive holds. Time stamps are never
+// looked at (turning them into local time read the time zone for every
+// entry).
 //
 // Exit status: 0 every member extracted, 1 a member missing or refused,
 // 2 bad archive or command line.
@@ -25,17 +31,19 @@
 
 #include "platform/version.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <strings.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +52,7 @@
 namespace {
 
 const char* prog = "catalog";
-const la_int64_t MAX_MEMBER = 4 << 20;
+const uint64_t MAX_MEMBER = 4 << 20;
 
 // The temporaries being written, for catalog_remove_temporaries. A slot is
 // marked before its file can exist.
@@ -84,16 +92,6 @@ bool plain_name(const char* s)
     return true;
 }
 
-// The archive of an empty database is the bare end record of 22 bytes, which
-// the reader does not recognise as a ZIP archive.
-bool empty_zip(int fd)
-{
-    unsigned char b[23];
-    ssize_t n = pread(fd, b, sizeof b, 0);
-    return n == 22 && std::memcmp(b, "PK\x05\x06", 4) == 0 && b[8] == 0 && b[9] == 0 &&
-           b[10] == 0 && b[11] == 0;
-}
-
 // The archive opened for reading, or -1 (said on stderr). A FIFO or a
 // device would block or never end: only a regular file is read.
 int open_regular(const char* path, struct stat* st)
@@ -112,24 +110,220 @@ int open_regular(const char* path, struct stat* st)
     return fd;
 }
 
-archive* open_archive(int fd, const char* path)
+// All of [off, off + n) or false.
+bool read_at(int fd, void* to, size_t n, uint64_t off)
 {
-    archive* a = archive_read_new();
-    // The seekable reader works from the central directory, so an archive
-    // cut short is refused instead of read as far as it goes.
-    archive_read_support_format_zip_seekable(a);
-    if (archive_read_open_fd(a, fd, 16384) != ARCHIVE_OK) {
-        std::fprintf(stderr, "%s: %s: %s\n", prog, path, archive_error_string(a));
-        archive_read_free(a);
-        return nullptr;
+    char* p = static_cast<char*>(to);
+    while (n > 0) {
+        ssize_t r = pread(fd, p, n, off_t(off));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= size_t(r);
+        off += uint64_t(r);
     }
-    return a;
+    return true;
+}
+
+unsigned get16(const unsigned char* p)
+{
+    return unsigned(p[0]) | unsigned(p[1]) << 8;
+}
+uint32_t get32(const unsigned char* p)
+{
+    return uint32_t(get16(p)) | uint32_t(get16(p + 2)) << 16;
+}
+uint64_t get64(const unsigned char* p)
+{
+    return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32;
+}
+
+// One entry of the central directory, pointing into the directory's bytes.
+struct ZipEntry {
+    const char* name = nullptr;
+    size_t name_len = 0; // without the slashes a directory's name ends with
+    bool regular = false;
+    bool encrypted = false;
+    unsigned method = 0;
+    uint32_t crc = 0;
+    uint64_t csize = 0, usize = 0, local = 0;
+};
+
+// The archive's central directory, read whole; its entries are walked in
+// order with next().
+class ZipDir {
+public:
+    // False with the reason in `why`.
+    bool open(int fd, uint64_t file_size, std::string& why)
+    {
+        if (!find_end(fd, file_size, why)) return false;
+        if (cd_size_ > dir_end_ || cd_offset_ > dir_end_ - cd_size_) {
+            why = "damaged archive (central directory out of place)";
+            return false;
+        }
+        if (cd_size_ > SIZE_MAX / 2) {
+            why = "damaged archive (central directory too large)";
+            return false;
+        }
+        bytes_.reset(new unsigned char[size_t(cd_size_) + 1]);
+        if (!read_at(fd, bytes_.get(), size_t(cd_size_), cd_offset_)) {
+            why = "cannot read the central directory";
+            return false;
+        }
+        return true;
+    }
+
+    // The next entry (1), the end of the directory (0), or a damaged entry
+    // (-1, the reason in `why`).
+    int next(ZipEntry& e, std::string& why)
+    {
+        if (seen_ == entries_) {
+            if (pos_ != cd_size_) {
+                why = "damaged archive (central directory longer than its entries)";
+                return -1;
+            }
+            return 0;
+        }
+        const unsigned char* p = bytes_.get() + pos_;
+        if (cd_size_ - pos_ < 46 || get32(p) != 0x02014b50) {
+            why = "damaged archive (bad central directory entry)";
+            return -1;
+        }
+        const size_t n = get16(p + 28), x = get16(p + 30), c = get16(p + 32);
+        if (cd_size_ - pos_ - 46 < uint64_t(n) + x + c) {
+            why = "damaged archive (bad central directory entry)";
+            return -1;
+        }
+        const unsigned flags = get16(p + 8);
+        e.encrypted = (flags & 0x41) != 0;
+        e.method = get16(p + 10);
+        e.crc = get32(p + 16);
+        e.csize = get32(p + 20);
+        e.usize = get32(p + 24);
+        e.local = get32(p + 42);
+        const char* name = reinterpret_cast<const char*>(p + 46);
+        // Sizes and offsets too large for 32 bits are in the Zip64 field.
+        const unsigned char* xp = p + 46 + n;
+        const unsigned char* xend = xp + x;
+        while (xend - xp >= 4) {
+            unsigned id = get16(xp), len = get16(xp + 2);
+            if (size_t(xend - xp - 4) < len) break;
+            if (id == 0x0001) {
+                const unsigned char* q = xp + 4;
+                const unsigned char* qend = q + len;
+                for (uint64_t* f : {&e.usize, &e.csize, &e.local}) {
+                    if (*f != 0xFFFFFFFFu) continue;
+                    if (qend - q < 8) {
+                        why = "damaged archive (bad Zip64 field)";
+                        return -1;
+                    }
+                    *f = get64(q);
+                    q += 8;
+                }
+            }
+            xp += 4 + len;
+        }
+        // The kind: Unix's mode where the entry was made on Unix, else the
+        // DOS directory attribute; a name ending in '/' is a directory.
+        const unsigned host = get16(p + 4) >> 8;
+        const uint32_t ext = get32(p + 38);
+        const uint32_t mode = ext >> 16;
+        bool regular;
+        if (host == 3 && (mode & S_IFMT))
+            regular = (mode & S_IFMT) == S_IFREG;
+        else
+            regular = !(ext & 0x10);
+        size_t len = n;
+        if (len && name[len - 1] == '/') regular = false;
+        while (len && name[len - 1] == '/') --len;
+        e.name = name;
+        e.name_len = len;
+        e.regular = regular;
+        full_name_len_ = n;
+        pos_ += 46 + n + x + c;
+        ++seen_;
+        return 1;
+    }
+
+    size_t full_name_len() const { return full_name_len_; }
+    // Where members' data may lie: before the central directory.
+    uint64_t data_end() const { return cd_offset_; }
+
+private:
+    // The end record (and its Zip64 form): the directory's size, place and
+    // number of entries.
+    bool find_end(int fd, uint64_t file_size, std::string& why)
+    {
+        why = "not a ZIP archive";
+        if (file_size < 22) return false;
+        const size_t tail = size_t(file_size < 65557 ? file_size : 65557);
+        std::unique_ptr<unsigned char[]> t(new unsigned char[tail]);
+        const uint64_t tail_at = file_size - tail;
+        if (!read_at(fd, t.get(), tail, tail_at)) {
+            why = "cannot read the archive";
+            return false;
+        }
+        // The last end record whose comment ends inside the file.
+        for (size_t i = tail - 22 + 1; i-- > 0;) {
+            const unsigned char* p = t.get() + i;
+            if (get32(p) != 0x06054b50 || i + 22 + get16(p + 20) > tail) continue;
+            const uint64_t at = tail_at + i;
+            entries_ = get16(p + 10);
+            cd_size_ = get32(p + 12);
+            cd_offset_ = get32(p + 16);
+            dir_end_ = at;
+            if (get16(p + 4) != 0 || get16(p + 6) != 0 || get16(p + 8) != get16(p + 10)) {
+                why = "archives on several disks are not read";
+                return false;
+            }
+            if (entries_ == 0xFFFF || cd_size_ == 0xFFFFFFFFu || cd_offset_ == 0xFFFFFFFFu)
+                return find_end64(fd, at, why);
+            return true;
+        }
+        return false;
+    }
+
+    bool find_end64(int fd, uint64_t end_at, std::string& why)
+    {
+        unsigned char loc[20], rec[56];
+        why = "damaged archive (bad Zip64 end record)";
+        if (end_at < 20 || !read_at(fd, loc, 20, end_at - 20) || get32(loc) != 0x07064b50)
+            return false;
+        const uint64_t at = get64(loc + 8);
+        if (at > end_at - 20 || end_at - 20 - at < 56 || !read_at(fd, rec, 56, at) ||
+            get32(rec) != 0x06064b50)
+            return false;
+        entries_ = get64(rec + 32);
+        cd_size_ = get64(rec + 40);
+        cd_offset_ = get64(rec + 48);
+        dir_end_ = at;
+        return true;
+    }
+
+    std::unique_ptr<unsigned char[]> bytes_;
+    uint64_t entries_ = 0, cd_size_ = 0, cd_offset_ = 0, dir_end_ = 0;
+    uint64_t pos_ = 0, seen_ = 0;
+    size_t full_name_len_ = 0;
+};
+
+// The archive opened and its directory read, or -1 (said on stderr).
+int open_archive(const char* path, ZipDir& dir, struct stat* st)
+{
+    int fd = open_regular(path, st);
+    if (fd < 0) return -1;
+    std::string why;
+    if (!dir.open(fd, uint64_t(st->st_size), why)) {
+        std::fprintf(stderr, "%s: %s: %s\n", prog, path, why.c_str());
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // A name as one line a terminal shows as it is.
-void print_escaped(const char* n)
+void print_escaped(const std::string& name)
 {
-    for (const unsigned char* p = (const unsigned char*)n; *p; ++p) {
+    for (const unsigned char* p = (const unsigned char*)name.c_str(); *p; ++p) {
         if (*p == '\\')
             std::fputs("\\\\", stdout);
         else if (*p == '\n')
@@ -147,45 +341,123 @@ void print_escaped(const char* n)
 int list(const char* path)
 {
     struct stat st;
-    int fd = open_regular(path, &st);
+    ZipDir dir;
+    int fd = open_archive(path, dir, &st);
     if (fd < 0) return 2;
-    if (empty_zip(fd)) {
-        close(fd);
-        return 0;
-    }
-    archive* a = open_archive(fd, path);
-    if (!a) {
-        close(fd);
+    close(fd);
+    ZipEntry e;
+    std::string why;
+    int r;
+    while ((r = dir.next(e, why)) == 1) print_escaped(std::string(e.name, dir.full_name_len()));
+    if (r < 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", prog, path, why.c_str());
         return 2;
     }
-    archive_entry* e;
-    int r;
-    while ((r = archive_read_next_header(a, &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
-        const char* n = archive_entry_pathname(e);
-        print_escaped(n ? n : "");
-        archive_read_data_skip(a);
-    }
-    int status = 0;
-    if (r != ARCHIVE_EOF) {
-        std::fprintf(stderr, "%s: %s: %s\n", prog, path, archive_error_string(a));
-        status = 2;
-    }
-    archive_read_free(a);
-    close(fd);
-    return status;
+    return 0;
 }
 
-// The entry's name without the slashes a directory entry ends with.
-std::string entry_name(const char* n)
+// Writes all of `n` bytes; false with errno set.
+bool write_all(int fd, const unsigned char* p, size_t n)
 {
-    std::string s = n ? n : "";
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
 }
 
-// Writes the current entry's data to the temporary file `tmp`, renamed
-// later. 0 done, 1 could not write here, 2 the archive's data is bad.
-int write_member(archive* a, const char* name, std::string& tmp_name)
+// The member's data from the archive into `out`, checked against its size
+// and checksum. 0 done, 1 could not write here, 2 the archive's data is bad.
+int copy_member(int archive, const ZipDir& dir, const ZipEntry& e, const char* name, int out)
+{
+    auto bad = [&](const char* why) {
+        std::fprintf(stderr, "%s: %s: %s\n", prog, name, why);
+        return 2;
+    };
+    if (e.encrypted) return bad("encrypted members are not read");
+    if (e.method != 0 && e.method != 8) return bad("compression method not supported");
+    unsigned char head[30];
+    if (e.local > dir.data_end() || dir.data_end() - e.local < 30 ||
+        !read_at(archive, head, 30, e.local) || get32(head) != 0x04034b50)
+        return bad("damaged archive (bad local header)");
+    uint64_t at = e.local + 30 + get16(head + 26) + get16(head + 28);
+    if (at > dir.data_end() || dir.data_end() - at < e.csize)
+        return bad("damaged archive (member out of place)");
+
+    const size_t BUF = 65536;
+    std::unique_ptr<unsigned char[]> in(new unsigned char[BUF]), inflated;
+    z_stream z{};
+    const bool deflated = e.method == 8;
+    if (deflated) {
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return bad("out of memory");
+        inflated.reset(new unsigned char[BUF]);
+    }
+    uLong crc = crc32(0, Z_NULL, 0);
+    uint64_t left = e.csize, total = 0;
+    int status = 0;
+    bool ended = false; // the deflated stream's end
+    auto take = [&](const unsigned char* p, size_t n) {
+        // Counted as written: the size an entry claims is not trusted.
+        total += n;
+        if (total > MAX_MEMBER) {
+            std::fprintf(stderr, "%s: %s: too large (above %llu bytes)\n", prog, name,
+                         (unsigned long long)MAX_MEMBER);
+            return 2;
+        }
+        crc = crc32(crc, p, uInt(n));
+        if (!write_all(out, p, n)) {
+            std::fprintf(stderr, "%s: %s: %s\n", prog, name, std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    };
+    while (!status && left > 0 && !ended) {
+        const size_t n = size_t(left < BUF ? left : BUF);
+        if (!read_at(archive, in.get(), n, at)) {
+            status = bad("cannot read the archive");
+            break;
+        }
+        at += n;
+        left -= n;
+        if (!deflated) {
+            status = take(in.get(), n);
+            continue;
+        }
+        z.next_in = in.get();
+        z.avail_in = uInt(n);
+        // Until the input is used up and no output is held back.
+        do {
+            z.next_out = inflated.get();
+            z.avail_out = uInt(BUF);
+            const int r = inflate(&z, Z_NO_FLUSH);
+            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+                status = bad("damaged archive (bad compressed data)");
+                break;
+            }
+            const size_t got = BUF - z.avail_out;
+            if (got) status = take(inflated.get(), got);
+            if (r == Z_STREAM_END) ended = true;
+            if (r != Z_OK) break;
+        } while (!status && (z.avail_in > 0 || z.avail_out == 0));
+    }
+    if (deflated) inflateEnd(&z);
+    if (status) return status;
+    if (!deflated) ended = true;
+    if (!ended) return bad("damaged archive (compressed data cut short)");
+    if (total != e.usize) return bad("damaged archive (size does not match)");
+    if (crc != e.crc) return bad("damaged archive (checksum does not match)");
+    return 0;
+}
+
+// Writes the entry's data to a new temporary file, its name in `tmp_name`,
+// renamed later. 0 done, 1 could not write here, 2 the archive's data is bad.
+int write_member(int archive, const ZipDir& dir, const ZipEntry& e, const char* name,
+                 std::string& tmp_name)
 {
     const int slot = take_slot();
     char local[] = ".catalog-XXXXXX";
@@ -196,39 +468,7 @@ int write_member(archive* a, const char* name, std::string& tmp_name)
         if (slot >= 0) g_tmp_used[slot] = 0;
         return 1;
     }
-    int status = 0;
-    const void* buf;
-    size_t size;
-    la_int64_t off;
-    la_int64_t total = 0;
-    int r;
-    while ((r = archive_read_data_block(a, &buf, &size, &off)) == ARCHIVE_OK) {
-        // Counted as written: the size an entry claims is not trusted.
-        total += la_int64_t(size);
-        if (total > MAX_MEMBER) {
-            std::fprintf(stderr, "%s: %s: too large (above %lld bytes)\n", prog, name,
-                         (long long)MAX_MEMBER);
-            status = 2;
-            break;
-        }
-        const char* p = static_cast<const char*>(buf);
-        while (size > 0) {
-            ssize_t w = write(fd, p, size);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                std::fprintf(stderr, "%s: %s: %s\n", prog, name, std::strerror(errno));
-                status = 1;
-                break;
-            }
-            p += w;
-            size -= size_t(w);
-        }
-        if (status) break;
-    }
-    if (!status && r != ARCHIVE_EOF) {
-        std::fprintf(stderr, "%s: %s: %s\n", prog, name, archive_error_string(a));
-        status = 2;
-    }
+    int status = copy_member(archive, dir, e, name, fd);
     if (!status && fsync(fd) != 0 && errno != EINVAL) {
         std::fprintf(stderr, "%s: %s: %s\n", prog, name, std::strerror(errno));
         status = 1;
@@ -269,7 +509,8 @@ int extract(const char* path, const std::vector<const char*>& names)
 {
     int status = 0;
     struct stat ast;
-    int fd = open_regular(path, &ast);
+    ZipDir dir;
+    int fd = open_archive(path, dir, &ast);
     if (fd < 0) return 2;
     const char* base = std::strrchr(path, '/');
     base = base ? base + 1 : path;
@@ -292,59 +533,62 @@ int extract(const char* path, const std::vector<const char*>& names)
             wanted.push_back(n);
         }
     }
-    if (empty_zip(fd)) {
-        close(fd);
-        for (const char* n : wanted) std::fprintf(stderr, "%s: %s: no such member\n", prog, n);
-        return wanted.empty() ? status : 1;
-    }
-    archive* a = open_archive(fd, path);
-    if (!a) {
-        close(fd);
-        return 2;
-    }
+    std::vector<size_t> wanted_len;
+    for (const char* n : wanted) wanted_len.push_back(std::strlen(n));
+
+    // Each name's first entry, found in the directory, which is read to
+    // its end so that a damaged one extracts nothing.
     std::vector<char> done(wanted.size(), 0);
-    std::vector<std::string> tmp(wanted.size());
-    // Nothing is renamed into place before the whole archive has been read
-    // without an error.
-    auto discard = [&] {
-        for (const std::string& t : tmp)
-            if (!t.empty()) unlink(t.c_str());
-        release_slots();
-        archive_read_free(a);
-        close(fd);
-        return 2;
-    };
-    archive_entry* e;
+    std::vector<ZipEntry> take;
+    std::vector<size_t> take_for;
+    ZipEntry e;
+    std::string why;
     int r;
-    while ((r = archive_read_next_header(a, &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
-        const std::string n = entry_name(archive_entry_pathname(e));
+    while ((r = dir.next(e, why)) == 1) {
         bool used = false;
         for (size_t i = 0; i < wanted.size(); ++i) {
-            if (done[i] || strcasecmp(n.c_str(), wanted[i]) != 0) continue;
+            if (done[i] || e.name_len != wanted_len[i] ||
+                strncasecmp(e.name, wanted[i], e.name_len) != 0)
+                continue;
             done[i] = 1; // the first entry of a name decides, whatever it is
             if (used) continue;
             used = true;
-            if (archive_entry_filetype(e) != AE_IFREG) {
+            if (!e.regular) {
                 std::fprintf(stderr, "%s: %s: refused: not a regular file\n", prog, wanted[i]);
                 status = 1;
                 continue;
             }
-            if (archive_entry_size_is_set(e) && archive_entry_size(e) > MAX_MEMBER) {
-                std::fprintf(stderr, "%s: %s: too large (above %lld bytes)\n", prog, wanted[i],
-                             (long long)MAX_MEMBER);
-                return discard();
-            }
-            int w = write_member(a, wanted[i], tmp[i]);
-            if (w == 2) return discard();
-            if (w) status = 1;
+            take.push_back(e);
+            take_for.push_back(i);
         }
-        if (!used) archive_read_data_skip(a);
     }
-    if (r != ARCHIVE_EOF) {
-        std::fprintf(stderr, "%s: %s: %s\n", prog, path, archive_error_string(a));
-        return discard();
+    if (r < 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", prog, path, why.c_str());
+        close(fd);
+        return 2;
     }
-    archive_read_free(a);
+
+    // Nothing is renamed into place before every member has been read
+    // without an error.
+    std::vector<std::string> tmp(wanted.size());
+    auto discard = [&] {
+        for (const std::string& t : tmp)
+            if (!t.empty()) unlink(t.c_str());
+        release_slots();
+        close(fd);
+        return 2;
+    };
+    for (size_t k = 0; k < take.size(); ++k) {
+        const size_t i = take_for[k];
+        if (take[k].usize > MAX_MEMBER) {
+            std::fprintf(stderr, "%s: %s: too large (above %llu bytes)\n", prog, wanted[i],
+                         (unsigned long long)MAX_MEMBER);
+            return discard();
+        }
+        int w = write_member(fd, dir, take[k], wanted[i], tmp[i]);
+        if (w == 2) return discard();
+        if (w) status = 1;
+    }
     close(fd);
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (tmp[i].empty()) continue;
@@ -365,7 +609,6 @@ int extract(const char* path, const std::vector<const char*>& names)
 }
 
 } // namespace
-
 void catalog_remove_temporaries()
 {
     for (int i = 0; i < SLOTS; i++)

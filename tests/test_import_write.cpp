@@ -16,9 +16,79 @@
 #include <set>
 #include <sstream>
 
+#include <csignal>
+#include <ftw.h>
+
 namespace {
 
 using namespace mcif_test;
+
+// Every name under `top`, folders included, as paths below it.
+std::vector<std::string> tree_of(const std::string& top)
+{
+    static std::vector<std::string>* names;
+    static size_t skip;
+    std::vector<std::string> v;
+    names = &v;
+    skip = top.size() + 1;
+    nftw(
+        top.c_str(),
+        [](const char* p, const struct stat*, int, struct FTW*) {
+            if (std::strlen(p) > skip) names->push_back(p + skip);
+            return 0;
+        },
+        16, FTW_PHYS);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Each file is written whole under a temporary name, synced, then renamed:
+// a write or a sync that fails in the compound's folder refuses the
+// compound with the reason, and neither a failure nor a kill while a file
+// is being written leaves a temporary or the check folder behind.
+TEST(Import, AFileThatCannotBeWrittenWholeIsRefusedAndLeavesNoTemporary)
+{
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> fault;
+        int status;
+        const char* refused; // in refused.md, or "" when killed
+    };
+    const Case cases[] = {
+        {"record, sync fails",
+         {{"KORV_FAULT_PATH", "m-mnf2/.record"},
+          {"KORV_FAULT_OP", "fsync"},
+          {"KORV_FAULT_ERRNO", "EIO"}},
+         1,
+         "| mnf2.mcif | cannot write src/m-mnf2/record: Input/output error |"},
+        {"crystal data, disk full midway",
+         {{"KORV_FAULT_PATH", "m-mnf2/.mnf2.c0"}, {"KORV_FAULT_AFTER", "100"}},
+         1,
+         "| mnf2.mcif | cannot write src/m-mnf2/mnf2.c0: No space left on device |"},
+        {"killed writing the magnetic data",
+         {{"KORV_FAULT_PATH", "m-mnf2/.mnf2.m1"}, {"KORV_FAULT_SIGNAL", std::to_string(SIGTERM)}},
+         128 + SIGTERM,
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::string top = make_temp_dir("import-fault");
+        write_file(top + "/mnf2.mcif", rutile("3.3010(2)", "67", "?"));
+        std::map<std::string, std::string> env = c.fault;
+        env["LD_PRELOAD"] = std::string(KORVELIN_BIN_DIR) + "/tests/faultinject.so";
+        env["KORV_FAULT_PROG"] = "dbm";
+        RunResult r =
+            run_tool("dbm", top, {"import", "--refused", "refused.md", "mnf2.mcif", "src"}, env);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        if (*c.refused) {
+            std::string list = read_file(top + "/refused.md");
+            EXPECT_NE(list.find(c.refused), std::string::npos) << c.what << "\n" << list;
+        }
+        for (const std::string& n : tree_of(top + "/src"))
+            EXPECT_TRUE(n.find(".korv-") == std::string::npos &&
+                        n.find(".import-check") == std::string::npos)
+                << c.what << ": " << n;
+    }
+}
 
 TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
 {

@@ -147,12 +147,13 @@ RunResult run_korvelin(const std::string& dir, const std::string& script,
 }
 
 RunResult run_tool(const std::string& tool, const std::string& dir,
-                   const std::vector<std::string>& args)
+                   const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env)
 {
     // Outputs go to a directory of their own: tests run in parallel.
     std::string io = make_temp_dir(tool);
     return run_program(std::string(KORVELIN_BIN_DIR) + "/" + tool, args, dir, io + "/out",
-                       io + "/err", {});
+                       io + "/err", env);
 }
 
 int Shot::count(int x1, int y1, int x2, int y2, int c) const

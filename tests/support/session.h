@@ -50,9 +50,11 @@ RunResult run_korvelin(const std::string& dir, const std::string& script,
                        const std::map<std::string, std::string>& env,
                        const std::vector<std::string>& args, const std::string& program = "");
 
-// Runs the built tool KORVELIN_BIN_DIR/`tool` with `args` in `dir`.
+// Runs the built tool KORVELIN_BIN_DIR/`tool` with `args` in `dir`; `env`
+// adds or overrides environment variables.
 RunResult run_tool(const std::string& tool, const std::string& dir,
-                   const std::vector<std::string>& args);
+                   const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env = {});
 
 struct Shot {
     int w = 0, h = 0;

@@ -2,7 +2,8 @@
 # The demo script on the web build under node gives the native program's
 # screenshots and PCX dumps, byte for byte and with the same file modes (the
 # web build sets the usual umask), the same standard output (nothing about
-# too little memory: the free memory is the wasm heap's) and exit status.
+# too little memory: the free memory is the wasm heap's) and exit status;
+# and in both, SIGTERM ends a headless run that has no script.
 #
 #   tests/web/demo_node.sh SITE_DIR NATIVE_BUILD_DIR
 set -u
@@ -56,5 +57,19 @@ if [ -n "$extra" ]; then
     echo "FAIL: the web run wrote files the native one did not: $extra"
     fail=1
 fi
+# Headless without a script the program waits for input that never comes:
+# SIGTERM ends either build's wait (what would not end is killed 10 s later).
+unset KORVELIN_SCRIPT
+mkdir "$work/idle"
+cp "$native/index.dbm" "$native/kelp.dbm" "$work/idle/"
+for run in "$native/korvelin" "$KORVELIN_NODE $top/platform/web/run-node.js $site"; do
+    # shellcheck disable=SC2086 # the node run is a command and its arguments
+    (cd "$work/idle" && timeout --preserve-status -k 10 -s TERM 3 $run >/dev/null 2>&1)
+    idle_status=$?
+    if [ $idle_status != 143 ]; then
+        echo "FAIL: SIGTERM did not end a headless run without a script ($run): status $idle_status"
+        fail=1
+    fi
+done
 [ $fail = 0 ] && echo "demo_node: $(echo "$shots" | wc -w) screenshots and dumps identical, status $web_status"
 exit $fail

@@ -5,16 +5,16 @@
 # when the build fails.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/tools/lib/build.sh"
 dir=${KORVELIN_BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KORVELIN_CMAKE_ARGS:-} >/dev/null
+log="$dir/build.log"
+mkdir -p "$dir"
+: >"$log"
+# shellcheck disable=SC2086
+korv_logged "$log" "configuring" cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KORVELIN_CMAKE_ARGS:-} ||
+    exit 1
 targets=()
 for t in ${KORVELIN_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-mkdir -p "$dir"
-log="$dir/build.log"
-if ! cmake --build "$dir" -j"$(nproc)" "${targets[@]}" >"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "build failed; the whole output is in $log" >&2
-    exit 1
-fi
+korv_logged "$log" "the build" cmake --build "$dir" -j"$(nproc)" "${targets[@]}" || exit 1
 warnings=$(grep -c "warning:" "$log" || true)
 [ "$warnings" -eq 0 ] || echo "built with $warnings compiler warnings (see $log)"

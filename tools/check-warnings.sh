@@ -10,16 +10,17 @@ set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 root=${1:-$top}
 jobs=$(nproc)
+. "$top/tools/lib/build.sh"
 
 build() { # name, cmake arguments...
     local dir=$root/build-werror-$1 start=$SECONDS
     shift
-    cmake -S "$top" -B "$dir" -DKORVELIN_WERROR=ON -DKORVELIN_BENCH=ON "$@" >/dev/null
-    if ! cmake --build "$dir" -j"$jobs" >"$dir/build.log" 2>&1; then
-        grep -E 'error|warning' "$dir/build.log" | head -40
-        echo "check-warnings: the $(basename "$dir") build failed (log: $dir/build.log)"
-        exit 1
-    fi
+    mkdir -p "$dir"
+    : >"$dir/build.log"
+    korv_logged "$dir/build.log" "check-warnings: configuring $(basename "$dir")" \
+        cmake -S "$top" -B "$dir" -DKORVELIN_WERROR=ON -DKORVELIN_BENCH=ON "$@" || exit 1
+    korv_logged "$dir/build.log" "check-warnings: the $(basename "$dir") build" \
+        cmake --build "$dir" -j"$jobs" || exit 1
     echo "check-warnings: $(basename "$dir") clean in $((SECONDS - start)) s"
 }
 

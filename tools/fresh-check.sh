@@ -10,8 +10,8 @@
 #
 # Environment: FRESH_CORES=N runs the steps inside on N cores (default 2,
 # 0 for all), FRESH_CI=0 leaves out .ci/run, FRESH_KEEP=1 keeps the root.
-# The folder shared/ beside the checkout, when there, is copied beside the
-# clone, as CI has it. Needs root (debootstrap, chroot, mounts of its own).
+# The folder shared/ beside the checkout (or FRESH_SHARED), when there, is
+# copied beside the clone, as CI has it. Needs root (debootstrap, chroot, mounts of its own).
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -27,12 +27,15 @@ census() {
     n=$(in_root dpkg-query -W -f '${db:Status-Abbrev}\n' | grep -c '^ii')
     kb=$(in_root dpkg-query -W -f '${db:Status-Abbrev} ${Installed-Size}\n' |
          awk '/^ii/ { s += $2 } END { print s }')
-    services=$( {
+    services=$(comm -13 "$root.services" <(services) | tr '\n' ' ')
+    echo "$n packages, $((kb / 1024)) MB installed, $(du -sm "$root/usr" | cut -f1) MB in /usr," \
+        "services enabled beyond the base system's: ${services:-none}"
+}
+services() {
+    {
         find "$root/etc/systemd/system" -mindepth 2 -maxdepth 2 -path '*.wants/*' -printf '%f\n' 2>/dev/null
         find "$root"/etc/rc[2-5].d -name 'S*' -printf '%f\n' 2>/dev/null | sed 's/^S[0-9]*//'
-    } | sort -u | tr '\n' ' ')
-    echo "$n packages, $((kb / 1024)) MB installed, $(du -sm "$root/usr" | cut -f1) MB in /usr," \
-        "services enabled: ${services:-none}"
+    } | sort -u
 }
 figure() { # name, seconds, status
     local line
@@ -124,7 +127,13 @@ fi
 } >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 mkdir -p "$root/src" "$root/work"
-[ -d "$top/../shared" ] && [ ! -e "$root/work/shared" ] && cp -r "$top/../shared" "$root/work/shared"
+shared=${FRESH_SHARED:-$top/../shared}
+if [ -d "$shared" ]; then
+    [ -e "$root/work/shared" ] || cp -r "$shared" "$root/work/shared"
+else
+    echo "fresh-check: no $shared: the tests that need it will skip"
+fi
+[ -e "$root.services" ] || services >"$root.services"
 figure debootstrap $((SECONDS - t0)) 0
 
 unshare --mount --propagation private bash "$0" --inside "$root"

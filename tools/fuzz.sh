@@ -29,6 +29,7 @@ command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; ex
 # cache, the one tools/web.sh builds too); without it fuzz_catalog links
 # the system's library. FUZZ_LIBARCHIVE=0 skips it.
 . "$top/tools/lib/debian.sh"
+. "$top/tools/lib/build.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-fuzz
 libarchive_cov() {
     local dsc key out
@@ -58,11 +59,15 @@ if [ "${FUZZ_BUILD:-1}" != 0 ]; then
             echo "fuzz: no libarchive source to build with coverage; fuzz_catalog uses the system's" >&2
         fi
     fi
-    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON "${la_args[@]}" \
-        -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" \
-        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null || exit 2
-    cmake --build "$build" -j"$(nproc)" --target sample_db $targets >/dev/null 2>&1 || {
-        cmake --build "$build" --target $targets 2>&1 | grep -E 'error' | head -20; exit 2; }
+    mkdir -p "$build"
+    : >"$build/build.log"
+    korv_logged "$build/build.log" "fuzz: configuring" \
+        env CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON \
+        "${la_args[@]}" -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" || exit 2
+    # shellcheck disable=SC2086
+    korv_logged "$build/build.log" "fuzz: the build" \
+        cmake --build "$build" -j"$(nproc)" --target sample_db $targets || exit 2
 fi
 
 f=$build/fuzz

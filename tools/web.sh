@@ -41,6 +41,7 @@ log() { echo "web: $*"; }
 
 # --- Sources -------------------------------------------------------------------
 . "$top/tools/lib/debian.sh"
+. "$top/tools/lib/build.sh"
 download_source() {
     korv_source "$1" || { echo "web: no source of $1" >&2; exit 2; }
 }
@@ -125,9 +126,13 @@ host=${KORVELIN_WEB_HOST:-}
 if [ -z "$host" ]; then
     host=$build/host
     log "building the native tools"
-    cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF \
-        -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" >/dev/null
-    cmake --build "$host" -j"$jobs" --target fontgen sample_db korvelin catalog >/dev/null
+    mkdir -p "$host"
+    : >"$host/build.log"
+    korv_logged "$host/build.log" "web: configuring the native tools" \
+        cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=Release -DKORVELIN_TESTS=OFF \
+        -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" || exit 1
+    korv_logged "$host/build.log" "web: the native tools' build" \
+        cmake --build "$host" -j"$jobs" --target fontgen sample_db korvelin catalog || exit 1
 fi
 for f in fontgen index.dbm kelp.dbm korvelin CMakeCache.txt; do
     [ -e "$host/$f" ] || { echo "web: the native build $host has no $f" >&2; exit 2; }
@@ -140,10 +145,13 @@ for v in KORVELIN_FONT8 KORVELIN_FONT16; do
     f=$(sed -n "s/^$v:FILEPATH=//p" "$host/CMakeCache.txt")
     [ -n "$f" ] && fonts+=("-D$v=$f")
 done
-emcmake cmake -S "$top" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${fonts[@]}" \
+mkdir -p "$build/wasm"
+: >"$build/wasm/build.log"
+korv_logged "$build/wasm/build.log" "web: configuring the program" \
+    emcmake cmake -S "$top" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${fonts[@]}" \
     -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" \
-    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$host" >/dev/null
-cmake --build "$build/wasm" -j"$jobs" >/dev/null
+    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$host" || exit 1
+korv_logged "$build/wasm/build.log" "web: the program's build" cmake --build "$build/wasm" -j"$jobs" || exit 1
 rm -rf "$build/site"
 cp -r "$build/wasm/site" "$build/site"
 log "site written to $build/site:"

@@ -15,13 +15,31 @@ korv_missing() {
 }
 
 # The services that start with the system, one a line: systemd's units
-# wanted by a target and System V's start links.
+# wanted by a target ("systemd UNIT") and System V's start links ("sysv
+# NAME"). KORV_ETC: another /etc (the tests').
 korv_enabled_services() {
+    local etc=${KORV_ETC:-/etc}
     {
-        find /etc/systemd/system -mindepth 2 -maxdepth 2 -path '*.wants/*' -printf '%f\n' 2>/dev/null
-        find /etc/rc2.d /etc/rc3.d /etc/rc4.d /etc/rc5.d -name 'S*' -printf '%f\n' 2>/dev/null |
-            sed 's/^S[0-9]*//'
+        find "$etc/systemd/system" -mindepth 2 -maxdepth 2 -path '*.wants/*' -printf 'systemd %f\n' 2>/dev/null
+        find "$etc"/rc[2-5].d -name 'S*' -printf '%f\n' 2>/dev/null | sed 's/^S[0-9]*/sysv /'
     } | sort -u
+}
+
+# korv_disable_new BEFORE: disables again each service that starts with
+# the system and was not in BEFORE (what korv_enabled_services printed).
+korv_disable_new() {
+    local etc=${KORV_ETC:-/etc} kind s
+    comm -13 <(echo "$1") <(korv_enabled_services) | while read -r kind s; do
+        echo "deps: $s was enabled by its package: disabled again (nothing here needs it to start)"
+        if [ "$kind" = sysv ]; then
+            $korv_sudo update-rc.d "$s" disable >/dev/null 2>&1 || true
+        else
+            $korv_sudo systemctl disable --no-reload "$s" >/dev/null 2>&1 || true
+            # Without systemd (a container, a chroot), its links are what
+            # systemctl would have removed.
+            $korv_sudo find "$etc/systemd/system" -mindepth 2 -maxdepth 2 -path "*.wants/$s" -delete
+        fi
+    done
 }
 
 # Runs apt-get with its output kept; shows it when apt-get fails.
@@ -75,15 +93,7 @@ korv_install() {
     [ $ours = 1 ] && $korv_sudo rm -f $policy
     [ $status = 0 ] || return $status
     # What the install enabled to start with the system is disabled again.
-    local s
-    for s in $(comm -13 <(echo "$before") <(korv_enabled_services)); do
-        echo "deps: $s was enabled by its package: disabled again (the tests run their own)"
-        case $s in
-        *.*) $korv_sudo deb-systemd-helper disable "$s" >/dev/null 2>&1 ||
-                 $korv_sudo systemctl disable --no-reload "$s" >/dev/null 2>&1 || true ;;
-        *) $korv_sudo update-rc.d "$s" disable >/dev/null 2>&1 || true ;;
-        esac
-    done
+    korv_disable_new "$before"
     echo "deps: $what: installed in $((SECONDS - t0)) s"
 }
 

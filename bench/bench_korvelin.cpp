@@ -810,10 +810,12 @@ int window_bench()
     raster_touch();
 
     // Viewer keys: a thread sends rotation keys as the window would get
-    // them and waits for the frame after each.
+    // them and waits for the frames after each: the time to the last one
+    // (the finished picture) and how many came.
     if (chdir(viewer_dir().c_str()) != 0) return 1;
     viewer_state();
     std::vector<double> key;
+    int key_frames = 0;
     std::thread keys([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (int i = 0; i < 60; i++) {
@@ -825,8 +827,9 @@ int window_bench()
             SDL_PushEvent(&ev);
             while (presents.load() == before && now_ns() - t0 < 1000000000)
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
-            key.push_back((last_present_ns.load() - t0) / 1e3);
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            key.push_back((last_present_ns.load() - t0) / 1e3);
+            key_frames += presents.load() - before;
         }
         SDL_Event ev{};
         ev.type = SDL_KEYDOWN;
@@ -843,8 +846,9 @@ int window_bench()
            repaint.size(), r / f);
     printf("eight rows changed, raster to screen  %8.0f us (median of %zu)  x_floor=%.2f\n",
            median(rows), rows.size(), median(rows) / f);
-    printf("crystal viewer key to its frame shown %8.0f us (median of %zu)  x_floor=%.2f\n", k,
-           key.size(), k / f);
+    printf("crystal viewer key to its frame shown %8.0f us (median of %zu)  x_floor=%.2f  "
+           "frames_a_key=%.2f\n",
+           k, key.size(), k / f, key.empty() ? 0.0 : (double)key_frames / key.size());
     return 0;
 }
 

@@ -29,7 +29,9 @@ void on_signal(int sig)
         // Only async-signal-safe calls here; the exit handlers run from the
         // next poll.
         const pid_t child = g_child;
-        if (child > 0) kill(-child, SIGTERM); // its process group: its own children too
+        // Its process group, with its own children; the child alone when
+        // it leads none.
+        if (child > 0 && kill(-child, SIGTERM) != 0) kill(child, SIGTERM);
         safe_write_remove_open();
     }
     // A wait without a window wakes up.
@@ -113,7 +115,7 @@ void guard_child(pid_t pid)
 {
     g_child = pid;
     // A signal that came while the tool was being started ends it too.
-    if (pid > 0 && g_signal) kill(-pid, SIGTERM);
+    if (pid > 0 && g_signal && kill(-pid, SIGTERM) != 0) kill(pid, SIGTERM);
 }
 
 bool guard_lock_dir()

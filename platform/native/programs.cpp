@@ -156,15 +156,12 @@ int wait_child(pid_t pid, const char* name, int from, std::string* output, int t
             break;
         }
         struct pollfd p[3];
-        int n = 0, at_out = -1, at_child = -1, at_wake = -1;
+        int n = 0, at_out = -1, at_wake = -1;
         if (from >= 0) {
             at_out = n;
             p[n++] = {from, POLLIN, 0};
         }
-        if (!ended && pfd >= 0) {
-            at_child = n;
-            p[n++] = {pfd, POLLIN, 0};
-        }
+        if (!ended && pfd >= 0) p[n++] = {pfd, POLLIN, 0}; // readable at its end
         const int wake = guard_wake_fd();
         if (!signalled && wake >= 0) {
             at_wake = n;
@@ -190,7 +187,6 @@ int wait_child(pid_t pid, const char* name, int from, std::string* output, int t
             else if (got == 0 || errno != EINTR)
                 from = -1; // its end (or a child of its own still holding it open)
         }
-        (void)at_child; // its readiness only wakes the poll
     }
     if (pfd >= 0) close(pfd);
     if (!ended) {

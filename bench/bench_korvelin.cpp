@@ -384,13 +384,13 @@ void BM_viewer_key(benchmark::State& st, int (*viewer)(), bool largest = false)
 const char* const LIST_NAMES[] = {"Fe2 O3", "Mn O", "Ni O", "Cr2 O3", "Co Fe2 O4", "U Pt3"};
 
 // Building a list of n entries, per entry, against its floor: its memory,
-// a fresh block of a node and an option an entry, written through and
-// given each entry's text.
+// a fresh block of a node and its text an entry, written through and given
+// each entry's text.
 void BM_list_build(benchmark::State& st)
 {
     open_headless_screen_once();
     const int n = (int)st.range(0);
-    const size_t slot = sizeof(optionrec) + sizeof(option);
+    const size_t slot = sizeof(optionrec) + 16; // the names here take 16 bytes with their end
     double build = 0, floor = 0;
     long it = 0;
     for (auto _ : st) {
@@ -399,8 +399,8 @@ void BM_list_build(benchmark::State& st)
             char* mem = new char[(size_t)n * slot];
             for (int i = 0; i < n; i++) {
                 char* p = mem + (size_t)i * slot;
-                std::memset(p, 0, slot);
-                std::strcpy(p + sizeof(optionrec) + sizeof(Point), LIST_NAMES[i % 6]);
+                std::memset(p, 0, sizeof(optionrec));
+                std::strcpy(p + sizeof(optionrec), LIST_NAMES[i % 6]);
             }
             benchmark::DoNotOptimize(mem);
             floor += seconds_since(t0);
@@ -906,7 +906,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("list_key", BM_list_key)
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
-    for (int n : {1000, 10000, 100000})
+    for (int n : {1000, 10000, 100000, 1000000})
         benchmark::RegisterBenchmark("browse_to_list", BM_browse)
             ->Arg(n)
             ->UseManualTime()

@@ -83,6 +83,9 @@ int scrollbox::track()
             } else if (ch == KEY_ESC) {
                 tap(cancel);
                 return -1;
+            } else if ((unsigned char)ch >= ' ' && (unsigned char)ch < 127) {
+                ungetch((unsigned char)ch); // typed letters find an entry
+                lb.tracklist();
             }
         }
         if (the_mouse.LBP()) {

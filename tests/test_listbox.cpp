@@ -480,6 +480,117 @@ TEST_F(Listbox, DestroyingEmptyOrUnshownListsTouchesNothing)
     EXPECT_EQ(raster_generation(), gen);
 }
 
+// --- Type-ahead ----------------------------------------------------------------
+
+// Typed letters move the mark to the first option that starts with them,
+// blanks and case aside; after a pause of about a second they start a new
+// prefix. An option in the window is marked where it stands; one outside it
+// is brought in as set_highlight_position brings it.
+class TypeAhead : public Listbox {
+protected:
+    void make_named(const std::vector<std::string>& names)
+    {
+        owned.reset(new listbox);
+        lb = owned.get();
+        lb->init(LX, LY, 3, 1);
+        for (const std::string& n : names) lb->append_item(n.c_str());
+        lb->nbg = CYAN;
+        lb->show();
+        lb->reactivate();
+    }
+    void type(const std::string& text)
+    {
+        for (char c : text) key((unsigned char)c);
+    }
+    // The window's rows: the marked one in the highlight colours, the others not.
+    void expect_rows(int current, int top)
+    {
+        EXPECT_EQ(lb->is_current_index(), current);
+        EXPECT_EQ(lb->index_at_top, top);
+        const int rows = std::min(3, lb->options_in_list);
+        for (int r = 0; r < rows; r++)
+            EXPECT_EQ(row_bg(r), top + r == current ? BLUE : CYAN) << "row " << r;
+        EXPECT_FALSE(kbhit()) << "every typed key is taken";
+    }
+};
+
+// A thousand options "Cu 000".., with some of them named for the cases.
+std::vector<std::string> thousand()
+{
+    std::vector<std::string> v;
+    char t[16];
+    for (int i = 0; i < 1000; i++) {
+        snprintf(t, sizeof t, "Cu %03d", i);
+        v.push_back(t);
+    }
+    v[10] = "Mn O";
+    v[500] = "mn f2";
+    v[700] = "MN3 Ge";
+    v[800] = "Mn F2 #2";
+    v[998] = "Ni O";
+    v[999] = "N i";
+    return v;
+}
+
+TEST_F(TypeAhead, TypedLettersMarkTheFirstOptionThatStartsWithThem)
+{
+    struct Step {
+        int pause_ms; // before the letters
+        const char* letters;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<Step> steps;
+        int current, top;
+    } cases[] = {
+        {"the first of several", thousand(), {{0, "mn"}}, 10, 10},
+        {"blanks and case aside", thousand(), {{0, "MNF"}}, 500, 500},
+        {"typed blanks do not count", thousand(), {{0, "m n 3"}}, 700, 700},
+        {"a longer prefix goes on from the shorter one's option",
+         thousand(),
+         {{0, "m"}, {0, "nf2#"}},
+         800,
+         800},
+        {"near the end the last option stays in the last row", thousand(), {{0, "ni"}}, 998, 997},
+        {"a pause starts a new prefix", thousand(), {{0, "m"}, {1200, "n"}}, 998, 997},
+        {"a short stop does not", thousand(), {{0, "m"}, {700, "n"}}, 10, 10},
+        {"a letter that matches nothing leaves the mark", thousand(), {{0, "mq"}}, 10, 10},
+        {"nothing matches at all", thousand(), {{0, "q"}}, 0, 0},
+        {"three options: marked where it stands", {"Fe2 O3", "mn o", "Mn F2"}, {{0, "mnf"}}, 2, 0},
+        {"three options: back up", {"Fe2 O3", "mn o", "Mn F2"}, {{0, "mn"}, {1200, "f"}}, 0, 0},
+        {"one option", {"Mn O"}, {{0, "mno"}}, 0, 0},
+        {"one option, nothing matches", {"Mn O"}, {{0, "x"}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        make_named(c.names);
+        for (const Step& st : c.steps) {
+            if (st.pause_ms) platform_test_advance_ms(st.pause_ms);
+            type(st.letters);
+        }
+        expect_rows(c.current, c.top);
+        key(13); // Enter confirms the typed option
+        EXPECT_EQ(lb->is_selected_index(), c.current);
+        EXPECT_EQ(lb->is_selected_string(), c.names[c.current]);
+    }
+}
+
+// The keys of the list go on from the typed option, and end the prefix.
+TEST_F(TypeAhead, ArrowsGoOnFromTheTypedOption)
+{
+    make_named(thousand());
+    type("mnf");
+    key(K_DOWN);
+    expect_rows(501, 500);
+    key(K_UP);
+    key(K_UP);
+    expect_rows(499, 499);
+    type("2"); // a new prefix: nothing starts with "mnf2" typed after Up
+    expect_rows(499, 499);
+}
+
 // --- The four paging buttons, the zone above the rows, a second showing ------
 
 // Ten options "Entry0".. in three rows on the plain white, the window moved

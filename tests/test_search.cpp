@@ -90,6 +90,12 @@ TEST(Search, EachCommandExtractsTheChosenCompoundAndPhase)
          "05-fe2o3", "fe2o3", 2},
         {"browse, third entry", "click 80 5\nkey b\nkey Down\nkey Down\nkey Enter\nkey Enter\n",
          "03-mnf2", "mnf2", 1},
+        {"browse, typed: the first entry that starts so, further down the list",
+         "click 80 5\nkey b\ntype HO\nkey Enter\nkey Enter\n", "09-ho", "ho", 1},
+        {"browse, typed after a pause: a new prefix ('m', then 'ni')",
+         "click 80 5\nkey b\nkey m\nwait 25\ntype ni\nkey Enter\nkey Enter\n", "02-nio", "nio", 1},
+        {"phase list, typed", "click 80 5\nkey b\ntype ho\nkey Enter\ntype 20\nkey Enter\n",
+         "09-ho", "ho", 2},
     };
     for (const Extraction& c : cases) {
         SCOPED_TRACE(c.what);

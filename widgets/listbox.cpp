@@ -1,6 +1,9 @@
 #include "widgets/listbox.h"
 
+#include <cctype>
 #include <cstring>
+#include <new>
+#include <strings.h>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -14,18 +17,41 @@
 
 namespace {
 const int ROW = 13; // rows stand 13 pixels apart
-} // namespace
+const int32_t TICKS_A_DAY = 1573040;
+// Chunks of nodes grow from 1 KB to 256 KB.
+const size_t CHUNK_FIRST = 1024, CHUNK_MOST = 256 * 1024;
 
-struct listbox::Slot {
-    optionrec rec;
-    option entry;
-};
+// Room for a node and its text, rounded up so that the next node is aligned.
+size_t node_bytes(size_t text_length)
+{
+    const size_t a = alignof(optionrec);
+    return (sizeof(optionrec) + text_length + 1 + a - 1) / a * a;
+}
+
+bool is_divider(const char* text)
+{
+    return strcasecmp(text, "-") == 0;
+}
+
+// 1 when `text`, blanks left out and without regard to case, starts with
+// `prefix` (lower case, without blanks).
+bool starts_with(const char* text, const char* prefix)
+{
+    for (; *prefix; ++text) {
+        if (!*text) return false;
+        if (*text == ' ' || *text == '\t') continue;
+        if (std::tolower((unsigned char)*text) != *prefix++) return false;
+    }
+    return true;
+}
+} // namespace
 
 listbox::listbox() {}
 
 listbox::~listbox()
 {
-    for (Slot* c : chunks) delete[] c;
+    for (void* c : chunks) ::operator delete(c);
+    delete[] row_options;
     delete[] selected_string;
     delete box;
     delete up;
@@ -35,11 +61,15 @@ listbox::~listbox()
     delete controlpanel;
 }
 
-void listbox::init(int nx, int ny, int rows, int save)
+void listbox::init(int nx, int ny, int nrows, int save)
 {
     x = nx;
     y = ny;
-    options_displayed = rows;
+    free_rows();
+    delete[] row_options;
+    row_options = nrows > 0 ? new option[nrows] : nullptr;
+    row_node.assign(nrows > 0 ? size_t(nrows) : 0, nullptr);
+    options_displayed = nrows;
     nfg = 0;
     nbg = 15;
     hfg = 14;
@@ -52,54 +82,103 @@ void listbox::init(int nx, int ny, int rows, int save)
     should_save_bgd = save;
 }
 
-void listbox::force_size(int width, int rows)
+void listbox::force_size(int width, int nrows)
 {
     forced_width = width;
-    forced_height = rows * ROW + 20;
+    forced_height = nrows * ROW + 20;
     size_forced = 1;
 }
 
-void listbox::append_item(const char* text)
+void listbox::append_item(const char* label)
 {
-    if (!slots_left) {
-        // Chunks double from 8 slots up to 4096 (about 1 MB).
-        chunk_slots = chunk_slots ? (chunk_slots < 4096 ? chunk_slots * 2 : 4096) : 8;
-        next_slot = new Slot[chunk_slots];
-        chunks.push_back(next_slot);
-        slots_left = chunk_slots;
+    // The text as the option keeps it: at most 29 characters, the first
+    // '&' taken out to mark the hot-key letter.
+    char text[30];
+    std::strncpy(text, label ? label : "", sizeof text - 1);
+    text[sizeof text - 1] = 0;
+    int hot = -1;
+    if (char* amp = std::strchr(text, '&')) {
+        hot = int(amp - text);
+        std::memmove(amp, amp + 1, std::strlen(amp + 1) + 1);
     }
-    Slot* slot = next_slot++;
-    slots_left--;
-    optionrec* r = &slot->rec;
+    const size_t len = std::strlen(text);
+    const size_t need = node_bytes(len);
+    if (chunk_left < need) {
+        chunk_size =
+            chunk_size ? (chunk_size < CHUNK_MOST ? 2 * chunk_size : CHUNK_MOST) : CHUNK_FIRST;
+        chunk_free = static_cast<char*>(::operator new(chunk_size));
+        chunks.push_back(chunk_free);
+        chunk_left = chunk_size;
+    }
+    optionrec* r = new (chunk_free) optionrec;
+    chunk_free += need;
+    chunk_left -= need;
+    std::memcpy(r->text(), text, len + 1);
+    r->entry = nullptr;
     r->index = listend ? listend->index + 1 : 0;
+    r->marked = 1;
+    r->hot = (signed char)hot;
     r->next = nullptr;
     r->previous = listend;
-    r->entry = &slot->entry;
-    // Placed relative to the window as it stands, so a list appended to
-    // after scrolling keeps its rows 13 pixels apart in index order.
-    r->entry->init(x + 10, y + 10 + ROW * (options_in_list - index_at_top), text, r->index);
     if (listend)
         listend->next = r;
     else
         listroot = r;
     listend = r;
     options_in_list++;
+    if (!longest || len > std::strlen(longest->text())) longest = r;
+    // Each entry once made an option, which set the text style: what the
+    // owner draws next may rely on it.
+    settextstyle(0, 0, 1);
     if (!top_node && r->index >= index_at_top) top_node = node_at(index_at_top);
-    if (shown) {
-        r->entry->set_width(option_width);
-        int len = (int)strlen(r->entry->get_text());
-        if (len > option_string_length) option_string_length = len;
+    if (shown && (int)len > option_string_length) option_string_length = (int)len;
+}
+
+option* listbox::row_of(optionrec* r)
+{
+    if (!r || !row_options) return nullptr;
+    const int k = r->index - index_at_top;
+    if (k < 0 || k >= options_displayed) return nullptr;
+    option& o = row_options[k];
+    if (row_node[k] != r) {
+        if (row_node[k]) row_node[k]->entry = nullptr;
+        if (r->entry) row_node[size_t(r->entry - row_options)] = nullptr;
+        // The option as option::init makes it from the text, in its row.
+        o.clear();
+        o.x = x + 10;
+        o.y = y + 10 + ROW * k;
+        std::memcpy(o.text, r->text(), std::strlen(r->text()) + 1);
+        o.underline = r->hot >= 0;
+        o.underline_position = r->hot >= 0 ? r->hot : 0;
+        o.r_value = r->index;
+        o.divider = is_divider(o.text);
+        o.selectable = !o.divider;
+        row_node[k] = r;
+        r->entry = &o;
     }
+    // Every row is as wide as the widest option once the list was shown.
+    o.width = option_width ? option_width : o.selectable ? textwidth(o.text) + 10 : 50;
+    o.hl = r->marked;
+    return &o;
+}
+
+void listbox::free_rows()
+{
+    for (optionrec*& n : row_node)
+        if (n) {
+            n->entry = nullptr;
+            n = nullptr;
+        }
 }
 
 optionrec* listbox::current()
 {
     // The marked option is the one last drawn marked; options never drawn
-    // since their init count as marked too, and only come first before the
-    // list is shown: then the list is searched.
-    if (currentsel && currentsel->entry->is_highlighted()) return currentsel;
+    // since they were made count as marked too, and only come first before
+    // the list is shown: then the list is searched.
+    if (currentsel && currentsel->marked) return currentsel;
     for (optionrec* r = listroot; r; r = r->next)
-        if (r->entry->is_highlighted()) return r;
+        if (r->marked) return r;
     return nullptr;
 }
 
@@ -122,56 +201,54 @@ optionrec* listbox::node_at(int index)
     return r && r->index == index ? r : nullptr;
 }
 
-void listbox::place(optionrec* r)
+// An option in the window is drawn in its row; one outside it only keeps
+// the mark it would have been drawn with.
+void listbox::draw(optionrec* r, int fg, int bg, int h)
 {
-    r->entry->adjust_pos_to_pulldown(x + 10, y + 10 + ROW * (r->index - index_at_top));
+    if (option* o = row_of(r)) {
+        o->display(fg, bg, h);
+        r->marked = (unsigned char)(o->hl ? 1 : 0);
+    } else {
+        r->marked = (unsigned char)(h && !is_divider(r->text()) ? 1 : 0);
+    }
 }
 
 void listbox::draw_normal(optionrec* r)
 {
     if (!r) return;
-    r->entry->display(nfg, nbg, 0);
+    draw(r, nfg, nbg, 0);
     if (r == currentsel) currentsel = nullptr;
 }
 
 void listbox::draw_highlighted(optionrec* r)
 {
     if (!r) return;
-    r->entry->display(hfg, hbg, 1);
+    draw(r, hfg, hbg, 1);
     currentsel = r;
 }
 
 void listbox::show()
 {
     if (shown) return;
-    // A list shown again after it was scrolled starts over at the top: its
-    // options go back to their unscrolled rows, and no mark from the last
-    // showing outside the window may pass for the current option.
+    // A list shown again after it was scrolled starts over at the top, and
+    // no mark from the last showing outside the window may pass for the
+    // current option.
     if (index_at_top != 0)
-        for (optionrec* r = listroot; r; r = r->next) {
-            r->entry->adjust_pos_to_pulldown(x + 10, y + 10 + ROW * r->index);
-            r->entry->set_highlight_attrib(0);
-        }
+        for (optionrec* r = listroot; r; r = r->next) r->marked = 0;
+    free_rows();
     index_at_top = index_at_bottom = 0;
     top_node = listroot;
     currentsel = nullptr;
 
-    option_string_length = 0;
-    int widest = 0;
-    for (optionrec* r = listroot; r; r = r->next) {
-        int len = (int)strlen(r->entry->get_text());
-        if (len > option_string_length) option_string_length = len;
-        int w = textwidth(r->entry->get_text());
-        if (w > widest) widest = w;
-    }
+    // The longest text is the widest: the font is fixed-width.
+    option_string_length = longest ? (int)std::strlen(longest->text()) : 0;
+    const int widest = longest ? textwidth(longest->text()) : 0;
     if (size_forced)
         option_width = forced_width + 10;
     else if (!listroot)
         option_width = 100;
     else
         option_width = widest + 10;
-    for (optionrec* r = listroot; r; r = r->next) r->entry->set_width(option_width);
-
     if (!selected_string) {
         selected_capacity = option_string_length + 1;
         selected_string = new char[selected_capacity];
@@ -258,21 +335,22 @@ void listbox::show_options(int top)
     if (top != index_at_top) {
         top_node = node_at(top);
         index_at_top = top;
+        free_rows();
     }
     for (optionrec* r = top_node; r && r->index - top < options_displayed; r = r->next) {
-        place(r);
         draw_normal(r);
         index_at_bottom = r->index;
     }
 }
 
-// Scrolling moves the window over the list; the options of the rows shown
-// next are placed when they are drawn.
+// Scrolling moves the window over the list; the rows are lent to the
+// options shown next when they are drawn.
 void listbox::scroll_list_up()
 {
     if (index_at_top == 0) return;
     index_at_top--;
     if (top_node) top_node = top_node->previous;
+    free_rows();
 }
 
 void listbox::scroll_list_down()
@@ -281,6 +359,7 @@ void listbox::scroll_list_down()
     index_at_top++;
     index_at_bottom++;
     if (top_node) top_node = top_node->next;
+    free_rows();
 }
 
 void listbox::hide()
@@ -306,7 +385,7 @@ int listbox::is_current_index()
 char* listbox::is_current_string()
 {
     optionrec* r = current();
-    return r ? r->entry->get_text() : nullptr;
+    return r ? r->text() : nullptr;
 }
 
 int listbox::selection_changed()
@@ -329,8 +408,8 @@ void listbox::deactivate()
     active = 0;
     optionrec* r = current();
     if (r) {
-        r->entry->display(nfg, nbg, 1);
-        r->entry->show_deactivated();
+        draw(r, nfg, nbg, 1);
+        if (option* o = row_of(r)) o->show_deactivated();
     }
 }
 
@@ -340,7 +419,7 @@ void listbox::set_highlight_position(int index)
         if (r->index >= index_at_top && r->index <= index_at_bottom && shown)
             draw_normal(r);
         else
-            r->entry->set_highlight_attrib(0);
+            r->marked = 0;
     }
     if (index < 0 || index >= options_in_list) return;
     // Scrolling stops where the last option fills the last row, as with PgDn.
@@ -353,7 +432,7 @@ void listbox::set_highlight_position(int index)
 void listbox::confirm(optionrec* r)
 {
     if (!r) return;
-    const char* text = r->entry->get_text();
+    const char* text = r->text();
     int need = (int)strlen(text) + 1;
     if (need > selected_capacity) {
         // Only an option appended after show can be longer than the buffer.
@@ -410,6 +489,47 @@ void listbox::key_pgdn()
     draw_highlighted(node_at(index_at_bottom));
 }
 
+// The mark to the option r: drawn in its row when it stands in the window,
+// else the window moved as set_highlight_position moves it.
+void listbox::move_mark_to(optionrec* r)
+{
+    optionrec* c = current();
+    const bool in_window = shown && r->index >= index_at_top && r->index <= index_at_bottom;
+    if (in_window) {
+        if (c != r) draw_normal(c);
+        draw_highlighted(r);
+        return;
+    }
+    draw_normal(c);
+    // As far as the option, stopping where the last option fills the last row.
+    int top = options_in_list - options_displayed;
+    if (r->index < top) top = r->index;
+    if (top < 0) top = 0;
+    show_options(top);
+    draw_highlighted(r);
+}
+
+void listbox::type_ahead(int c)
+{
+    const int32_t now = getticks();
+    int32_t since = now - typed_tick;
+    if (since < 0) since += TICKS_A_DAY;
+    if (since > TYPE_PAUSE) typed_length = 0;
+    typed_tick = now;
+    if (c == ' ') return; // a blank does not count, but keeps the prefix going
+    if (typed_length == 0) typed_match = listroot;
+    if (typed_length + 1 >= (int)sizeof typed) return;
+    typed[typed_length++] = (char)std::tolower(c);
+    typed[typed_length] = 0;
+    // The first option with the longer prefix comes no earlier than the
+    // first with the shorter one.
+    optionrec* r = typed_match;
+    while (r && !starts_with(r->text(), typed)) r = r->next;
+    if (!r) return; // nothing starts so: the mark stays
+    typed_match = r;
+    move_mark_to(r);
+}
+
 int listbox::over_button(Button* b)
 {
     return b && b->hit();
@@ -447,6 +567,11 @@ int listbox::tracklist()
         if (kbhit()) {
             if (!active) return 0;
             int c = getch();
+            if (c >= ' ' && c < 127) {
+                type_ahead(c);
+                return 1;
+            }
+            typed_length = 0;
             if (c == 0) {
                 int sc = getch();
                 switch (sc) {
@@ -481,7 +606,7 @@ int listbox::tracklist()
             optionrec* under = nullptr;
             for (optionrec* r = node_at(index_at_top); r && r->index <= index_at_bottom;
                  r = r->next)
-                if (r->entry->hit()) {
+                if (option* o = row_of(r); o && o->hit()) {
                     confirm(r);
                     if (!under) under = r;
                 }
@@ -497,7 +622,7 @@ int listbox::tracklist()
         if (!the_mouse.LBP()) return 0;
 
         for (optionrec* r = node_at(index_at_top); r && r->index <= index_at_bottom; r = r->next) {
-            if (r->entry->hit()) {
+            if (option* o = row_of(r); o && o->hit()) {
                 reactivate();
                 optionrec* c = current();
                 if (c == r) return 1;

@@ -1,9 +1,11 @@
 // A scrolling list of one-line options in a bevelled frame, with paging
 // buttons when the list is longer than its window. The owner polls it with
 // tracklist(); each poll handles at most one key or one mouse action.
+// Typed letters move the mark to the first option that starts with them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "widgets/point.h"
@@ -13,12 +15,21 @@ class Bevel;
 class Button;
 class Panel;
 
-// One node of the list; the nodes form a doubly linked list in insertion order.
+// One node of the list; the nodes form a doubly linked list in insertion
+// order. A node holds its option's text and mark; the option widget that
+// draws it is one of the list's rows, lent to the node while it stands in
+// the window (a list of a million entries keeps a million texts, not a
+// million widgets).
 struct optionrec {
-    option* entry; // owned
-    int index;     // 0-based position in the list
+    option* entry;        // the row's option while the node is in the window, else none
+    int index;            // 0-based position in the list
+    unsigned char marked; // the highlight mark: a new option carries it
+    signed char hot;      // position of the hot-key letter ('&'), -1 for none
     optionrec* next;
     optionrec* previous;
+    // The text as the option shows it (at most 29 characters, '&' removed),
+    // stored right after the node.
+    char* text() { return reinterpret_cast<char*>(this + 1); }
 };
 
 class listbox : public Point {
@@ -75,12 +86,17 @@ public:
     int index_at_top = 0, index_at_bottom = 0;
     int active = 0;
 
+    // Typed letters start a new prefix after a pause of more than this many
+    // ticks (about a second).
+    enum { TYPE_PAUSE = 18 };
+
 private:
     optionrec* current(); // first marked option, or none
     optionrec* node_at(int index);
     int rows_bottom_fill() const;
     void draw_normal(optionrec* r);
     void draw_highlighted(optionrec* r);
+    void draw(optionrec* r, int fg, int bg, int h);
     void key_up();
     void key_down();
     void key_pgup();
@@ -88,16 +104,29 @@ private:
     void confirm(optionrec* r);
     int track_button(Button* b, void (listbox::*action)());
     int over_button(Button* b);
+    void type_ahead(int c);
+    void move_mark_to(optionrec* r);
 
     int selected_capacity = 0; // bytes held by selected_string
-    // The nodes and their options are made in chunks, each node beside its
-    // option: a long list is a few blocks rather than two for every entry.
-    struct Slot;
-    std::vector<Slot*> chunks;
-    Slot* next_slot = nullptr;
-    size_t slots_left = 0, chunk_slots = 0;
+    // The nodes and their texts are made one after another in chunks: a
+    // long list is a few blocks rather than one for every entry.
+    std::vector<void*> chunks;
+    char* chunk_free = nullptr;
+    size_t chunk_left = 0, chunk_size = 0;
+    optionrec* longest = nullptr; // the node of the longest text
     // The node at index_at_top, kept as the window scrolls, so that no key
     // walks the list: a row's position follows from the top index.
     optionrec* top_node = nullptr;
-    void place(optionrec* r); // puts a shown row's option where its row is
+    // The rows' options, one for each visible row, and the node each one
+    // shows (none while the row is free).
+    option* row_options = nullptr;
+    std::vector<optionrec*> row_node;
+    option* row_of(optionrec* r); // the node's row option, lent to it; none outside the window
+    void free_rows();             // every node gives its row back
+    // Type-ahead: the letters typed so far (lower case, blanks left out),
+    // the tick of the last one, and the first node that starts with them.
+    char typed[30] = {};
+    int typed_length = 0;
+    int32_t typed_tick = 0;
+    optionrec* typed_match = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "import/formula.h"
 #include "import/kind.h"
 #include "import/mend.h"
+#include "import/numbers.h"
 #include "import/tags.h"
 
 #include "views/loadpic.h"
@@ -293,6 +294,67 @@ void read_groups(const Tags& tg, const std::string& path, Structure& st)
                             tg.str("_active_magnetic_irreps_details"));
 }
 
+// A propagation vector's components as the file writes them: "[1/2 0 0]",
+// "0,0,0", "(0 0 0.1651)" all as "1/2 0 0"; "" unless there are three.
+std::string vector_text(const std::string& v)
+{
+    std::string t;
+    for (char c : v) t += (c == '[' || c == ']' || c == '(' || c == ')' || c == ',') ? ' ' : c;
+    std::stringstream ss(t);
+    std::string w, out;
+    int n = 0;
+    while (ss >> w) {
+        if (w.find_first_not_of("0123456789./+-") != std::string::npos) return "";
+        out += (n++ ? " " : "") + w;
+    }
+    return n == 3 ? out : "";
+}
+
+// The facts the searches ask that the viewers do not need: the propagation
+// vectors, the experiment's kind and the OG group. A vector written with
+// blanks ("k1 [0 0 0]") is several values of the two-tag loop, so its rows
+// do not hold it: the loop's values are read in order instead, each label
+// (a value beginning with a letter) followed by its vector's pieces.
+void read_search_facts(const Tags& tg, const std::string& path, Structure& st)
+{
+    auto c = tg.cols.find("_parent_propagation_vector_kxkykz");
+    if (c != tg.cols.end() && c->second.first->tags.size() == 2) {
+        std::vector<std::pair<std::string, std::string>> vs;
+        for (const std::string& raw : c->second.first->values) {
+            std::string v = gemmi::cif::as_string(raw);
+            if (!v.empty() && std::isalpha((unsigned char)v[0]))
+                vs.emplace_back(v, "");
+            else if (!vs.empty())
+                vs.back().second += " " + v;
+        }
+        for (const auto& v : vs) {
+            std::string k = vector_text(v.second);
+            if (k.empty())
+                st.warnings.push_back(path + ": propagation vector " + v.first + " '" +
+                                      v.second.substr(1) + "' not read");
+            else
+                st.kvectors.push_back(k);
+        }
+    }
+    // A modulated structure without that loop gives its vectors as numbers.
+    if (st.kvectors.empty())
+        for (const Vec& k : st.k)
+            st.kvectors.push_back(num_text(k[0], 4) + " " + num_text(k[1], 4) + " " +
+                                  num_text(k[2], 4));
+    static const char* const kinds[] = {"NPD", "NSD", "SCND", "RXS"};
+    std::string details = tg.str("_exptl_crystal_magnetic_properties_details");
+    std::stringstream ws(details);
+    std::string w;
+    while (ws >> w) {
+        while (!w.empty() && std::ispunct((unsigned char)w.back())) w.pop_back();
+        for (const char* k : kinds)
+            if (w == k && st.experiment.find(k) == std::string::npos)
+                st.experiment += (st.experiment.empty() ? "" : " ") + w;
+    }
+    st.og = tg.str("_space_group_magn.number_OG");
+    if (st.og.empty()) st.og = tg.str("_space_group_magn.name_OG");
+}
+
 // The paper of the structure.
 void read_citation(const Tags& tg, const std::string& path, Structure& st)
 {
@@ -350,6 +412,7 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
         return false;
     read_groups(tg, path, st);
     read_citation(tg, path, st);
+    read_search_facts(tg, path, st);
     return true;
 }
 

@@ -63,6 +63,10 @@ struct Structure {
     std::vector<std::string> warnings; // "FILE:LINE: what" for each defect mended
     Formula formula;                   // worked out once, by formula_of
     std::vector<std::string> remarks;  // what changes the phase's meaning: "field-induced"
+    // What the searches ask, as the file writes it: each propagation vector
+    // ("1/2 0 0"), the experiment's kind ("NPD"), the OG group.
+    std::vector<std::string> kvectors;
+    std::string experiment, og;
 };
 
 struct Phase {

@@ -12,6 +12,7 @@
 #include "platform/safe_write.h"
 
 #include <algorithm>
+#include <sstream>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -197,6 +198,72 @@ void site_block(const Structure& st, const Site& s, Lines& out)
     }
 }
 
+// The MAGNDATA id a file's name begins with ("1.16" of "1.16_BaFe2As2"):
+// digits and dots, then '_'; "" when the name begins otherwise.
+std::string entry_id(const std::string& base)
+{
+    size_t us = base.find('_');
+    if (us == std::string::npos || us == 0) return "";
+    std::string id = base.substr(0, us);
+    if (id.find_first_not_of("0123456789.") != std::string::npos || id.find('.') == 0 ||
+        id.back() == '.' || id.find('.') == std::string::npos || id.find("..") != std::string::npos)
+        return "";
+    return id;
+}
+
+// The search facts after the magnetic space group, which the readers never
+// reach (docs/data-grammar.md, "Search facts"): one "KEY: VALUE" a line.
+void search_facts(const Compound& c, const Phase& p, Lines& out)
+{
+    const Structure& st = *p.st;
+    out.push_back("SEARCH FACTS:");
+    auto put = [&](const char* key, const std::string& v) {
+        if (!v.empty()) out.push_back(std::string(key) + ": " + v);
+    };
+    put("entry", entry_id(st.entry));
+    put("magnetic group", st.magn_group);
+    put("BNS", st.bns_no);
+    put("OG", st.og);
+    if (st.parent_no > 0) put("parent", std::to_string(st.parent_no) + " " + st.parent);
+    for (const std::string& k : st.kvectors) put("k", k);
+    put("experiment", st.experiment);
+    // The entry's formula as its file writes it, where every word is an
+    // element and its count ("Pr0.333 Sr0.667 Fe O3"); else the formula the
+    // list name was made from ("Fe2 O3 -a l p h a" is no formula).
+    bool plain = !st.formula_sum.empty();
+    std::stringstream words(st.formula_sum);
+    std::string w;
+    while (plain && words >> w) {
+        std::string e = element_of(w), n = w.substr(e.size());
+        plain = !e.empty() && n.find_first_not_of("0123456789.") == std::string::npos &&
+                std::count(n.begin(), n.end(), '.') <= 1 && n != ".";
+    }
+    put("formula", plain                ? st.formula_sum
+                   : st.formula.empty() ? c.name
+                                        : plain_formula(st.formula));
+    if (!std::isnan(st.tn)) put("transition", num_text(st.tn, 2));
+    if (!std::isnan(st.texp)) put("T", num_text(st.texp, 2));
+    for (const std::string& r : st.remarks) {
+        // "field-induced 5.8 T", "pressure 2 GPa": the numbers of the remarks.
+        double v;
+        char unit[8];
+        if (std::sscanf(r.c_str(), "field-induced %lf %7s", &v, unit) == 2 &&
+            !std::strcmp(unit, "T"))
+            put("field", num_text(v, 3));
+        else if (std::sscanf(r.c_str(), "pressure %lf %7s", &v, unit) == 2 &&
+                 !std::strcmp(unit, "GPa"))
+            put("pressure", num_text(v, 3));
+    }
+    // The moments as the file gives them, along a, b and c; a modulated
+    // moment has no one such vector.
+    if (!st.modulated)
+        for (const Site& s : st.sites)
+            if (s.mag > 0)
+                put("moment", s.name + " " + num_text(s.m[0], 4) + " " + num_text(s.m[1], 4) + " " +
+                                  num_text(s.m[2], 4));
+    put("doi", st.doi);
+}
+
 // The magnetic data of phase i.
 Lines magnetic_text(const Compound& c, size_t i)
 {
@@ -221,6 +288,7 @@ Lines magnetic_text(const Compound& c, size_t i)
     for (const Site& s : st.sites)
         if (s.mag > 0) site_block(st, s, out);
     out.push_back("MAGN SPACE GROUP: " + st.magn_group.substr(0, 20));
+    search_facts(c, p, out);
     return out;
 }
 

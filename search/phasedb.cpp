@@ -390,24 +390,49 @@ bool formula_elements(const std::string& f, std::vector<std::pair<std::string, d
 
 namespace {
 
-bool spelled_from(const std::string& t, size_t at,
-                  const std::vector<std::pair<std::string, double>>& els, std::vector<bool>& used)
+using Counts = std::map<std::string, double>;
+
+// A number at `at` (none: 1); the place after it.
+double count_at(const std::string& t, size_t& at)
 {
-    if (at == t.size()) return std::find(used.begin(), used.end(), false) == used.end();
-    for (size_t i = 0; i < els.size(); ++i) {
-        if (used[i]) continue;
-        const std::string sym = lower(els[i].first);
-        if (t.compare(at, sym.size(), sym) != 0) continue;
-        size_t j = at + sym.size();
-        size_t k = j;
-        while (k < t.size() && (std::isdigit((unsigned char)t[k]) || t[k] == '.')) ++k;
-        double n = k > j ? std::atof(t.substr(j, k - j).c_str()) : 1;
-        if (std::fabs(n - els[i].second) > 1e-6) continue;
-        used[i] = true;
-        if (spelled_from(t, k, els, used)) return true;
-        used[i] = false;
+    size_t j = at;
+    while (j < t.size() && (std::isdigit((unsigned char)t[j]) || t[j] == '.')) ++j;
+    double n = j > at ? std::atof(t.substr(at, j - at).c_str()) : 1;
+    at = j;
+    return n;
+}
+
+// Every reading of t from `at` up to a ')' or its end as the symbols
+// `syms` (lower case) with counts and groups in parentheses: the counts
+// and where each reading stopped. A few dozen at most are kept.
+void readings(const std::string& t, size_t at, const std::vector<std::string>& syms,
+              const Counts& acc, std::vector<std::pair<Counts, size_t>>& out)
+{
+    if (out.size() >= 64) return;
+    if (at == t.size() || t[at] == ')') {
+        out.emplace_back(acc, at);
+        return;
     }
-    return false;
+    if (t[at] == '(') {
+        std::vector<std::pair<Counts, size_t>> inner;
+        readings(t, at + 1, syms, Counts(), inner);
+        for (const auto& in : inner) {
+            if (in.second >= t.size()) continue;
+            size_t end = in.second + 1;
+            double m = count_at(t, end);
+            Counts next = acc;
+            for (const auto& e : in.first) next[e.first] += e.second * m;
+            readings(t, end, syms, next, out);
+        }
+        return;
+    }
+    for (const std::string& sym : syms) {
+        if (t.compare(at, sym.size(), sym) != 0) continue;
+        size_t end = at + sym.size();
+        Counts next = acc;
+        next[sym] += count_at(t, end);
+        readings(t, end, syms, next, out);
+    }
 }
 
 } // namespace
@@ -419,8 +444,26 @@ bool formula_spelled(const std::string& text,
     for (char c : text)
         if (c != ' ') t += char(std::tolower((unsigned char)c));
     if (t.empty() || elements.empty()) return false;
-    std::vector<bool> used(elements.size(), false);
-    return spelled_from(t, 0, elements, used);
+    Counts want;
+    std::vector<std::string> syms;
+    for (const auto& e : elements) {
+        std::string sym = lower(e.first);
+        if (!want.count(sym)) syms.push_back(sym);
+        want[sym] += e.second;
+    }
+    std::vector<std::pair<Counts, size_t>> rs;
+    readings(t, 0, syms, Counts(), rs);
+    for (const auto& r : rs) {
+        if (r.second != t.size() || r.first.size() != want.size()) continue;
+        bool same = true;
+        for (const auto& w : want) {
+            auto g = r.first.find(w.first);
+            // Counts written to two decimals (0.67 for 0.667) are the same.
+            same = same && g != r.first.end() && std::fabs(g->second - w.second) < 0.0051;
+        }
+        if (same) return true;
+    }
+    return false;
 }
 
 std::string formula_key(const std::string& formula)

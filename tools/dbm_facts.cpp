@@ -73,10 +73,11 @@ void label_facts(PhaseFacts& p)
     const char* t = std::strchr(s, 'T');
     const char* end;
     double v;
-    if (t && t[1] == '<' && leading_number(t + 2, v, &end)) p.t_transition = v;
+    if (t && t[1] == '<' && leading_number(t + 2, v, &end) && p.t_transition < 0)
+        p.t_transition = v;
     if (t && t[1] == '=' && leading_number(t + 2, v, &end) && p.t_experiment < 0)
         p.t_experiment = v;
-    if (std::strstr(s, " field")) p.under_field = true;
+    if (std::strstr(s, " field") || p.field > 0) p.under_field = true;
     if (const char* g = std::strstr(s, "GPa")) {
         const char* b = g;
         while (b > s && (std::isdigit((unsigned char)b[-1]) || b[-1] == '.')) --b;

@@ -14,15 +14,19 @@ void keep_notice(const char* msg)
 }
 
 // The data readers take a file in pieces of at most 44 characters, newline
-// included, so a longer line is split and misread.
+// included, so a longer line is split and misread. The search facts at a
+// magnetic text's end are past what they read, and a DOI or a formula there
+// stays whole.
 void check_lines(const std::string& path, size_t most, Problems& pr)
 {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    bool read_on = true;
+    while (read_on && std::getline(in, line)) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "SEARCH FACTS:" && most == 43) read_on = false;
         if (line.size() > most)
             pr.add(path, n,
                    "line of " + std::to_string(line.size()) + " characters, at most " +

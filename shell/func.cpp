@@ -106,10 +106,10 @@ int openfile(const char* name)
     int& p = pane == 1 ? p_e : p_m;
     k = 0;
     p = 0;
+    int c = 0;
     for (;;) {
         char* slot = store + LINE_SLOT * k;
         int n = 0;
-        int c;
         for (;;) {
             c = text_getc(f);
             if (c == '\n' || c == EOF) break;
@@ -120,6 +120,23 @@ int openfile(const char* name)
         slot[SHOWN_CHARS] = 0;
         k++;
         if (c == EOF || k >= LINE_SLOTS) break;
+    }
+    if (c != EOF) {
+        // The store is full and the text goes on: its last line says so,
+        // and how many lines it leaves out (that one with the rest).
+        long rest = 0;
+        int last = '\n';
+        while ((c = text_getc(f)) != EOF) {
+            if (c == '\n') ++rest;
+            last = c;
+        }
+        if (last != '\n') ++rest; // a last line without its line feed
+        if (rest > 0) {
+            const long left_out = rest + 1;
+            std::snprintf(store + LINE_SLOT * (k - 1), LINE_SLOT, "... %ld more line%s not shown",
+                          left_out, left_out == 1 ? "" : "s");
+            store[LINE_SLOT * (k - 1) + SHOWN_CHARS] = 0;
+        }
     }
 
     setcolor(0);

@@ -238,11 +238,11 @@ TEST(Panes, HoldingTheButtonInTheInactivePaneActivatesThenScrollsIt)
     EXPECT_EQ(held.px, t.px); // first line 30: what refer.out shows from its start
 }
 
-// A pane keeps the first LINE_SLOTS lines of a longer file, room for the
-// longest text of the real collection (the magnetic text of Sr Co Fe O,
-// whose moments come last): scrolled to its end it shows the last lines it
-// holds, as they show from the start of a file of them alone, and nothing
-// after them.
+// A pane keeps LINE_SLOTS lines, room for the longest text of the real
+// collection (the magnetic text of Sr Co Fe O, whose moments come last):
+// scrolled to its end it shows the last lines it holds, as they show from
+// the start of a file of them alone. Of a longer file its last line says
+// how many lines are left out, that one included.
 TEST(Panes, APaneHoldsTheLongestTextsAndStopsAtItsStore)
 {
     const std::string real =
@@ -254,10 +254,14 @@ TEST(Panes, APaneHoldsTheLongestTextsAndStopsAtItsStore)
     struct Case {
         const char* tag;
         std::string text;
-        size_t held; // the lines the pane must hold
+        size_t held;      // the lines the pane must hold
+        const char* note; // its last line instead of the file's, if any
     } cases[] = {
-        {"panesreal", real, real_lines},
-        {"paneslong", numbered(0, LINE_SLOTS + 20), size_t(LINE_SLOTS)},
+        {"panesreal", real, real_lines, nullptr},
+        {"panesfull", numbered(0, LINE_SLOTS), size_t(LINE_SLOTS), nullptr},
+        {"panesone", numbered(0, LINE_SLOTS + 1), size_t(LINE_SLOTS), "... 2 more lines not shown"},
+        {"paneslong", numbered(0, LINE_SLOTS + 20) + "no line feed", size_t(LINE_SLOTS),
+         "... 22 more lines not shown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -268,6 +272,7 @@ TEST(Panes, APaneHoldsTheLongestTextsAndStopsAtItsStore)
         for (std::string l; std::getline(in, l) && lines.size() < c.held;) lines.push_back(l);
         if (lines.size() < c.held) lines.push_back("");
         ASSERT_EQ(lines.size(), c.held);
+        if (c.note) lines.back() = c.note;
         int p = 0;
         while (p + 10 + 33 < int(lines.size())) p += 10;
         std::string tail;

@@ -149,6 +149,36 @@ async function expectScreen(page, name, what) {
     return false;
 }
 
+// The frames the page shows while `press` runs: for each, whether it shows
+// the picture of a viewer's pane black (the middle rows of either pane's
+// viewport, 150 to 399, all black), as a frame drawn half would.
+async function framesOf(page, press) {
+    await page.evaluate(() => {
+        const M = window.Module;
+        if (!M.korvelinShowPlain) {
+            M.korvelinShowPlain = M.korvelinShow;
+            M.korvelinShow = function (rgba, w, top, rows) {
+                let black = false;
+                for (const [x0, x1] of [[6, 311], [325, 630]]) {
+                    const y0 = Math.max(top, 150), y1 = Math.min(top + rows, 400);
+                    let lit = y0 >= y1;
+                    for (let y = y0; y < y1 && !lit; y++)
+                        for (let x = x0; x <= x1 && !lit; x++) {
+                            const i = ((y - top) * w + x) * 4;
+                            lit = rgba[i] || rgba[i + 1] || rgba[i + 2];
+                        }
+                    if (!lit) black = true;
+                }
+                M.korvelinFrames.push({top, rows, black});
+                return M.korvelinShowPlain.apply(this, arguments);
+            };
+        }
+        M.korvelinFrames = [];
+    });
+    await press();
+    return await page.evaluate(() => window.Module.korvelinFrames);
+}
+
 async function download(page, name) {
     const link = page.locator(`#files a[download="${name}"]`);
     await link.waitFor({timeout: 10000});
@@ -214,9 +244,22 @@ async function main() {
             }
         };
 
+        // A key in a viewer shows one frame, its picture: never the pane
+        // cleared first.
+        const inViewer = new Set(['crystal-rotated', 'magnetic-rotated']);
+        const viewerKey = async (key, what) => {
+            const frames = await framesOf(page, () => k.press(key));
+            if (frames.length !== 1 || frames[0].black)
+                fail(`${what}: ${key} showed ${frames.length} frames ` +
+                     `(${frames.filter((f) => f.black).length} with the pane black), not one`);
+            else
+                console.log(`ok: ${what}: ${key} showed one frame, the picture`);
+        };
+
         const walk = async (steps) => {
             for (const step of steps) {
-                for (const key of step.keys || []) await k.press(key);
+                for (const key of step.keys || [])
+                    await (inViewer.has(step.shot) ? viewerKey(key, step.what) : k.press(key));
                 if (step.type) await k.type(step.type);
                 await expectScreen(page, step.shot + '.png', step.what);
                 // The README's picture of the page, when asked for.

@@ -51,6 +51,16 @@ void remove_check_dir()
     r[k] = 0;
     unlink(r);
     rmdir(g_check_dir);
+    // A compound folder written inside a folder of its own (the final
+    // write) takes that folder with it.
+    static const char NEW[] = ".import-check-new-";
+    char* slash = std::strrchr(g_check_dir, '/');
+    if (!slash) return;
+    *slash = 0;
+    const char* parent = std::strrchr(g_check_dir, '/');
+    parent = parent ? parent + 1 : g_check_dir;
+    if (std::strncmp(parent, NEW, sizeof NEW - 1) == 0) rmdir(g_check_dir);
+    *slash = '/';
 }
 
 } // namespace
@@ -164,12 +174,13 @@ void clear_dir(const std::string& dir, const std::string& cif)
 // its sites generated and named, the phase selectable by the atoms'
 // temperatures, within the program's tables, written into dir and read back
 // with the program's readers. dir is left empty.
-bool check_compound(Compound& c, const std::string& dir, std::string& why)
+bool check_compound(Compound& c, const std::string& dir, std::string& why,
+                    const std::function<bool(const std::string& dir, std::string& why)>& also)
 {
     std::set<std::string> scratch;
     name_compound(c, scratch);
     checking(c.cif);
-    bool fine = write_checked(c, dir, why);
+    bool fine = write_checked(c, dir, why) && (!also || also(dir, why));
     clear_dir(dir, c.cif);
     return fine;
 }

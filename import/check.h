@@ -5,6 +5,7 @@
 
 #include "import/structure.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ bool write_checked(Compound& c, const std::string& dir, std::string& why);
 // The whole check in the check folder `dir`, left empty after it: the
 // compound named (names kept apart from no other record) and written
 // checked.
-bool check_compound(Compound& c, const std::string& dir, std::string& why);
+// `also`, when given, checks the files written in `dir` further.
+bool check_compound(Compound& c, const std::string& dir, std::string& why,
+                    const std::function<bool(const std::string& dir, std::string& why)>& also = {});
 // The compounds' phases that cannot share one crystal file (checked in
 // `dir`) go apart, each into the first compound that takes it or one of
 // its own; each kept apart says why in `notes`.

@@ -8,6 +8,7 @@
 #include "import/mend.h"
 
 #include "import/reference.h"
+#include "import/structure.h"
 
 #include <gemmi/numb.hpp>
 
@@ -344,8 +345,14 @@ std::string mended_number(const std::string& t)
 std::string tolerant_text(const std::string& raw, const std::string& path,
                           std::vector<std::string>& warnings)
 {
+    // A few warnings say what was mended; a file with a defect on each of
+    // its lines gets a count of the rest, not a line (and the memory) each.
+    size_t more = 0;
     Warn warn = [&](int line, const std::string& what) {
-        warnings.push_back(path + ":" + std::to_string(line) + ": " + what);
+        if (warnings.size() < MAX_WARNINGS)
+            warnings.push_back(path + ":" + std::to_string(line) + ": " + what);
+        else
+            ++more;
     };
     std::string text = mend_characters(raw, warn);
     LineMender lines(warn, text.size() + 64);
@@ -355,7 +362,9 @@ std::string tolerant_text(const std::string& raw, const std::string& path,
         lines.take(text.substr(p, e - p));
         p = e + 1;
     }
-    return lines.finish();
+    std::string mended = lines.finish();
+    if (more) warnings.push_back(path + ": " + std::to_string(more) + " more defects mended");
+    return mended;
 }
 
 } // namespace mcif

@@ -16,7 +16,13 @@
 #include <gemmi/numb.hpp>
 #include <gemmi/symmetry.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -75,8 +81,18 @@ std::string group_text(std::string g)
 // The bytes of the file, refused past MAX_FILE_BYTES.
 bool read_bytes(const std::string& path, std::string& raw, std::string& why)
 {
+    // A regular file only (a link to one is followed): a FIFO would block,
+    // a device never end. Opened without waiting for a writer, then looked at.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat sb;
+    if (fd >= 0 && (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode))) {
+        close(fd);
+        why = "not a regular file";
+        return false;
+    }
+    if (fd >= 0) close(fd);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (fd < 0 || !in) {
         why = "cannot be read";
         return false;
     }
@@ -105,6 +121,29 @@ bool read_cell(const Tags& tg, Structure& st, std::string& why)
     if (std::isnan(st.a) || std::isnan(st.b) || std::isnan(st.c) || std::isnan(st.al) ||
         std::isnan(st.be) || std::isnan(st.ga)) {
         why = "cell constants missing";
+        return false;
+    }
+    // A cell the readers can draw: lengths of a crystal (up to 1000 A),
+    // angles of a triangle's corner whose three make a solid.
+    auto num = [](double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", v);
+        return std::string(b);
+    };
+    for (double l : {st.a, st.b, st.c})
+        if (!(l > 0 && l <= 1000)) {
+            why = "cell length not within 0 to 1000 A: " + num(l);
+            return false;
+        }
+    for (double g : {st.al, st.be, st.ga})
+        if (!(g > 0 && g < 180)) {
+            why = "cell angle not within 0 to 180 degrees: " + num(g);
+            return false;
+        }
+    const double r = M_PI / 180, ca = std::cos(st.al * r), cb = std::cos(st.be * r),
+                 cg = std::cos(st.ga * r);
+    if (1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg <= 1e-9) {
+        why = "cell angles that make no cell";
         return false;
     }
     return true;
@@ -406,7 +445,11 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
 
     st.path = path;
     std::string base = path.substr(path.find_last_of('/') + 1);
-    st.entry = base.substr(0, base.rfind(".mcif"));
+    // The entry goes into the record and the texts: a name is data, and
+    // only its printable ASCII is taken (a newline would make a record line).
+    st.entry.clear();
+    for (char ch : base.substr(0, base.rfind(".mcif")))
+        st.entry += ch > ' ' && ch < 0x7f && ch != '|' && ch != '=' ? ch : '_';
     if (!read_cell(tg, st, why) || !read_operations(tg, st, why) || !read_sites(tg, st, why) ||
         !read_moments(tg, st, why) || (st.modulated && !read_modulation(tg, st, why)))
         return false;

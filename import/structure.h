@@ -12,6 +12,8 @@ namespace mcif {
 
 // Bounds on what a file may ask for, checked before the work they would cost.
 const size_t MAX_FILE_BYTES = 1024 * 1024;
+// Warnings of the mending kept for one file; the rest are counted.
+const size_t MAX_WARNINGS = 20;
 const size_t MAX_OPERATIONS = 4096; // operations times centrings
 
 using Vec = std::array<double, 3>;

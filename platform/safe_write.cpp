@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -107,12 +108,21 @@ bool SafeWrite::open(const char* target)
         // Named after the target, so that whoever finds it knows what it was.
         std::snprintf(path, sizeof path, "%.*s.%s%s%s", dirlen, target, target + dirlen,
                       SAFE_WRITE_MARK, tail);
+        // The ending signals wait while the file exists unregistered: one
+        // delivered as open returns would leave it behind.
+        sigset_t ends, before;
+        sigemptyset(&ends);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ends, sig);
+        pthread_sigmask(SIG_BLOCK, &ends, &before);
         int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int e = errno;
+        slot_ = fd < 0 ? -1 : take_slot(path);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        errno = e;
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;
         }
-        slot_ = take_slot(path);
         if (slot_ < 0) {
             ::unlink(path);
             ::close(fd);

@@ -144,24 +144,36 @@ Imported import_files(const std::vector<std::string>& files)
     mkdir(src.c_str(), 0700);
     mkdir(db.c_str(), 0700);
 
-    std::vector<std::string> args = {"dbm", "import"};
-    for (const std::string& f : files) args.push_back(absolute(f));
-    args.push_back(src);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
+    // The names go in a list file, one after another ended by a NUL: no
+    // limit on their number or length, and any byte in them.
+    const std::string list = g_temp + "/files";
+    std::string names;
+    for (const std::string& f : files) names += absolute(f) + '\0';
+    SafeWrite listing;
+    if (!listing.open(list.c_str()) || !listing.write(names.data(), names.size()) ||
+        !listing.commit()) {
+        r.error = "cannot write " + list + ": " + strerror(errno);
+        return r;
+    }
+    const char* argv[] = {"dbm", "import", "--from", list.c_str(), src.c_str(), nullptr};
     std::string out;
-    int status = run_program_output(argv.data(), &out);
+    int status = run_program_output(argv, &out);
     guard_poll();
     if (status < 0) {
         r.error = "cannot run dbm, the importer";
         return r;
     }
-    // The importer names each file it refuses, and why, on a line of its own.
+    // The importer names each file it refuses, and why, on a line of its
+    // own (a name's control characters escaped), and each it imported.
+    std::vector<std::string> imported;
     std::istringstream lines(out);
-    std::string line;
-    for (std::string l; std::getline(lines, l);)
-        if (l.compare(0, 8, "refused ") == 0) r.refused.push_back(l.substr(8));
+    for (std::string l; std::getline(lines, l);) {
+        const size_t arrow = l.find(" -> ");
+        if (l.compare(0, 8, "refused ") == 0)
+            r.refused.push_back(l.substr(8));
+        else if (arrow != std::string::npos && l[0] == '/')
+            imported.push_back(l.substr(0, arrow));
+    }
     if (status != 0 && r.refused.empty()) {
         r.error = "dbm import failed: " + out;
         return r;
@@ -170,11 +182,16 @@ Imported import_files(const std::vector<std::string>& files)
     const char* build[] = {"dbm", "build", src.c_str(), db.c_str(), nullptr};
     status = run_program_output(build, &out);
     if (status != 0) {
-        // Nothing was imported: an index without compounds.
+        // The database opens all the same, without compounds, and says
+        // why each file is not in it.
+        std::string why = out.substr(0, out.find('\n'));
+        const size_t at = why.find(src);
+        if (at != std::string::npos) why.erase(at, src.size() + 1);
+        for (const std::string& f : imported)
+            r.refused.push_back(f + ": the database could not be built: " + why);
         SafeWrite empty;
-        if (r.refused.size() < files.size() || !empty.open((db + "/index.dbm").c_str()) ||
-            !empty.commit()) {
-            r.error = "dbm build failed: " + out;
+        if (!empty.open((db + "/index.dbm").c_str()) || !empty.commit()) {
+            r.error = "cannot write " + db + "/index.dbm: " + strerror(errno);
             return r;
         }
     }

@@ -7,44 +7,9 @@ bin=$1
 dbm=$(dirname "$bin")/dbm
 [ -x "$dbm" ] || { echo "skipped: no dbm"; exit 77; }
 . "$(dirname "$0")/support/basics.sh"
+. "$(dirname "$0")/support/mcif.sh"
 temp_work
 fail() { echo "FAIL: $*"; exit 1; }
-
-# One iron atom with a moment, in a cell of its own; $1 is the formula, $2
-# the author.
-mcif() {
-    cat <<EOF
-data_x
-_chemical_formula_sum '$1'
-loop_
-_citation_author_name
-'$2'
-_parent_space_group.name_H-M_alt 'P 1'
-_cell_length_a 4
-_cell_length_b 5
-_cell_length_c 6
-_cell_angle_alpha 90
-_cell_angle_beta 90
-_cell_angle_gamma 90
-loop_
-_space_group_symop_magn_operation.id
-_space_group_symop_magn_operation.xyz
-1 x,y,z,+1
-loop_
-_atom_site_label
-_atom_site_type_symbol
-_atom_site_fract_x
-_atom_site_fract_y
-_atom_site_fract_z
-Fe1 Fe 0.1 0.2 0.3
-loop_
-_atom_site_moment.label
-_atom_site_moment.crystalaxis_x
-_atom_site_moment.crystalaxis_y
-_atom_site_moment.crystalaxis_z
-Fe1 0 0 2
-EOF
-}
 
 # The usage names every subcommand.
 "$dbm" >"$work/usage" 2>&1
@@ -71,8 +36,8 @@ script -qec "cd '$work' && '$dbm' import dl tty-src" /dev/null >"$work/tty" 2>&1
 grep -q '\[#*\.*\] 3/3 1.3_X.mcif' "$work/tty" || fail "no progress bar: $(cat -v "$work/tty" | head -5)"
 grep -q '\[' "$work/out" && fail "progress bar without a terminal"
 
-# Killed while it waits for its next input: the check folder goes, and what
-# an earlier killed run left is removed by the next.
+# Killed once it has looked at a FIFO (which it refuses): the check folder
+# goes, and what an earlier killed run left is removed by the next.
 mkdir -p "$work/src/.import-check" "$work/src/.import-check-abc123"
 touch "$work/src/.import-check/fe.c0" "$work/src/.import-check-abc123/record"
 for sig in INT TERM HUP; do

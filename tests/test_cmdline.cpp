@@ -483,6 +483,69 @@ TEST(OpenFiles, TheFirstCompoundIsChosenAndRefusalsShowWithTheirReasons)
     EXPECT_EQ(std::string::npos, s.err.find("Unable open")) << s.err;
 }
 
+// What a download may hold: a file the database cannot take beside a good
+// one, names that look like the importer's lines, more names than a
+// command line holds, a database that cannot be built. The good files
+// open, each bad one is named with its reason, and the window always opens.
+TEST(OpenFiles, OneBadFileIsRefusedAloneAndTheWindowAlwaysOpens)
+{
+    std::string top = make_temp_dir("open-hostile");
+    std::string here = sub(top, "here");
+    auto env = plain_env(top);
+    const std::string good = read_file(FIXTURES + "/mnf2.mcif");
+    std::string bad = good;
+    bad.replace(bad.find("_cell_angle_alpha 90"), 20, "_cell_angle_alpha 1e40");
+    write_file(here + "/bad.mcif", bad);
+    write_file(here + "/good.mcif", good);
+    const std::string fake = "a\nrefused X: fake.mcif";
+    write_file(here + "/" + fake, good);
+    RunResult s = run_korvelin(here, START + "shot s.png\n", env, {"bad.mcif", "good.mcif", fake});
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_NE(std::string::npos,
+              s.err.find("korvelin: refused " + here +
+                         "/bad.mcif: cell angle not within 0 to 180 degrees: 1e+40"))
+        << s.err;
+    EXPECT_EQ(std::string::npos, s.err.find("refused X")) << s.err;
+    EXPECT_TRUE(shows_compound(read_shot(here + "/s.png"))) << s.err;
+
+    // More names than a command line can hold once they are made absolute
+    // (here under a smaller limit: the stack's quarter).
+    std::string deep = here;
+    for (int i = 0; i < 6; i++) deep = sub(deep, std::string(230, char('a' + i)).c_str());
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; i++) {
+        names.push_back("n" + std::to_string(i) + ".mcif");
+        ASSERT_EQ(0, link((FIXTURES + "/mnf2.mcif").c_str(), (deep + "/" + names.back()).c_str()));
+    }
+    const std::string small_stack = top + "/small-stack";
+    write_file(small_stack, "#!/bin/sh\nulimit -s 512 && exec " + BIN_DIR + "/korvelin \"$@\"\n");
+    ASSERT_EQ(0, chmod(small_stack.c_str(), 0755));
+    s = run_korvelin(deep, START + "shot s.png\n", env, names, small_stack);
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_EQ(std::string::npos, s.err.find("cannot run dbm")) << s.err;
+    EXPECT_EQ(std::string::npos, s.err.find("refused")) << s.err;
+    EXPECT_TRUE(shows_compound(read_shot(deep + "/s.png"))) << s.err;
+
+    // A database that cannot be built: the window opens without compounds,
+    // and names each file and why.
+    const std::string bin = sub(top, "bin");
+    write_file(bin + "/korvelin", read_file(BIN_DIR + "/korvelin"));
+    write_file(bin + "/dbm", "#!/bin/sh\n[ \"$1\" = build ] || exec " + BIN_DIR +
+                                 "/dbm \"$@\"\necho \"dbm: $2/m-mnf2/mnf2.c0:3: line of 60 "
+                                 "characters, at most 43\" >&2\nexit 1\n");
+    ASSERT_EQ(0, chmod((bin + "/korvelin").c_str(), 0755));
+    ASSERT_EQ(0, chmod((bin + "/dbm").c_str(), 0755));
+    s = run_korvelin(here, START + "shot none.png\n", env, {"good.mcif"}, bin + "/korvelin");
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_NE(std::string::npos,
+              s.err.find("korvelin: refused " + here +
+                         "/good.mcif: the database could not be built: dbm: m-mnf2/mnf2.c0:3: "
+                         "line of 60 characters, at most 43"))
+        << s.err;
+    Shot none = read_shot(here + "/none.png");
+    EXPECT_TRUE(none.ok() && none.count(10, 40, 300, 80, 0) > 50) << s.err;
+}
+
 // The temporary database of the files named on the command line goes
 // however the run ends; a start removes what a killed run left, of its own
 // only.

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -53,8 +54,7 @@ bool is_dir(const std::string& p)
 
 bool is_file(const std::string& p)
 {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return member_file(p);
 }
 
 bool parse_int(const std::string& s, long lo, long hi, int& out)
@@ -70,6 +70,12 @@ bool parse_int(const std::string& s, long lo, long hi, int& out)
 
 void read_record(SrcCompound& c, const std::string& file, Problems& pr)
 {
+    std::string why;
+    if (!member_file(file, &why)) {
+        pr.add(file, 0,
+               why.empty() ? "missing (every compound folder needs a record file)" : why.c_str());
+        return;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         pr.add(file, 0, "missing (every compound folder needs a record file)");
@@ -209,8 +215,9 @@ int usage(FILE* to = stderr)
                  "                 [--t-range LOW-HIGH] [--type WORD] [--entry ID] [--json]\n"
                  "                            the phases that match every option given\n"
                  "       dbm list INDEX       print an index file\n"
-                 "       dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
-                 "                            import magnetic CIF files into SRC\n"
+                 "       dbm import [--refused LIST.md] [--from NAMES]... [FILE.mcif|DIR]... SRC\n"
+                 "                            import magnetic CIF files into SRC (NAMES: a\n"
+                 "                            file of names, each ended by a NUL byte)\n"
                  "       dbm import --mended FILE.mcif\n"
                  "                            print a file as the importer reads it\n"
                  "       dbm --help | --version\n"
@@ -319,6 +326,8 @@ bool write_database(const std::string& out, const std::vector<SrcCompound>& cs)
 
 int cmd_build(const std::string& src, const std::string& out)
 {
+    // A signal removes the files in writing: the old database stays whole.
+    safe_write_clean_on_exit(nullptr);
     std::vector<SrcCompound> cs;
     if (int r = load_and_check(src, cs)) return r;
     if (!make_dirs(out)) {
@@ -368,6 +377,35 @@ int cmd_list(const std::string& path)
 
 } // namespace
 
+bool member_file(const std::string& path, std::string* why)
+{
+    if (why) why->clear();
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool got = fstat(fd, &st) == 0;
+    close(fd);
+    if (!got || !S_ISREG(st.st_mode)) {
+        if (why) *why = "not a regular file";
+        return false;
+    }
+    if (st.st_size > MAX_MEMBER_BYTES) {
+        if (why)
+            *why = "larger than " + std::to_string(MAX_MEMBER_BYTES >> 20) +
+                   " MB, which the program cannot extract";
+        return false;
+    }
+    return true;
+}
+
+SrcCompound read_compound(const std::string& dir, Problems& pr)
+{
+    SrcCompound c;
+    c.dir = dir;
+    read_record(c, c.dir + "/record", pr);
+    return c;
+}
+
 std::vector<SrcCompound> read_source(const std::string& src, Problems& pr)
 {
     std::vector<std::string> dirs;
@@ -381,12 +419,7 @@ std::vector<SrcCompound> read_source(const std::string& src, Problems& pr)
     }
     std::sort(dirs.begin(), dirs.end());
     std::vector<SrcCompound> cs;
-    for (const std::string& n : dirs) {
-        SrcCompound c;
-        c.dir = src + "/" + n;
-        read_record(c, c.dir + "/record", pr);
-        cs.push_back(c);
-    }
+    for (const std::string& n : dirs) cs.push_back(read_compound(src + "/" + n, pr));
     return cs;
 }
 
@@ -475,16 +508,17 @@ void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr)
                 pr.add(file, p.line, "phase temperature: empty (unused slots have an empty label)");
         }
         if (!cif_name_ok(c.cif.c_str())) continue;
+        std::string why;
         for (const char* suffix : {".c0", ".ref"})
-            if (!is_file(c.dir + "/" + c.cif + suffix))
-                pr.add(c.dir + "/" + c.cif + suffix, 0, "missing member");
+            if (!member_file(c.dir + "/" + c.cif + suffix, &why))
+                pr.add(c.dir + "/" + c.cif + suffix, 0, why.empty() ? "missing member" : why);
         for (const SrcPhase& p : c.phases) {
             if (p.numer != p.k) continue; // an empty slot has no member
             std::string m = c.dir + "/" + c.cif + ".m" + std::to_string(p.k);
-            if (!is_file(m))
+            if (!member_file(m, &why))
                 pr.add(m, 0,
-                       "missing member (phase " + std::to_string(p.k) + " at line " +
-                           std::to_string(p.line) + ")");
+                       (why.empty() ? "missing member" : why) + " (phase " + std::to_string(p.k) +
+                           " at line " + std::to_string(p.line) + ")");
         }
     }
     check_unique(cs, pr);

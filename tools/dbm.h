@@ -30,6 +30,15 @@ struct Problems {
 
 // Reads every compound folder of `src` in name order.
 std::vector<SrcCompound> read_source(const std::string& src, Problems& pr);
+// Reads the one compound folder `dir`.
+SrcCompound read_compound(const std::string& dir, Problems& pr);
+
+// Catalog's limit on a member: a larger one could never be extracted.
+const long long MAX_MEMBER_BYTES = 4 << 20;
+// True when `path` is a regular file (a link to one counts) of at most
+// MAX_MEMBER_BYTES; else false with the reason in `why` ("" when there is
+// no such file). Opened without waiting: a FIFO never blocks.
+bool member_file(const std::string& path, std::string* why = nullptr);
 // Field widths, phase slots, names and member files.
 void check_compounds(const std::vector<SrcCompound>& cs, Problems& pr);
 // Crystal and magnetic members as the program's readers would take them

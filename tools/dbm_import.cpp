@@ -1,7 +1,7 @@
 // dbm import: magnetic CIF (mCIF) files into compound folders of the
 // database source tree.
 //
-//   dbm import [--refused LIST.md] FILE.mcif|DIR... SRC
+//   dbm import [--refused LIST.md] [--from NAMES]... [FILE.mcif|DIR]... SRC
 //   dbm import --mended FILE.mcif
 //
 // The command: its arguments, the progress bar and the summary. The work is
@@ -20,15 +20,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <ftw.h>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace mcif;
@@ -38,6 +42,127 @@ namespace {
 struct Refusal {
     std::string file, why;
 };
+
+// A file's name as it is shown: a name is data, and a control character in
+// it must not start a line of its own (\n, \t, \ooo, and \\ for a backslash).
+std::string shown(const std::string& name)
+{
+    std::string out;
+    for (unsigned char ch : name) {
+        if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (ch < 0x20 || ch == 0x7f) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\%03o", ch);
+            out += b;
+        } else {
+            out += char(ch);
+        }
+    }
+    return out;
+}
+
+// The problems dbm build would find in the compound folder `dir`, the
+// first of them in `why`, named by its file alone.
+bool builds(const std::string& dir, std::string& why)
+{
+    Problems pr;
+    std::vector<SrcCompound> cs = {read_compound(dir, pr)};
+    check_compounds(cs, pr);
+    check_members(cs, pr);
+    if (pr.list.empty()) return true;
+    const std::string& first = pr.list[0];
+    why = "dbm build would refuse it: " +
+          (first.compare(0, dir.size() + 1, dir + "/") == 0 ? first.substr(dir.size() + 1) : first);
+    return false;
+}
+
+// A new folder from the mkdtemp template `templ`, which a signal removes
+// from the moment it exists (the signals are held until it is registered),
+// with the folder `leaf` in it when one is named.
+bool make_cleaned_folder(std::string& templ, const std::string& cif, const std::string& leaf = "")
+{
+    sigset_t ends, before;
+    sigemptyset(&ends);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ends, sig);
+    sigprocmask(SIG_BLOCK, &ends, &before);
+    std::vector<char> b(templ.begin(), templ.end());
+    b.push_back(0);
+    const bool made = mkdtemp(b.data()) != nullptr;
+    const int e = errno;
+    if (made) {
+        templ = b.data();
+        clean_on_exit(leaf.empty() ? templ : templ + "/" + leaf);
+        checking(cif);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = e;
+    return made;
+}
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return std::remove(path);
+}
+
+// A folder and what it holds, links removed, never followed.
+void remove_tree(const std::string& dir)
+{
+    nftw(dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// The compound written whole into a new folder beside its place, checked
+// as dbm build will check it, then put in place by one exchange: a tree
+// killed at any moment holds the old folder or the new one, and a link
+// under the folder's name is replaced, never written through.
+bool put_compound(Compound& c, const std::string& src, const std::string& dir, std::string& why)
+{
+    // The new folder has the final folder's name, inside a folder of its
+    // own: what is written, and said, is named as it will be. A signal
+    // removes both, whichever compound the inner one holds by then.
+    const std::string leaf = dir.substr(dir.find_last_of('/') + 1);
+    std::string outer = src + "/.import-check-new-XXXXXX";
+    if (!make_cleaned_folder(outer, c.cif, leaf)) {
+        why = "cannot make a folder in " + src + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string fresh = outer + "/" + leaf;
+    bool ok = mkdir(fresh.c_str(), 0755) == 0;
+    if (!ok) why = "cannot make " + dir + ": " + std::strerror(errno);
+    ok = ok && write_checked(c, fresh, why) && builds(fresh, why);
+    struct stat st;
+    const bool there = lstat(dir.c_str(), &st) == 0;
+    if (ok && there &&
+        syscall(SYS_renameat2, AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) !=
+            0) {
+        why = "cannot put the folder in place of " + dir + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok && !there && rename(fresh.c_str(), dir.c_str()) != 0) {
+        why = "cannot put the folder in place as " + dir + ": " + std::strerror(errno);
+        ok = false;
+    }
+    // The new folder not taken, or the old one it was exchanged with.
+    remove_tree(outer);
+    for (size_t at; (at = why.find(fresh)) != std::string::npos;)
+        why.replace(at, fresh.size(), dir);
+    return ok;
+}
+
+// The names a list file holds, each ended by a NUL: no limit on their
+// number, and any byte but NUL in them.
+bool names_in_list(const std::string& list, std::vector<std::string>& out)
+{
+    std::ifstream in(list, std::ios::binary);
+    if (!in) return false;
+    for (std::string n; std::getline(in, n, '\0');)
+        if (!n.empty()) out.push_back(n);
+    return !in.bad();
+}
 
 // A reason with its numbers and names taken out: "N atom types, more than N".
 std::string reason_kind(const std::string& why)
@@ -81,7 +206,13 @@ void mcif_files_in(const std::string& dir, std::vector<std::string>& out)
     for (const std::string& n : names) {
         std::string p = dir + "/" + n;
         struct stat sb;
-        if (stat(p.c_str(), &sb) != 0) continue;
+        if (lstat(p.c_str(), &sb) != 0) continue;
+        // A link met in a folder is not followed: one to a folder above
+        // would scan for ever, one to a device never end.
+        if (S_ISLNK(sb.st_mode)) {
+            std::fprintf(stderr, "dbm import: %s: a link, not followed\n", shown(p).c_str());
+            continue;
+        }
         if (S_ISDIR(sb.st_mode))
             mcif_files_in(p, out);
         else if (S_ISREG(sb.st_mode) && n.size() > 5 && n.compare(n.size() - 5, 5, ".mcif") == 0)
@@ -89,7 +220,8 @@ void mcif_files_in(const std::string& dir, std::vector<std::string>& out)
     }
 }
 
-// Check folders of earlier imports: ".import-check" and ".import-check-*".
+// Check folders of earlier imports: ".import-check" and ".import-check-*",
+// with what they hold (links removed, not followed).
 void remove_stale_checks(const std::string& src)
 {
     DIR* d = opendir(src.c_str());
@@ -100,16 +232,7 @@ void remove_stale_checks(const std::string& src)
         if (n.compare(0, 13, ".import-check") == 0) stale.push_back(src + "/" + n);
     }
     closedir(d);
-    for (const std::string& s : stale) {
-        if (DIR* e = opendir(s.c_str())) {
-            while (dirent* de = readdir(e)) {
-                std::string n = de->d_name;
-                if (n != "." && n != "..") unlink((s + "/" + n).c_str());
-            }
-            closedir(e);
-        }
-        rmdir(s.c_str());
-    }
+    for (const std::string& s : stale) remove_tree(s);
 }
 
 // On a terminal: a bar with the count and the file at hand, on one line
@@ -179,7 +302,7 @@ std::vector<std::string> files_named(const std::vector<std::string>& args)
             size_t before = files.size();
             mcif_files_in(arg, files);
             if (files.size() == before)
-                std::fprintf(stderr, "dbm import: no .mcif file in %s\n", arg.c_str());
+                std::fprintf(stderr, "dbm import: no .mcif file in %s\n", shown(arg).c_str());
         } else {
             files.push_back(arg);
         }
@@ -199,16 +322,16 @@ std::vector<std::unique_ptr<Structure>> read_each(const std::vector<std::string>
         auto st = std::make_unique<Structure>();
         std::string why;
         bool good = read_file(f, *st, why) && prepare(*st, why);
-        for (const std::string& w : st->warnings) progress.say("warning: " + w);
+        for (const std::string& w : st->warnings) progress.say("warning: " + shown(w));
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));
-            good = check_compound(c, check, why);
+            good = check_compound(c, check, why, builds);
             if (why.empty() && !good) why = "atom temperatures cannot select the phase";
         }
         if (!good) {
             refused.push_back({f, why});
-            progress.say("refused " + f + ": " + why);
+            progress.say("refused " + shown(f) + ": " + why);
             continue;
         }
         ok.push_back(std::move(st));
@@ -242,8 +365,11 @@ void write_refused(const std::string& path, const std::vector<Refusal>& refused)
                     "Files that `dbm import` did not import, and why: the data grammar or the\n"
                     "readers' tables cannot hold them, so they are left out rather than "
                     "imported\nwrong.\n\n| file | reason |\n|---|---|\n";
-    for (auto& r : refused)
-        t += "| " + r.file.substr(r.file.find_last_of('/') + 1) + " | " + r.why + " |\n";
+    for (auto& r : refused) {
+        std::string name = shown(r.file.substr(r.file.find_last_of('/') + 1)), cell;
+        for (char ch : name) cell += ch == '|' ? std::string("\\|") : std::string(1, ch);
+        t += "| " + cell + " | " + r.why + " |\n";
+    }
     if (refused.empty()) t += "| (none) | |\n";
     if (!safe_write_whole(path.c_str(), t.data(), t.size()))
         std::fprintf(stderr, "dbm import: cannot write %s: %s\n", path.c_str(),
@@ -278,22 +404,32 @@ void print_summary(size_t total, const std::vector<Refusal>& refused)
 int dbm_import(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--mended") return print_mended(argv[2]);
-    std::vector<std::string> args;
+    std::vector<std::string> args, from;
     std::string refused_path;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--refused" && i + 1 < argc)
+        if (arg == "--refused" && i + 1 < argc) {
             refused_path = argv[++i];
-        else
+        } else if (arg == "--from" && i + 1 < argc) {
+            from.push_back(argv[++i]);
+        } else {
             args.push_back(arg);
+        }
     }
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: dbm import [--refused LIST.md] FILE.mcif|DIR... SRC\n"
+    if (args.size() < (from.empty() ? 2u : 1u)) {
+        std::fprintf(stderr, "usage: dbm import [--refused LIST.md] [--from NAMES]... "
+                             "[FILE.mcif|DIR]... SRC\n"
                              "       dbm import --mended FILE.mcif\n");
         return 2;
     }
     std::string src = args.back();
     args.pop_back();
+    for (const std::string& list : from)
+        if (!names_in_list(list, args)) {
+            std::fprintf(stderr, "dbm import: cannot read the list %s: %s\n", list.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
     std::vector<std::string> files = files_named(args);
     if (!make_dirs(src)) {
         std::fprintf(stderr, "dbm import: cannot make the folder %s: %s\n", src.c_str(),
@@ -313,15 +449,11 @@ int dbm_import(int argc, char** argv)
     // these clean-ups existed is removed.
     remove_stale_checks(src);
     std::string tmp = src + "/.import-check-XXXXXX";
-    std::vector<char> tb(tmp.begin(), tmp.end());
-    tb.push_back(0);
-    if (!mkdtemp(tb.data())) {
+    if (!make_cleaned_folder(tmp, "")) {
         std::fprintf(stderr, "dbm import: cannot make a check folder in %s: %s\n", src.c_str(),
                      std::strerror(errno));
         return 2;
     }
-    tmp = tb.data();
-    clean_on_exit(tmp);
 
     std::vector<Refusal> refused;
     std::vector<std::unique_ptr<Structure>> ok = read_each(files, tmp, refused);
@@ -334,21 +466,24 @@ int dbm_import(int argc, char** argv)
     for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
 
     std::set<std::string> used = names_kept(final, src);
+    rmdir(tmp.c_str()); // the checks are done; each write cleans its own folder
     int written = 0;
     for (Compound& c : final) {
         name_compound(c, used);
         std::string why;
         std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
-        if (!write_checked(c, dir, why)) {
-            for (Phase& p : c.phases) refused.push_back({p.st->path, why});
+        if (!put_compound(c, src, dir, why)) {
+            for (Phase& p : c.phases) {
+                refused.push_back({p.st->path, why});
+                std::fprintf(stderr, "refused %s: %s\n", shown(p.st->path).c_str(), why.c_str());
+            }
             continue;
         }
         ++written;
         for (Phase& p : c.phases)
-            std::printf("%s -> %s phase %s (%s, %s)\n", p.st->path.c_str(), dir.c_str(),
-                        p.label.c_str(), p.st->faza.c_str(), c.name.c_str());
+            std::printf("%s -> %s phase %s (%s, %s)\n", shown(p.st->path).c_str(),
+                        shown(dir).c_str(), p.label.c_str(), p.st->faza.c_str(), c.name.c_str());
     }
-    rmdir(tmp.c_str());
 
     if (!refused_path.empty()) write_refused(refused_path, refused);
     std::printf("%d compounds written, %zu files refused\n", written, refused.size());

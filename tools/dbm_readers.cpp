@@ -47,13 +47,13 @@ void check_members(const std::vector<SrcCompound>& cs, Problems& pr)
             check_lines(m.second, ref ? 38 : 43, pr);
         }
         std::string c0 = c.dir + "/" + c.cif + ".c0";
-        if (!std::ifstream(c0)) continue; // reported as missing
+        if (!member_file(c0)) continue; // reported already
         bool any = false;
         for (const SrcPhase& p : c.phases) {
             if (p.numer != p.k) continue;
             any = true;
             std::string mk = c.dir + "/" + c.cif + ".m" + std::to_string(p.k);
-            if (!std::ifstream(mk)) continue;
+            if (!member_file(mk)) continue;
             np = ntyp = 0;
             notice.clear();
             int r = read_magn(c0.c_str(), mk.c_str(), p.temp.c_str());

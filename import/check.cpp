@@ -137,8 +137,9 @@ bool verify(const Compound& c, const std::string& dir, std::string& why)
                     return false;
                 }
                 if (st.modulated) continue;
-                // The reader draws the written size along the drawn direction.
-                Vec m = to_view(s.mom[j], st.hex);
+                // The reader draws the written size along the written
+                // direction, in the true cell's frame.
+                Vec m = to_cartesian(s.mom[j], st);
                 double l = norm(m), scale = l > 0 ? s.mag / l : 0;
                 int16_t gm[3] = {at.mx, at.my, at.mz};
                 for (int d = 0; d < 3; ++d)

@@ -10,6 +10,7 @@
 #include "import/reference.h"
 
 #include "platform/safe_write.h"
+#include "views/loadpic.h"
 
 #include <algorithm>
 #include <sstream>
@@ -158,7 +159,7 @@ void site_block(const Structure& st, const Site& s, Lines& out)
     }
     if (st.modulated) {
         // The viewer does not draw modulations: the "kt" terms say so.
-        Vec cs = to_view(s.fcos, st.hex), sn = to_view(s.fsin, st.hex);
+        Vec cs = to_cartesian(s.fcos, st), sn = to_cartesian(s.fsin, st);
         const Vec& k = st.k[0];
         out.push_back(norm(s.m) > 0.01 ? "moments M0+Mc cos2\\pkt+Ms sin2\\pkt"
                                        : "moments Mc cos2\\pkt+Ms sin2\\pkt (\\mB)");
@@ -170,7 +171,7 @@ void site_block(const Structure& st, const Site& s, Lines& out)
         out.push_back("   Ms=(" + num_text(sn[0], 2) + " " + num_text(sn[1], 2) + " " +
                       num_text(sn[2], 2) + ")");
         if (norm(s.m) > 0.01) {
-            Vec m0 = to_view(s.m, st.hex);
+            Vec m0 = to_cartesian(s.m, st);
             out.push_back("   M0=(" + num_text(m0[0], 2) + " " + num_text(m0[1], 2) + " " +
                           num_text(m0[2], 2) + ") constant");
         }
@@ -185,7 +186,7 @@ void site_block(const Structure& st, const Site& s, Lines& out)
     out.push_back("moments (symbol, \\q, \\f)");
     out.push_back("");
     for (size_t j = 0; j < s.pos.size(); ++j) {
-        Vec m = to_view(s.mom[j], st.hex);
+        Vec m = to_cartesian(s.mom[j], st);
         double l = norm(m);
         double th = l > 0 ? std::acos(std::max(-1.0, std::min(1.0, m[2] / l))) : 0;
         double ph = std::atan2(m[1], m[0]);
@@ -278,6 +279,9 @@ Lines magnetic_text(const Compound& c, size_t i)
     else
         out.push_back(p.label), out.push_back(st.faza);
     for (const std::string& r : st.remarks) out.push_back(r.substr(0, 38));
+    // The angles below are in the true cell's own frame; the line says so
+    // to the readers, last in the title block.
+    out.push_back(MAG_FRAME_LINE);
     out.push_back("");
     out.push_back("MAG PARM:");
     out.push_back("atom moment (\\mB)");

@@ -21,7 +21,9 @@ namespace {
 using namespace mcif_test;
 
 // In an oblique cell the size written is the moment's length in the cell's
-// metric: (1, 0, 1) along a and c at 120 degrees is 1 muB, not 1.41.
+// metric: (1, 0, 1) along a and c at 120 degrees is 1 muB, not 1.41; its
+// direction is the one in the true cell, a along x: (1/2, 0, sqrt(3)/2),
+// stated as that frame in the text.
 TEST(Import, MomentSizesAreMetricLengthsInObliqueCells)
 {
     std::string f = "data_o\n_chemical_formula_sum 'Fe'\n_parent_space_group.name_H-M_alt 'P 1'\n"
@@ -42,12 +44,14 @@ TEST(Import, MomentSizesAreMetricLengthsInObliqueCells)
     std::string x = extract(im, im.recs[0], 1);
     std::string m1 = read_file(x + "/" + im.recs[0].cif + ".m1");
     EXPECT_NE(m1.find("\nFe1 1\n"), std::string::npos) << m1;
+    EXPECT_NE(m1.find("\n\\q, \\f: x along a, y in the ab plane\n\nMAG PARM:"), std::string::npos)
+        << m1;
     compare(expect_of(dir + "/fe.mcif"), x + "/" + im.recs[0].cif + ".c0",
             x + "/" + im.recs[0].cif + ".m1", im.recs[0].phases[0].second);
     ASSERT_EQ(np, 1);
-    // Drawn along the components' direction, a and c, at the written size.
-    EXPECT_NEAR(a[0].mx, 70.7, 1);
-    EXPECT_NEAR(a[0].mz, 70.7, 1);
+    EXPECT_NEAR(a[0].mx, 50, 1);
+    EXPECT_NEAR(a[0].my, 0, 1);
+    EXPECT_NEAR(a[0].mz, 86.6, 1);
 }
 
 } // namespace

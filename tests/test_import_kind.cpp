@@ -110,10 +110,11 @@ TEST(Import, RemarksThatChangeAPhaseShowInItsTextAndItsLabel)
         // The references as one text, their lines joined again.
         std::string ref = std::regex_replace(read_file(x + "/" + im.recs[0].cif + ".ref"),
                                              std::regex("\n  "), " ");
-        // The magnetic text: the label and type, then the remarks, one a line.
+        // The magnetic text: the label and type, then the remarks, one a
+        // line, and the frame last in the title block.
         std::string want = "\n" + std::string(c.label) + " ferro coll\n";
         for (const std::string& r : c.remarks) want += r + "\n";
-        EXPECT_NE(m1.find(want + "\n"), std::string::npos) << m1;
+        EXPECT_NE(m1.find(want + MAG_FRAME_LINE + "\n\n"), std::string::npos) << m1;
         for (const std::string& r : c.remarks) EXPECT_NE(ref.find(r), std::string::npos) << ref;
         for (const char* word : {"field-induced", "moment size", "pressure"}) {
             bool due = std::any_of(c.remarks.begin(), c.remarks.end(),

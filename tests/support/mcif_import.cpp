@@ -217,7 +217,15 @@ Expect expect_of(const std::string& path)
         XSite s;
         s.label = lab[i];
         std::string t = i < sym.size() ? sym[i] : lab[i];
-        s.elem = t.substr(0, t.size() > 1 && std::islower((unsigned char)t[1]) ? 2 : 1);
+        // A symbol written in small letters ("la1") is still the element.
+        s.elem = std::string(1, char(std::toupper((unsigned char)t[0])));
+        if (t.size() > 1 && std::isalpha((unsigned char)t[1]) &&
+            std::isalpha((unsigned char)t[0]) &&
+            (std::islower((unsigned char)t[1]) && !std::islower((unsigned char)t[0])))
+            s.elem += t[1];
+        else if (t.size() > 1 && std::islower((unsigned char)t[0]) &&
+                 std::islower((unsigned char)t[1]))
+            s.elem += t[1];
         V3 x0 = {cif::as_number(x[i]), cif::as_number(y[i]), cif::as_number(z[i])};
         V3 m0{0, 0, 0};
         for (size_t j = 0; j < ml.size(); ++j)
@@ -405,6 +413,105 @@ void keep(const char* m)
 
 } // namespace
 
+namespace {
+
+// A moment of the magnetic text: where it is, of which element, and its
+// Cartesian vector from the written theta, phi and size.
+struct TextMoment {
+    std::string elem;
+    V3 p, c;
+};
+
+double text_angle(std::string t)
+{
+    // "\p" for pi in the grammar; the importer writes plain radians.
+    t = t.substr(t.find_first_not_of(' '));
+    return std::stod(t);
+}
+
+// The moments of a magnetic text, read here on its own: the sizes of MAG
+// PARM, then per block its positions ("rJ= y" between x and z) and moments
+// ("mJ= theta" before phi).
+std::vector<TextMoment> text_moments(const std::string& text, const std::set<std::string>& elems)
+{
+    std::vector<std::string> ln;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);) ln.push_back(l);
+    std::map<std::string, double> size;
+    size_t i = 0;
+    while (i < ln.size() && ln[i] != "MAG PARM:") ++i;
+    for (i += 2; i < ln.size() && !ln[i].empty(); ++i) {
+        std::stringstream w(ln[i]);
+        std::string lab;
+        double v;
+        w >> lab >> v;
+        size[lab] = v;
+    }
+    std::vector<TextMoment> out;
+    std::string name;
+    std::vector<V3> pos;
+    for (; i < ln.size(); ++i) {
+        const std::string& l = ln[i];
+        if (l == "positions" && i > 0) {
+            name = ln[i - 1];
+            pos.clear();
+        } else if (l.size() > 3 && l[0] == 'r' && l.find("= ") != std::string::npos &&
+                   i + 1 < ln.size()) {
+            pos.push_back({std::stod(ln[i - 1]), std::stod(l.substr(l.find("= ") + 2)),
+                           std::stod(ln[i + 1])});
+        } else if (l.size() > 3 && l[0] == 'm' && l.find("= ") != std::string::npos &&
+                   i + 1 < ln.size()) {
+            size_t j = size_t(std::stoi(l.substr(1))) - 1;
+            double th = text_angle(l.substr(l.find("= ") + 2)), ph = text_angle(ln[i + 1]);
+            double m = size[name];
+            TextMoment t;
+            t.elem = elems.count(name.substr(0, 2)) ? name.substr(0, 2) : name.substr(0, 1);
+            t.p = j < pos.size() ? pos[j] : V3{NAN, NAN, NAN};
+            t.c = {m * std::sin(th) * std::cos(ph), m * std::sin(th) * std::sin(ph),
+                   m * std::cos(th)};
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void compare_moments(const Expect& e, const std::string& mk)
+{
+    std::string text = read_file(mk);
+    EXPECT_NE(text.find("\\q, \\f: x along a, y in the ab plane\n\n"), std::string::npos)
+        << "no frame in " << mk;
+    std::set<std::string> elems;
+    for (const XSite& xs : e.sites) elems.insert(xs.elem);
+    std::vector<TextMoment> got = text_moments(text, elems);
+    const double deg = 180 / 3.14159265358979323846;
+    for (const XSite& xs : e.sites)
+        for (const XAtom& xa : xs.atoms) {
+            if (norm(xa.c) < 0.005) continue;
+            auto hit = std::find_if(got.begin(), got.end(), [&](const TextMoment& t) {
+                if (t.elem != xs.elem) return false;
+                for (int d = 0; d < 3; ++d) {
+                    double q = std::fabs(t.p[d] - xa.p[d]);
+                    if (!(std::min(q, 1 - q) < 2e-5)) return false;
+                }
+                return true;
+            });
+            if (hit == got.end()) {
+                ADD_FAILURE() << xs.label << " at (" << xa.p[0] << " " << xa.p[1] << " " << xa.p[2]
+                              << ") has no moment in the text";
+                continue;
+            }
+            double dot = 0;
+            for (int d = 0; d < 3; ++d) dot += hit->c[d] * xa.c[d];
+            double cosang = std::max(-1.0, std::min(1.0, dot / norm(hit->c) / norm(xa.c)));
+            EXPECT_LT(std::acos(cosang) * deg, 0.5) << xs.label << " direction";
+            EXPECT_NEAR(norm(hit->c), norm(xa.c), 0.01) << xs.label << " size";
+            got.erase(hit);
+        }
+    EXPECT_TRUE(got.empty()) << got.size() << " moments of the text the file does not give";
+}
+
 void compare(const Expect& e, const std::string& c0, const std::string& mk, const std::string& temp)
 {
     reader_notice = keep;
@@ -440,9 +547,10 @@ void compare(const Expect& e, const std::string& c0, const std::string& mk, cons
                     cell_diff(at->z, xa.p[2]) > 1)
                     return false;
                 if (e.modulated) return true;
+                // The text's angles are in the true cell's frame.
                 for (int d = 0; d < 3; ++d) {
                     int16_t gm = d == 0 ? at->mx : d == 1 ? at->my : at->mz;
-                    if (std::fabs(gm - 100 * xa.m[d]) > 2.0) return false;
+                    if (std::fabs(gm - 100 * xa.c[d]) > 2.0) return false;
                 }
                 return true;
             });
@@ -451,6 +559,7 @@ void compare(const Expect& e, const std::string& c0, const std::string& mk, cons
             if (hit != mine.end()) mine.erase(hit);
         }
     }
+    if (!e.modulated) compare_moments(e, mk);
 }
 
 std::string rutile(const std::string& c, const std::string& tn, const std::string& texp,

@@ -57,9 +57,13 @@ Imported import_and_build(const std::vector<std::string>& files);
 std::string extract(const Imported& im, const Rec& r, int phase);
 // The readers' cell against the file's: the same atoms per element,
 // positions within one cell unit, moments within 0.02 muB (a site of the
-// file may be written as several types, so types are not matched to sites).
+// file may be written as several types, so types are not matched to sites),
+// and every moment of the magnetic text (compare_moments): the frame
+// stated, each direction within 0.5 degrees of the Cartesian one and each
+// size within 0.01 muB.
 void compare(const Expect& e, const std::string& c0, const std::string& mk,
              const std::string& temp);
+void compare_moments(const Expect& e, const std::string& mk);
 
 // A rutile antiferromagnet in the older underscore tag names, with
 // uncertainties, '?' values, CR line ends and a byte that is not UTF-8.

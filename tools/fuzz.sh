@@ -18,7 +18,7 @@ set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 build=${2:-$top/build-fuzz}
-all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif fuzz_text fuzz_btn"
+all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif fuzz_text fuzz_btn fuzz_phasedb"
 targets=${FUZZ_TARGETS:-$all}
 fork=${FUZZ_FORK:-1}
 
@@ -86,7 +86,12 @@ trap 'rm -rf "$work"' EXIT
 trap 'kill "${pids[@]}" 2>/dev/null; exit 130' INT TERM HUP
 
 # --- Seeds -------------------------------------------------------------------
-mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif,fuzz_text,fuzz_btn}
+mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif,fuzz_text,fuzz_btn,fuzz_phasedb}
+# The SQLite database: whole with a question of each kind, and cut short.
+for q in 136.499 "1/2 0 0" 300- 1.31 Mn; do
+    { printf '%s\n' "$q"; cat "$build/korvelin.sqlite"; } > "$seeds/fuzz_phasedb/$(echo "$q" | tr -c 'a-zA-Z0-9.\n' _)"
+done
+{ printf 'Fe\n'; head -c 20000 "$build/korvelin.sqlite"; } > "$seeds/fuzz_phasedb/cut"
 n=0
 for q in fe Mn "F m" antiferro ferri o; do
     n=$((n + 1))

@@ -167,4 +167,24 @@ fi
 [ "$(grep -c '^warning' err)" -le 21 ] || fail "$(grep -c '^warning' err) warnings"
 grep -q '^warning: defects.mcif: [0-9]* more defects mended$' err || fail "no count: $(tail -3 err)"
 [ ! -s mem ] || [ "$(tail -1 mem)" -lt 102400 ] || fail "the defects took $(tail -1 mem) KB"
+
+# The program on the same files: a FIFO is refused at once beside a good
+# file, which opens; the file of defects opens in bounded memory; nothing is
+# left in the temporary directory.
+mkdir home tmp
+printf 'wait 40\n' >start.script
+korvelin() {
+    env KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/start.script" HOME="$work/home" \
+        XDG_DATA_HOME= KORVELIN_DB= TMPDIR="$work/tmp" timeout 30 "$@"
+}
+if [ -x /usr/bin/time ]; then
+    korvelin /usr/bin/time -o mem -f %M "$bin" fifo.mcif defects.mcif good.mcif >out 2>err
+else
+    korvelin "$bin" fifo.mcif defects.mcif good.mcif >out 2>err
+fi
+[ $? = 2 ] || fail "the program on a FIFO: status $? (the script runs out: 2): $(cat err)"
+grep -q "^korvelin: refused $work/fifo.mcif: not a regular file$" err || fail "fifo: $(cat err)"
+[ "$(grep -c refused err)" = 1 ] || fail "refusals: $(cat err)"
+[ ! -s mem ] || [ "$(tail -1 mem)" -lt 102400 ] || fail "the program took $(tail -1 mem) KB"
+[ -z "$(ls -A tmp)" ] || fail "left in the temporary directory: $(ls -A tmp)"
 echo ok

@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "platform/present.h"
 #include "platform/raster.h"
+#include "platform/safe_write.h"
 #include "search/commands.h"
 #include "search/search.h"
 #include "shell/func.h"
@@ -595,6 +596,9 @@ void BM_scroll_step(benchmark::State& st)
     }
 }
 
+// A dump of the pane (its PCX and its PNG, each synced and renamed into
+// place) against its floor: the same bytes written as two files the same
+// way, in the same rounds.
 void BM_pcx_dump(benchmark::State& st)
 {
     pane_once();
@@ -605,13 +609,48 @@ void BM_pcx_dump(benchmark::State& st)
     // The viewer's own viewport: the picture area of pane 1.
     const int k = getmaxx() / 2;
     setviewport(5, 41, 5 + k - 13, 461, 1);
+    npc = 0;
+    pcxdmp();
+    auto slurp = [](const char* path) {
+        std::string s;
+        if (FILE* f = fopen(path, "rb")) {
+            char buf[4096];
+            size_t got;
+            while ((got = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, got);
+            fclose(f);
+        }
+        return s;
+    };
+    const std::string pcx = slurp("crys10.pcx"), png = slurp("crys10.png");
+    double total = 0, floor = 0, cpu = 0;
+    long it = 0;
+    auto cpu_now = [] {
+        timespec ts;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return ts.tv_sec + ts.tv_nsec / 1e9;
+    };
     for (auto _ : st) {
+        const double c0 = cpu_now();
+        Clock::time_point t0 = Clock::now();
         npc = 0;
         pcxdmp();
+        const double one = seconds_since(t0);
+        cpu += cpu_now() - c0;
+        st.SetIterationTime(one);
+        total += one;
+        Clock::time_point t1 = Clock::now();
+        safe_write_whole("floor.pcx", pcx.data(), pcx.size());
+        safe_write_whole("floor.png", png.data(), png.size());
+        floor += seconds_since(t1);
+        it++;
     }
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
-    struct stat s;
-    if (stat("crys10.pcx", &s) == 0) st.counters["file_bytes"] = (double)s.st_size;
+    st.counters["us"] = 1e6 * total / it;
+    st.counters["cpu_us"] = 1e6 * cpu / it;
+    st.counters["floor_us"] = 1e6 * floor / it;
+    st.counters["x_floor"] = total / floor;
+    st.counters["pcx_bytes"] = (double)pcx.size();
+    st.counters["png_bytes"] = (double)png.size();
 }
 
 // --- Extraction by catalog -------------------------------------------------------
@@ -926,7 +965,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("load_text_300_lines", BM_load_text_300)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scroll_step", BM_scroll_step)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("pcx_dump_pane", BM_pcx_dump)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pcx_dump_pane", BM_pcx_dump)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     // Arg 0: the bundled collection's own archive.
     for (int n : {0, 787, 3216, 20000})
         benchmark::RegisterBenchmark("extract", BM_extract)

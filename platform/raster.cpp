@@ -5,6 +5,7 @@
 #include "platform/safe_write.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -220,6 +221,10 @@ int write_indexed_png(SafeWrite& out, int width, int height, const uint8_t* pixe
         return 0;
     }
     png_init_io(png, f);
+    // Pictures of a few flat colours: runs are what compresses, and the
+    // fastest level finds them (a dump or a shot is written while one waits).
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color pal[256];

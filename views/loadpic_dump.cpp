@@ -86,23 +86,28 @@ void write_header()
 void convert()
 {
     const unsigned nbytes = (dp + 7) / 8;
-    // The four planes in one pass over the row, eight pixels a byte.
+    // The four planes in one pass over the row, eight pixels a byte: each
+    // colour's four bits spread over the four bytes of a word, one a plane,
+    // so that eight pixels shift into all four planes at once.
+    static const uint32_t spread[16] = {0x00000000, 0x00000001, 0x00000100, 0x00000101,
+                                        0x00010000, 0x00010001, 0x00010100, 0x00010101,
+                                        0x01000000, 0x01000001, 0x01000100, 0x01000101,
+                                        0x01010000, 0x01010001, 0x01010100, 0x01010101};
     uint8_t planes[4][40];
     for (unsigned i = 0; i < nbytes; i++) {
-        unsigned b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+        uint32_t acc = 0;
         for (unsigned j = 0; j < 8; j++) {
             const unsigned x = i * 8 + j;
-            const unsigned v = x < dp ? (unsigned char)lin[x] : 0;
-            b0 = (b0 << 1) | (v & 1);
-            b1 = (b1 << 1) | ((v >> 1) & 1);
-            b2 = (b2 << 1) | ((v >> 2) & 1);
-            b3 = (b3 << 1) | ((v >> 3) & 1);
+            acc = (acc << 1) | spread[x < dp ? (unsigned char)lin[x] & 0x0F : 0];
         }
-        planes[0][i] = (uint8_t)b0;
-        planes[1][i] = (uint8_t)b1;
-        planes[2][i] = (uint8_t)b2;
-        planes[3][i] = (uint8_t)b3;
+        planes[0][i] = (uint8_t)acc;
+        planes[1][i] = (uint8_t)(acc >> 8);
+        planes[2][i] = (uint8_t)(acc >> 16);
+        planes[3][i] = (uint8_t)(acc >> 24);
     }
+    // The row's runs gathered and written at once.
+    uint8_t out[4 * 40 * 2];
+    size_t used = 0;
     for (int k = 0; k < 4; k++) {
         const uint8_t* plane = planes[k];
         for (unsigned i = 0; i < nbytes;) {
@@ -111,11 +116,12 @@ void convert()
             while (i + n < nbytes && plane[i + n] == v) n++;
             // A single byte of 40h or more gets a count too (only C0h..FFh
             // would be ambiguous; 40h..BFh are written the same way).
-            if (n > 1 || v >= 0x40) fputc(0xC0 + (int)n, rys);
-            fputc(v, rys);
+            if (n > 1 || v >= 0x40) out[used++] = (uint8_t)(0xC0 + n);
+            out[used++] = v;
             i += n;
         }
     }
+    fwrite(out, 1, used, rys);
 }
 
 void pcxdmp()

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Installs the dependencies, builds, and starts KORVELIN on the bundled
-# sample database. Without a display it runs the demo script headless.
+# Installs what building and running needs (tools/deps.sh --run), builds,
+# and starts KORVELIN on the bundled sample database. Without a display it runs the demo script headless.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/deps.sh" --run

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Installs the dependencies, builds, and runs every test through CTest.
+# Installs what the tests need too (tools/deps.sh), builds everything, and
+# runs every test through CTest.
 # KORVELIN_SANITIZE=1 builds and tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/ instead.
 set -e

@@ -126,6 +126,13 @@ fi
     [ -z "$security" ] || echo "deb $security bookworm-security main"
 } >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# The root goes out through this machine's network: the local certificate
+# authorities this machine trusts (a proxy's) are trusted in it too, from the
+# moment its ca-certificates is installed.
+if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 mkdir -p "$root/src" "$root/work"
 shared=${FRESH_SHARED:-$top/../shared}
 if [ -d "$shared" ]; then

@@ -2,9 +2,7 @@
 // gives is bound as a parameter; the SQL texts are fixed here.
 #include "search/phasedb.h"
 
-#ifndef KORVELIN_NO_SQLITE
 #include <sqlite3.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +18,7 @@ const char PHASEDB_FILE[] = "korvelin.sqlite";
 namespace {
 
 // Unused where the build has no SQLite (the web page's).
-[[maybe_unused]] const char SCHEMA_VERSION[] = "1";
+const char SCHEMA_VERSION[] = "1";
 
 // One component of a vector's class: a fraction p/q (q up to 12) or, when
 // it is none, ten-thousandths.
@@ -156,7 +154,6 @@ std::string count_text(double n)
     return b;
 }
 
-#ifndef KORVELIN_NO_SQLITE
 // --- Writing ---------------------------------------------------------------
 const char* const CREATE[] = {
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
@@ -275,7 +272,6 @@ void harden(sqlite3* db)
     exec(db, "PRAGMA cell_size_check=ON");
     exec(db, "PRAGMA mmap_size=0");
 }
-#endif
 
 } // namespace
 
@@ -550,7 +546,6 @@ std::string query_check(const PhaseQuery& q)
     return "";
 }
 
-#ifndef KORVELIN_NO_SQLITE
 bool phasedb_bytes(const std::vector<CompoundFacts>& cs, std::string& bytes, std::string& error)
 {
     sqlite3* db = nullptr;
@@ -956,46 +951,3 @@ bool PhaseDb::read_all(std::vector<CompoundFacts>& out)
     }
     return true;
 }
-#else
-// A build without SQLite (the web page until it has one): no database can
-// be opened, and the searches behave as they do without the file.
-bool phasedb_bytes(const std::vector<CompoundFacts>&, std::string&, std::string& error)
-{
-    error = "this build has no SQLite";
-    return false;
-}
-PhaseDb::~PhaseDb() {}
-bool PhaseDb::open(const std::string&)
-{
-    error_ = "this build has no SQLite";
-    return false;
-}
-bool PhaseDb::open_bytes(const std::string&)
-{
-    return open("");
-}
-bool PhaseDb::query(const PhaseQuery&, std::vector<PhaseHit>& out)
-{
-    out.clear();
-    return false;
-}
-bool PhaseDb::read_all(std::vector<CompoundFacts>& out)
-{
-    out.clear();
-    return false;
-}
-bool PhaseDb::compounds_named(const std::string&, std::vector<CompoundFacts>& out)
-{
-    out.clear();
-    return false;
-}
-bool PhaseDb::records_with_element(const std::string&, std::vector<unsigned char>& marks)
-{
-    marks.clear();
-    return false;
-}
-bool PhaseDb::check_schema()
-{
-    return false;
-}
-#endif

@@ -51,7 +51,7 @@ bool open_phasedb(PhaseDb& db, bool quiet)
     if (quiet) return false;
     std::fprintf(stderr, "korvelin: %s\n", db.error().c_str());
     const std::string& why = db.error();
-    // A missing file (or a build without SQLite) is not a damaged one.
+    // A missing file is not a damaged one.
     tell(why.find("no SQLite") != std::string::npos ? "No SQLite database!"
                                                     : "Bad SQLite database!");
     return false;

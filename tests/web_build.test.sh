@@ -23,4 +23,7 @@ if ! KORVELIN_WERROR=ON KORVELIN_WEB_HOST=$bin bash "$top/tools/web.sh" "$bin/we
     echo "FAIL: the web build (whole log: $bin/web.log)"
     exit 1
 fi
-bash "$top/tests/web/demo_node.sh" "$bin/web/site" "$bin"
+status=0
+bash "$top/tests/web/demo_node.sh" "$bin/web/site" "$bin" || status=1
+bash "$top/tests/web/searches_node.sh" "$bin/web/site" "$bin" || status=1
+exit $status

@@ -18,7 +18,8 @@ run="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchi
 # and a window manager (openbox) for the window tests, ImageMagick's convert
 # for the window screenshot, python3 for scripted checks; clang with its
 # sanitizer runtime and clang-format for the fuzz targets and the checks;
-# Debian's Emscripten, Node.js and Chromium for the web build and its tests.
+# Debian's Emscripten, Node.js and Chromium for the web build and its tests,
+# and tcl, with which the web build generates SQLite's single-file source.
 # The checks of the installed files and the package: the desktop entry's and
 # AppStream's validators, the MIME database, the man pages' linter and man
 # itself (with col, which the man page test uses), lintian.
@@ -29,7 +30,7 @@ run="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchi
 tests="libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
        xvfb xauth xfonts-base x11-apps x11-utils libx11-dev xdotool openbox imagemagick zip unzip python3
        clang clang-format libclang-rt-14-dev
-       emscripten dpkg-dev nodejs chromium fonts-liberation ca-certificates
+       emscripten dpkg-dev tcl nodejs chromium fonts-liberation ca-certificates
        desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrautils lintian
        cups-daemon cups-client"
 # npm installs the web tests' browser driver; Debian's nodejs comes without

@@ -1,10 +1,10 @@
 # The web build's dependencies, included by the top CMakeLists.txt when the
 # compiler is Emscripten. tools/web.sh passes both directories:
-#   KORVELIN_WEB_DEPS    zlib, libpng and libarchive built with emcc
+#   KORVELIN_WEB_DEPS    zlib, libpng, libarchive and SQLite built with emcc
 #   KORVELIN_HOST_TOOLS  a native build holding fontgen, dbm and the databases
 set(KORVELIN_WEB_DEPS "" CACHE PATH "zlib, libpng and libarchive built for the web")
 set(KORVELIN_HOST_TOOLS "" CACHE PATH "native build with fontgen, dbm and the sample database")
-foreach(f lib/libz.a lib/libpng16.a lib/libarchive.a include/png.h)
+foreach(f lib/libz.a lib/libpng16.a lib/libarchive.a lib/libsqlite3.a include/png.h include/sqlite3.h)
   if(NOT EXISTS ${KORVELIN_WEB_DEPS}/${f})
     message(FATAL_ERROR "KORVELIN_WEB_DEPS has no ${f}: build the libraries with tools/web.sh")
   endif()
@@ -23,6 +23,10 @@ add_library(LibArchive::LibArchive STATIC IMPORTED)
 set_target_properties(LibArchive::LibArchive PROPERTIES
   IMPORTED_LOCATION ${KORVELIN_WEB_DEPS}/lib/libarchive.a
   INTERFACE_INCLUDE_DIRECTORIES ${KORVELIN_WEB_DEPS}/include INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${KORVELIN_WEB_DEPS}/lib/libsqlite3.a
+  INTERFACE_INCLUDE_DIRECTORIES ${KORVELIN_WEB_DEPS}/include)
 
 add_executable(fontgen IMPORTED)
 set_target_properties(fontgen PROPERTIES IMPORTED_LOCATION ${KORVELIN_HOST_TOOLS}/fontgen)

@@ -370,7 +370,7 @@ void read_search_facts(const Tags& tg, const std::string& path, Structure& st)
             std::string k = vector_text(v.second);
             if (k.empty())
                 st.warnings.push_back(path + ": propagation vector " + v.first + " '" +
-                                      v.second.substr(1) + "' not read");
+                                      (v.second.empty() ? "" : v.second.substr(1)) + "' not read");
             else
                 st.kvectors.push_back(k);
         }

@@ -39,6 +39,16 @@ done
 [ "$(ls batch)" = m-fe ] || fail "compounds: $(ls batch)"
 run "$dbm" build batch batch-db 2>err || fail "the good file's tree does not build: $(cat err)"
 
+# A propagation vector's label without its vector (the importer once ended
+# on it, and the whole batch with it).
+{
+    mcif Fe A
+    printf 'loop_\n_parent_propagation_vector.id\n_parent_propagation_vector.kxkykz\nk1 k2\n'
+} >lone-label.mcif
+run "$dbm" import lone-label.mcif good.mcif lone >out 2>err
+[ $? -le 1 ] || fail "a lone vector label: status $?: $(tail -3 err)"
+grep -q "^good.mcif -> " out || fail "a lone vector label sank the batch: $(cat out)"
+
 # Special files and links: regular files only, a link named on the command
 # line followed, links met in a folder not.
 mkfifo fifo.mcif

@@ -18,7 +18,7 @@ set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 build=${2:-$top/build-fuzz}
-all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif fuzz_text fuzz_btn fuzz_phasedb"
+all="fuzz_index fuzz_cryst fuzz_magn fuzz_pcx fuzz_script fuzz_catalog fuzz_mcif fuzz_open fuzz_text fuzz_btn fuzz_phasedb"
 targets=${FUZZ_TARGETS:-$all}
 fork=${FUZZ_FORK:-1}
 
@@ -86,7 +86,7 @@ trap 'rm -rf "$work"' EXIT
 trap 'kill "${pids[@]}" 2>/dev/null; exit 130' INT TERM HUP
 
 # --- Seeds -------------------------------------------------------------------
-mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif,fuzz_text,fuzz_btn,fuzz_phasedb}
+mkdir -p "$seeds"/{fuzz_index,fuzz_cryst,fuzz_magn,fuzz_pcx,fuzz_script,fuzz_catalog,fuzz_mcif,fuzz_open,fuzz_text,fuzz_btn,fuzz_phasedb}
 # The SQLite database: whole with a question of each kind, and cut short.
 for q in 136.499 "1/2 0 0" 300- 1.31 Mn; do
     { printf '%s\n' "$q"; cat "$build/korvelin.sqlite"; } > "$seeds/fuzz_phasedb/$(echo "$q" | tr -c 'a-zA-Z0-9.\n' _)"
@@ -188,6 +188,16 @@ PY
 for d in "${FUZZ_MCIF_DIR:-$top/../shared/mcif}"/*.mcif "$top"/tests/fixtures/*.mcif; do
     [ -f "$d" ] && cp "$d" "$seeds/fuzz_mcif/"
 done
+# The same files under their names, and under names that are no plain data.
+n=0
+for d in "$top"/tests/fixtures/open/*.mcif "$top"/tests/fixtures/*.mcif \
+    $(ls "${FUZZ_MCIF_DIR:-$top/../shared/mcif}"/*.mcif 2>/dev/null | head -40); do
+    [ -f "$d" ] || continue
+    n=$((n + 1))
+    for name in "$(basename "$d")" $'\nphase 9=f|T|numer 1.mcif' $'a\033\tb.mcif'; do
+        { printf '%s\0' "$name"; cat "$d"; } >"$seeds/fuzz_open/$n-$(printf '%s' "$name" | md5sum | cut -c1-8)"
+    done
+done
 
 # --- Runs --------------------------------------------------------------------
 dict_for() {
@@ -195,7 +205,7 @@ dict_for() {
         fuzz_cryst) echo "$top/fuzz/cryst.dict" ;;
         fuzz_magn) echo "$top/fuzz/magn.dict" ;;
         fuzz_script) echo "$top/fuzz/script.dict" ;;
-        fuzz_mcif) echo "$top/fuzz/mcif.dict" ;;
+        fuzz_mcif | fuzz_open) echo "$top/fuzz/mcif.dict" ;;
     esac
 }
 par=${FUZZ_JOBS:-$(($(nproc) / fork))}

@@ -6,6 +6,8 @@
 #include "search/phasedb.h"
 #include "tests/support/source_tree.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string key_of(const std::string& text)
@@ -217,6 +219,26 @@ TEST_F(Query, ADamagedOrForeignFileIsNamedAndNeverCrashes)
         RunResult k = run_tool("dbm", top, {"check", "--db", "db"});
         EXPECT_EQ(k.status, 1) << c.says;
     }
+}
+
+TEST(QueryFacts, CheckReportsSearchFactsThatBreakTheGrammarWithTheirLine)
+{
+    std::string top = make_temp_dir("facts");
+    SrcDir src(top + "/src");
+    src.add("1", "mnf2", "cif = mnf2\nname = Mn F2\nphase 1 = antiferro coll | T<67K\n", {1},
+            {{"mnf2.m1", with_facts("BNS: 136.499\ntransition 67\nT: cold\nmoment: Mn1 0 0\n"
+                                    "future: kept for later\n")}});
+    RunResult r = run_tool("dbm", top, {"check", "src"});
+    EXPECT_EQ(r.status, 1);
+    const std::string m1 = sample_m1();
+    const int first = int(std::count(m1.begin(), m1.end(), '\n')) + 3;
+    for (auto& want : {std::make_pair(first, "search facts: expected KEY: VALUE"),
+                       std::make_pair(first + 1, "search facts: T: not a number"),
+                       std::make_pair(first + 2, "search facts: moment: expected SITE MA MB MC")})
+        EXPECT_NE(r.err.find("mnf2.m1:" + std::to_string(want.first) + ": " + want.second),
+                  std::string::npos)
+            << r.err;
+    EXPECT_EQ(r.err.find("future"), std::string::npos) << r.err; // other keys are left alone
 }
 
 TEST_F(Query, CheckFindsAnIndexOfAnotherBuild)

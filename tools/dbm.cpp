@@ -243,6 +243,7 @@ int load_and_check(const std::string& src, std::vector<SrcCompound>& cs)
     cs = read_source(src, pr);
     check_compounds(cs, pr);
     check_members(cs, pr);
+    check_search_facts(cs, pr);
     if (!report(pr)) {
         std::fprintf(stderr, "dbm: %zu problem(s) in %s\n", pr.list.size(), src.c_str());
         return 1;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,9 +19,12 @@ std::string trim(const std::string& s)
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
+// A regular file's lines; nothing of anything else (a FIFO would block).
 std::vector<std::string> lines_of(const std::string& path)
 {
     std::vector<std::string> v;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return v;
     std::ifstream in(path, std::ios::binary);
     std::string l;
     while (std::getline(in, l)) {
@@ -206,6 +210,22 @@ void read_search_facts(const std::vector<std::string>& lines, PhaseFacts& p, std
         }
         // Other keys are left to later readers.
     }
+}
+
+void check_search_facts(const std::vector<SrcCompound>& cs, Problems& pr)
+{
+    for (const SrcCompound& c : cs)
+        for (const SrcPhase& sp : c.phases) {
+            if (sp.numer != sp.k) continue;
+            const std::string m = c.dir + "/" + c.cif + ".m" + std::to_string(sp.k);
+            PhaseFacts p;
+            std::vector<std::string> bad;
+            read_search_facts(lines_of(m), p, nullptr, &bad);
+            for (const std::string& b : bad) {
+                size_t colon = b.find(": ");
+                pr.add(m, std::atoi(b.c_str()), "search facts: " + b.substr(colon + 2));
+            }
+        }
 }
 
 CompoundFacts compound_facts(const SrcCompound& c, int record)

@@ -13,6 +13,9 @@
 // goes to `problems` as "LINE: what".
 void read_search_facts(const std::vector<std::string>& lines, PhaseFacts& p, std::string* formula,
                        std::vector<std::string>* problems);
+// The search facts of every magnetic member that break the grammar, as
+// problems of their file and line.
+void check_search_facts(const std::vector<SrcCompound>& cs, Problems& pr);
 // Everything the database holds of one compound, the record-th of the index.
 CompoundFacts compound_facts(const SrcCompound& c, int record);
 

@@ -82,6 +82,11 @@ TEST(Import, AFileThatCannotBeWrittenWholeIsRefusedAndLeavesNoTemporary)
         if (*c.refused) {
             std::string list = read_file(top + "/refused.md");
             EXPECT_NE(list.find(c.refused), std::string::npos) << c.what << "\n" << list;
+            // Named as refused on standard error too, as the program reads it.
+            std::string line = c.refused;
+            line = "refused " + line.substr(2, line.find(" | ") - 2) + ": " +
+                   line.substr(line.find(" | ") + 3, line.rfind(" |") - line.find(" | ") - 3);
+            EXPECT_NE(r.err.find(line + "\n"), std::string::npos) << c.what << "\n" << r.err;
         }
         for (const std::string& n : tree_of(top + "/src"))
             EXPECT_TRUE(n.find(".korv-") == std::string::npos &&

@@ -199,6 +199,25 @@ TEST_F(Query, BadQueriesAndADatabaseWithoutTheFileEndWithStatusTwo)
     EXPECT_NE(r.err.find("no SQLite file"), std::string::npos) << r.err;
 }
 
+TEST_F(Query, WithoutDbItAsksTheDatabaseTheProgramWouldOpen)
+{
+    // Whether the answer is the fixture's ("Mn Bi Sr O" is no bundled name)
+    // or the bundled collection's.
+    auto answer = [&](const std::string& dir) {
+        RunResult r = run_tool("dbm", dir, {"query", "--element", "Mn"});
+        return r.out.find("Mn Bi Sr O") != std::string::npos ? "fixture"
+               : r.status == 0                               ? "bundled"
+                                                             : "none";
+    };
+    // The current directory's database first; where there is none, the one
+    // beside the program; KORVELIN_DB before them all.
+    EXPECT_STREQ(answer(top + "/db"), "fixture");
+    EXPECT_STREQ(answer(top), "bundled");
+    setenv("KORVELIN_DB", (top + "/db").c_str(), 1);
+    EXPECT_STREQ(answer(top), "fixture");
+    unsetenv("KORVELIN_DB");
+}
+
 TEST_F(Query, ADamagedOrForeignFileIsNamedAndNeverCrashes)
 {
     const std::string path = top + "/db/korvelin.sqlite", whole = read_file(path);

@@ -41,6 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KORVELIN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# File / Print hands its jobs to CUPS's lp; without it a job can still go to
+# a file or device (KORVELIN_PRINTER).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Only the program's own files: the staging install takes no test or

@@ -150,6 +150,11 @@ int printer_status(int lpt)
     return core::port_status();
 }
 
+bool printer_spooled()
+{
+    return core::port_spooled();
+}
+
 int printer_write(const char* bytes, size_t n)
 {
     return core::port_write(bytes, n);

@@ -7,8 +7,8 @@
 //   otherwise               the system's print spooler: the `lp` command of
 //                           CUPS, to its default destination (LPDEST or
 //                           PRINTER in the environment, else lpstat -d). One
-//                           job is one `lp` process fed through a pipe; it is
-//                           submitted when the job is closed.
+//                           job is one `lp` process fed through a pipe, as
+//                           text/plain; it is submitted when the job is closed.
 //
 // Status byte (bits: 0x01 time-out, 0x08 I/O error, 0x10 selected, 0x20 out
 // of paper, 0x40 acknowledge, 0x80 not busy):
@@ -37,6 +37,11 @@ int printer_status(int lpt);
 // cannot be written), or nullptr when there is a destination, ready or not.
 // Such an "off" is no printer state to wait out.
 const char* printer_missing();
+
+// True when a job goes to the print spooler, which lays text out itself:
+// print() then sends it UTF-8 text with plain line ends. A device (or the
+// page's download) gets the untranslated bytes.
+bool printer_spooled();
 
 // The job stream. The first write of a job opens it (the file, or a new lp
 // process); writes are untranslated. Each returns 1, or 0 when the bytes

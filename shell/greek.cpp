@@ -57,3 +57,16 @@ int greek_code(char letter)
         return (unsigned char)letter;
     return 32;
 }
+
+unsigned greek_unicode(char letter)
+{
+    // Capitals from U+0391, small letters 0x20 above them; the Latin
+    // letters that call up each one, in the Greek alphabet's order.
+    static const char ORDER[] = "ABGDEZHQIKLMNXOPR STUFCYW";
+    if (greek_code(letter) == 32) return 0;
+    const bool small = letter >= 'a' && letter <= 'z';
+    const char upper = small ? (char)(letter - 'a' + 'A') : letter;
+    for (int i = 0; ORDER[i]; i++)
+        if (ORDER[i] == upper && upper != ' ') return (small ? 0x3B1u : 0x391u) + (unsigned)i;
+    return 0;
+}

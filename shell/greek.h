@@ -16,3 +16,7 @@ const unsigned char* greek_glyph(int code);
 // letter's own code for most, V/v for chi, Q/q for phi, F/f for theta, 231
 // for small gamma, and 32 (blank) for everything else.
 int greek_code(char letter);
+
+// The Unicode code point of the Greek letter the glyph for `letter` shows
+// (the same table as greek_code), or 0 for those that draw a blank.
+unsigned greek_unicode(char letter);

@@ -3,6 +3,7 @@
 #include "shell/print.h"
 #include "shell/error.h"
 #include "shell/global.h"
+#include "shell/greek.h"
 #include "widgets/mouse.h"
 
 #include "platform/dos.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,7 +58,58 @@ int read_piece(FILE* f, bool& ended, char* buf, int max)
     return n > 0;
 }
 
+// Code points of the upper half of code page 437, from 0x80: the panes'
+// letters beyond ASCII.
+const unsigned short CP437_HIGH[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+void put_utf8(std::string& out, unsigned cp)
+{
+    if (cp < 0x80) {
+        out += (char)cp;
+    } else if (cp < 0x800) {
+        out += (char)(0xC0 | (cp >> 6));
+        out += (char)(0x80 | (cp & 0x3F));
+    } else {
+        out += (char)(0xE0 | (cp >> 12));
+        out += (char)(0x80 | ((cp >> 6) & 0x3F));
+        out += (char)(0x80 | (cp & 0x3F));
+    }
+}
+
 } // namespace
+
+std::string print_text(const char* piece)
+{
+    std::string out;
+    for (const char* p = piece; *p; p++) {
+        const unsigned char c = (unsigned char)*p;
+        if (c == '\\') {
+            // As the pane draws it: the letter after the backslash is a
+            // Greek one (a blank when the table has none); a backslash at
+            // the end ends the line.
+            if (p[1] == 0 || p[1] == '\n') {
+                if (p[1] == '\n') out += '\n';
+                break;
+            }
+            const unsigned g = greek_unicode(*++p);
+            put_utf8(out, g ? g : ' ');
+        } else {
+            put_utf8(out, c < 0x80 ? c : CP437_HIGH[c - 0x80]);
+        }
+    }
+    return out;
+}
 
 int prnstat(int lpt)
 {
@@ -108,16 +161,25 @@ void print()
     bool aborted = false;
     // Pieces of at most 254 characters; a line's feed goes with its last piece.
     bool ended = false;
+    // The spooler takes text to lay out (UTF-8, plain line ends); a device
+    // gets the bytes a DOS printer got.
+    const bool spooled = printer_spooled();
     while (read_piece(p_file, ended, ps, (int)sizeof ps - 1)) {
         if (!wait_ready(k)) {
             aborted = true;
             break;
         }
-        delivered = printer_write(ps, std::strlen(ps)) && delivered;
-        delivered = printer_putc('\r') && delivered;
+        if (spooled) {
+            const std::string text = print_text(ps);
+            delivered = printer_write(text.data(), text.size()) && delivered;
+        } else {
+            delivered = printer_write(ps, std::strlen(ps)) && delivered;
+            delivered = printer_putc('\r') && delivered;
+        }
         delivered = printer_flush() && delivered;
     }
-    if (!aborted) {
+    // The spooler ends the page itself.
+    if (!aborted && !spooled) {
         delivered = printer_putc('\f') && delivered;
         delivered = printer_flush() && delivered;
     }

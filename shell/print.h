@@ -1,6 +1,13 @@
 // Printing the active pane's text (print.cpp).
 #pragma once
 
+#include <string>
+
 void print();
 int prnstat(int lpt);
 int p_error(int what);
+
+// A piece of a pane's line as the spooler gets it: UTF-8, each Greek escape
+// as the letter the pane draws (a backslash and m: small mu, U+03BC), the
+// code page's letters as theirs.
+std::string print_text(const char* piece);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The Debian package: cpack -G DEB builds it, its Depends name the package
-# of every library the programs load, lintian finds no error or warning
+# of every library the programs load, it recommends cups-client, lintian finds no error or warning
 # (what it reports as information is explained in docs/packaging.md), and
 # the programs extracted with dpkg-deb -x run from an empty directory as
 # the installed ones do (tests/support/installed.sh).
@@ -29,6 +29,9 @@ for f in usr/bin/korvelin usr/bin/dbm usr/libexec/korvelin/catalog; do
             { echo "FAIL: $f loads $lib of $pkg, which Depends ($depends) does not name"; exit 1; }
     done
 done
+# Printing needs the spooler's client, which the package recommends.
+dpkg-deb -f "$deb" Recommends | grep -qw cups-client ||
+    { echo "FAIL: the package does not recommend cups-client"; exit 1; }
 if command -v lintian >/dev/null; then
     lintian --pedantic "$deb" >"$work/lintian" 2>&1
     if grep -E '^[EW]: ' "$work/lintian"; then echo "FAIL: lintian"; exit 1; fi

@@ -85,7 +85,7 @@ SCRIPT
 (cd "$work" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=print.script "$prog" >/dev/null 2>&1)
 
 for i in $(seq 100); do [ -s "$out" ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break; sleep 0.1; done
-expected=$(printf 'one\n\rtwo\n\rthree\n\r\f' | od -An -c)
+expected=$(printf 'one\ntwo\nthree\n' | od -An -c)
 if [ ! -s "$out" ]; then
   # Some machines' cupsd accepts and spools jobs but never runs the file
   # backend; the job's bytes as spooled are then what can be checked.

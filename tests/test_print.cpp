@@ -146,7 +146,7 @@ TEST_F(PrinterDevice, SpoolerStatusFromItsDestination)
     EXPECT_EQ(printer_status(0), 0x30); // no spooler at all
 }
 
-TEST_F(PrinterDevice, SpoolerJobIsOneRawLpProcess)
+TEST_F(PrinterDevice, SpoolerJobIsOneTextLpProcess)
 {
     std::string dir = fake_spooler(true);
     ASSERT_EQ(printer_write("line 1\n", 7), 1);
@@ -155,7 +155,7 @@ TEST_F(PrinterDevice, SpoolerJobIsOneRawLpProcess)
     ASSERT_EQ(printer_putc('\f'), 1);
     ASSERT_EQ(printer_close(), 1);
     EXPECT_EQ(read_file(dir + "/job"), "line 1\n\r\f");
-    EXPECT_EQ(read_file(dir + "/args"), "-s -o raw -d q1\n");
+    EXPECT_EQ(read_file(dir + "/args"), "-s -o document-format=text/plain -d q1\n");
 }
 
 TEST_F(PrinterDevice, SpoolerThatFailsIsReported)
@@ -333,13 +333,21 @@ TEST(Print, StatusMessages)
 }
 
 // File / Print in process on `text` as the working file of pane 1, answered
-// OK; what the printer received.
-std::string print_in_process(const std::string& text)
+// OK; what the printer received: the device's file, or with `spooler` the
+// job a stand-in lp took.
+std::string print_in_process(const std::string& text, bool spooler = false)
 {
     WorkDir work("printproc");
     if (!work.entered) return "<no work directory>";
     write_file("pane.out", text);
-    setenv("KORVELIN_PRINTER", (work.path + "/lpt1").c_str(), 1);
+    std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    std::string job = work.path + "/lpt1";
+    if (spooler) {
+        job = fake_spooler(true) + "/job";
+        unsetenv("KORVELIN_PRINTER");
+    } else {
+        setenv("KORVELIN_PRINTER", job.c_str(), 1);
+    }
     unsetenv("KORVELIN_PRINTER_STATUS");
     printer_test_reset();
     open_headless_screen();
@@ -351,8 +359,30 @@ std::string print_in_process(const std::string& text)
     print();
     closegraph();
     unsetenv("KORVELIN_PRINTER");
+    setenv("PATH", saved_path.c_str(), 1);
     printer_test_reset();
-    return read_file(work.path + "/lpt1");
+    return file_exists(job) ? read_file(job) : "<no job>";
+}
+
+// The spooler gets text that reads as the pane does: the Greek escapes as
+// Greek letters in UTF-8, the code page's letters as theirs, plain line
+// ends and no form feed (it makes its own pages); a device gets the bytes.
+TEST(PrintInProcess, SpoolerGetsUtf8TextDeviceGetsTheBytes)
+{
+    const std::string pane = "M (\\mB) = 4.2\n"
+                             "  \\q = 90, \\f = 45, \\g\\C\\Q\\F\\W \\j.\n"
+                             "Gr\x81n\x82isen\r\n"
+                             "ends\\\n"
+                             "last";
+    EXPECT_EQ(print_in_process(pane, true), "M (\u03bcB) = 4.2\n"
+                                            "  \u03b8 = 90, \u03c6 = 45, "
+                                            "\u03b3\u03a7\u0398\u03a6\u03a9  .\n"
+                                            "Gr\u00fcn\u00e9isen\n"
+                                            "ends\n"
+                                            "last");
+    EXPECT_EQ(print_in_process(pane),
+              "M (\\mB) = 4.2\n\r  \\q = 90, \\f = 45, \\g\\C\\Q\\F\\W \\j.\n\r"
+              "Gr\x81n\x82isen\n\rends\\\n\rlast\r\f");
 }
 
 // A line longer than the reader's 254 characters goes out in pieces, each

@@ -51,6 +51,7 @@ void sound_check();
 // "off". The job functions are those of printer.h.
 int port_status();
 const char* port_missing(); // as printer_missing
+bool port_spooled();        // as printer_spooled
 int port_write(const char* bytes, size_t n);
 int port_flush();
 int port_close();

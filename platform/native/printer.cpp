@@ -232,8 +232,9 @@ bool open_job()
     if (lp.empty()) return false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    // Raw: the bytes (carriage returns, form feed) reach the printer as written.
-    const char* argv[] = {"lp", "-s", "-o", "raw", "-d", dest.c_str(), nullptr};
+    // Text for the spooler to lay out in pages (print() sends it UTF-8).
+    const char* argv[] = {"lp", "-s",         "-o",   "document-format=text/plain",
+                          "-d", dest.c_str(), nullptr};
     const pid_t pid = native::spawn(lp, argv, fds[0], -1, -1);
     close(fds[0]);
     if (pid < 0) {
@@ -257,6 +258,11 @@ bool open_job()
 } // namespace
 
 namespace core {
+
+bool port_spooled()
+{
+    return device_path() == nullptr;
+}
 
 const char* port_missing()
 {

@@ -32,6 +32,12 @@ const char* port_missing()
     return nullptr;
 }
 
+// The download keeps the bytes a device would get.
+bool port_spooled()
+{
+    return false;
+}
+
 int port_write(const char* bytes, size_t n)
 {
     job_open = true;

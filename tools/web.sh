@@ -180,7 +180,7 @@ node=${KORVELIN_NODE:-$(command -v /usr/bin/node node | head -1 || true)}
 [ -n "$node" ] || { echo "web: no node (apt-get install nodejs)" >&2; exit 2; }
 export KORVELIN_NODE=$node
 # playwright-core drives Debian's chromium; it downloads no browser of its
-# own. 1.60 is the last whose engines take Node 18.
+# own. Its version takes Node 18 (1.66 asks for Node 20).
 pw_version=1.60.0
 pw=$cache/playwright-core-$pw_version
 flock 9

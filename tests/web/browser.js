@@ -2,7 +2,8 @@
 // playwright-core): a walk through the program by keys, each screen checked
 // pixel for pixel against the native program's screenshot for the same keys,
 // a printout and a dump downloaded and compared byte for byte, and File /
-// Exit.
+// Exit; and, from chromium's network log, that it asked nothing of another
+// machine and looked up no name.
 //
 //   node browser.js SITE_DIR REF_DIR
 //   node browser.js --script      the walk as a script for the native program

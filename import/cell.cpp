@@ -190,7 +190,9 @@ bool generate(Structure& st, std::string& why)
             if (j < s.pos.size()) {
                 Vec dm = {m[0] - s.mom[j][0], m[1] - s.mom[j][1], m[2] - s.mom[j][2]};
                 if (!st.modulated && norm(dm) > 0.02 + 0.01 * norm(m)) {
-                    why = "the moment of " + s.label + " is not the same from every operation";
+                    why = "the moment given for " + s.label +
+                          " breaks the symmetry of its site: operations that keep the atom in "
+                          "place turn it into another";
                     return false;
                 }
                 continue;
@@ -329,14 +331,13 @@ bool moment_sizes(Structure& st, std::string& why)
                     s.mag = std::max(s.mag, metric_length(v, st.al, st.be, st.ga));
                 }
         } else {
-            // The size is the moment's length in the cell's metric; the
-            // direction drawn stays the one of its components.
+            // The size is the moment's length in the cell's metric.
             s.mag = metric_length(s.m, st.al, st.be, st.ga);
             for (const Vec& m : s.mom)
                 if (std::fabs(metric_length(m, st.al, st.be, st.ga) - s.mag) >
                     0.01 + 0.005 * s.mag) {
-                    why = "the moments of " + s.label +
-                          " differ in size: the operations do not fit the cell";
+                    why = "the cell does not fit the symmetry operations: the moments of " +
+                          s.label + " come out of different sizes";
                     return false;
                 }
         }

@@ -69,7 +69,7 @@ void label_phases(Compound& c)
             p.t2 = st.tn;
             below = st.tn;
         } else if (!std::isnan(st.texp)) {
-            p.label = "T=" + num_text(st.texp, 1) + "K";
+            p.label = "T=" + num_text(st.texp, 3) + "K";
             p.t1 = 0, p.t2 = 2000;
         } else {
             p.label = "T unknown";
@@ -182,9 +182,13 @@ void name_sites(Compound& c)
             used.insert(l);
             s.name = l;
             int mul = int(s.pos.size());
-            // Letters a-z, then A-Z; 0 when a multiplicity has more sites.
-            int nth = letters[mul]++;
-            s.letter = nth < 26 ? char('a' + nth) : nth < 52 ? char('A' + nth - 26) : 0;
+            // Letters a-z, A-Z, then signs the readers take as letters
+            // too (no digit, blank or bracket); 0 when a multiplicity has
+            // more sites.
+            static const std::string letter_set =
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ#$%&*+-=@^_~<>!|";
+            size_t nth = size_t(letters[mul]++);
+            s.letter = nth < letter_set.size() ? letter_set[nth] : 0;
         }
     }
 }
@@ -193,21 +197,23 @@ bool prepare(Structure& st, std::string& why)
 {
     if (!generate(st, why)) return false;
     if (st.sites.size() > MAX_DATA_TYPES) {
-        why = std::to_string(st.sites.size()) + " atom types, more than " +
-              std::to_string(MAX_DATA_TYPES);
+        why = std::to_string(st.sites.size()) + " sites, more than the " +
+              std::to_string(MAX_DATA_TYPES) + " kinds of atom the viewers tell apart";
         return false;
     }
     if (st.natoms > MAX_CELL_ATOMS) {
-        why = std::to_string(st.natoms) + " atoms in the cell, more than " +
-              std::to_string(MAX_CELL_ATOMS);
+        why = "the magnetic cell holds " + std::to_string(st.natoms) + " atoms, more than the " +
+              std::to_string(MAX_CELL_ATOMS) + " the viewers draw";
         return false;
     }
     if (!moment_sizes(st, why)) return false;
     // Sites written as several, where their positions need it.
     split_sites(st);
     if (st.sites.size() > MAX_DATA_TYPES) {
-        why = std::to_string(st.sites.size()) + " atom types once split, more than " +
-              std::to_string(MAX_DATA_TYPES);
+        why = std::to_string(st.sites.size()) +
+              " kinds of atom once the sites whose positions cannot all be written from one "
+              "are split, more than the " +
+              std::to_string(MAX_DATA_TYPES) + " the viewers tell apart";
         return false;
     }
     if (!classify(st, why)) return false;
@@ -216,7 +222,7 @@ bool prepare(Structure& st, std::string& why)
     if (std::isnan(st.tn) && !st.tn_text.empty() && (st.tn_text[0] == '>' || st.tn_text[0] == '<'))
         st.tn = NAN; // only a bound: the experiment temperature names the phase
     if (st.parent.empty()) {
-        why = "no parent space group";
+        why = "no parent space group, and no magnetic group to take one from";
         return false;
     }
     if (st.parent.size() > 11) {
@@ -236,8 +242,12 @@ bool fits(const Compound& c, std::string& why)
 {
     for (const Phase& p : c.phases) {
         for (const Site& s : p.st->sites)
-            if (s.name.empty() || !s.letter) {
-                why = "too many sites of " + s.elem + " or of one multiplicity to name";
+            if (s.name.empty()) {
+                why = "more sites of " + s.elem + " than labels of three characters tell apart";
+                return false;
+            } else if (!s.letter) {
+                why = "more sites of " + std::to_string(s.pos.size()) +
+                      " positions than the crystal text has site letters for";
                 return false;
             }
         if (p.label.size() > 19) {

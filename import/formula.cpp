@@ -421,8 +421,8 @@ bool elem_found(const std::string& name, const std::string& e)
 
 std::string tn_label(double lo, double hi)
 {
-    std::string s = "T<" + num_text(hi, 1) + "K";
-    if (lo > 0) s = num_text(lo, 1) + "<" + s;
+    std::string s = "T<" + num_text(hi, 3) + "K";
+    if (lo > 0) s = num_text(lo, 3) + "<" + s;
     return s;
 }
 

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <regex>
+#include <set>
 
 namespace mcif {
 
@@ -206,11 +208,120 @@ std::string quoted_rest(const std::vector<Tok>& toks, size_t from)
     return rebuild({all}, 0);
 }
 
+// A tag as the importer looks it up: small letters, '.' as '_'.
+std::string tag_key(const std::string& t)
+{
+    std::string k;
+    for (char c : t) k += c == '.' ? '_' : char(std::tolower((unsigned char)c));
+    return k;
+}
+
+bool temperature_tag(const std::string& key)
+{
+    for (const char* t : {"_transition_temperature", "_experiment_temperature", "_neel_temperature",
+                          "_magn_diffrn_temperature"})
+        if (key == t) return true;
+    return false;
+}
+
+// The tags whose values are numbers the structure is made of.
+bool numeric_tag(const std::string& key)
+{
+    static const std::set<std::string> tags = {
+        "_cell_length_a",
+        "_cell_length_b",
+        "_cell_length_c",
+        "_cell_angle_alpha",
+        "_cell_angle_beta",
+        "_cell_angle_gamma",
+        "_atom_site_fract_x",
+        "_atom_site_fract_y",
+        "_atom_site_fract_z",
+        "_atom_site_occupancy",
+        "_atom_site_moment_crystalaxis_x",
+        "_atom_site_moment_crystalaxis_y",
+        "_atom_site_moment_crystalaxis_z",
+        "_atom_site_moment_magnitude",
+        "_atom_site_moment_fourier_param_cos",
+        "_atom_site_moment_fourier_param_sin",
+        "_cell_wave_vector_x",
+        "_cell_wave_vector_y",
+        "_cell_wave_vector_z",
+    };
+    return tags.count(key) || temperature_tag(key);
+}
+
+// A value where a number belongs that is no number as it stands: a comma
+// or bracket typed after it ("-0.1(6),", "5.191)"), letters after it
+// ("5.6lS(2)"), a unit or a mark ("160K", "520(?)", "1.5 (3T)"); of a
+// temperature, a range ("51-78") as its upper end. "" when it is a number,
+// unknown, or no number starts it (a bound "<300" stays as written).
+std::string context_number(const std::string& text, bool temperature)
+{
+    if (text.empty() || text == "?" || text == "." || !std::isnan(gemmi::cif::as_number(text)))
+        return "";
+    static const std::regex range("^\\s*([0-9]+\\.?[0-9]*)\\s*-\\s*([0-9]+\\.?[0-9]*)\\s*K?\\s*$");
+    static const std::regex lead("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
+    std::smatch m;
+    if (temperature && std::regex_match(text, m, range)) return m[2].str();
+    std::string s = text;
+    while (!s.empty() && (s.back() == ',' || s.back() == ';')) s.pop_back();
+    if (!s.empty() && s.back() == ')' && s.find('(') == std::string::npos) s.pop_back();
+    if (!s.empty() && !std::isnan(gemmi::cif::as_number(s))) return s.substr(0, s.find('('));
+    std::string mn = mended_number(s);
+    if (!mn.empty()) return mn;
+    // Letters after the number, no digit among them outside brackets: a
+    // digit after a letter ("4.x6") leaves the value unknown.
+    if (std::regex_search(s, m, lead) && m.length(0) > 0 && m[0].str().back() != '.') {
+        std::string v = m[0].str(), rest = m.suffix().str();
+        int depth = 0;
+        for (char c : rest) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (depth == 0 && std::isdigit((unsigned char)c)) return "";
+        }
+        if (!std::isnan(gemmi::cif::as_number(v))) return v;
+    }
+    return "";
+}
+
+// A vector written with brackets inside its brackets ("[1/2 [1/2 1/2] ]")
+// as one pair of them: the inner ones, and blanks inside the outer ones'
+// ends, dropped.
+std::string flat_brackets(const std::string& l)
+{
+    int depth = 0, most = 0;
+    for (char c : l) {
+        if (c == '[') most = std::max(most, ++depth);
+        if (c == ']') --depth;
+    }
+    if (most < 2) return l;
+    std::string r;
+    depth = 0;
+    for (char c : l) {
+        if (c == '[') {
+            if (depth++ > 0) continue;
+        } else if (c == ']') {
+            if (depth == 0 || --depth > 0) continue;
+            while (!r.empty() && r.back() == ' ') r.pop_back();
+        } else if (c == ' ' && depth > 0 && !r.empty() && r.back() == '[') {
+            continue;
+        }
+        r += c;
+    }
+    return r;
+}
+
 // Lines: quotes, values, tags and headers, one line at a time.
 class LineMender {
 public:
     LineMender(const Warn& w, size_t size) : warn(w) { out.reserve(size); }
     void take(const std::string& l);
+    // The same line once more, mended.
+    void take_again(const std::string& l)
+    {
+        --line;
+        take(l);
+    }
     std::string finish()
     {
         no_value();
@@ -226,6 +337,19 @@ private:
         warn(line, "tag without a value before this line read as unknown");
         want_value = false;
     }
+    // A value of a tag whose values are numbers mended where it is none
+    // as it stands, with a warning; `mended` set.
+    void numeric(Tok& t, const std::string& tag, bool& mended)
+    {
+        const std::string key = tag_key(tag);
+        if (!numeric_tag(key)) return;
+        std::string m = context_number(t.text, temperature_tag(key));
+        if (m.empty()) return;
+        warn(line, "number '" + t.text + "' read as " + m);
+        t.text = m;
+        t.quote = 0;
+        mended = true;
+    }
     const Warn& warn;
     std::string out;
     int line = 0;
@@ -233,6 +357,9 @@ private:
     enum { TOP, LOOP_TAGS, LOOP_VALUES } ctx = TOP;
     bool want_value = false, seen_data = false;
     size_t want_at = 0;
+    std::string want_tag;               // the tag whose value the next line holds
+    std::vector<std::string> loop_tags; // the current loop's
+    size_t loop_values = 0;             // its values so far
 };
 
 void LineMender::take(const std::string& l)
@@ -247,8 +374,16 @@ void LineMender::take(const std::string& l)
         in_field = true;
         want_value = false;
         if (ctx == LOOP_TAGS) ctx = LOOP_VALUES;
+        if (ctx == LOOP_VALUES) ++loop_values;
         out += l + "\n";
         return;
+    }
+    if (ctx != TOP && l.find('[') != std::string::npos) {
+        std::string flat = flat_brackets(l);
+        if (flat != l) {
+            warn(line, "brackets inside a vector's brackets dropped: " + flat.substr(0, 40));
+            return take_again(flat);
+        }
     }
     bool mended;
     std::vector<Tok> toks = tokens_of(l, line, warn, mended);
@@ -276,27 +411,44 @@ void LineMender::take(const std::string& l)
     if (!f.quote && low == "loop_") {
         ctx = LOOP_TAGS;
         want_value = false;
+        loop_tags.clear();
+        loop_values = 0;
         out += (mended ? rebuild(toks, 0) : l) + "\n";
         return;
     }
     if (!f.quote && f.text[0] == '_') {
         if (ctx == LOOP_TAGS && toks.size() == 1) {
+            loop_tags.push_back(f.text);
             out += l + "\n";
             return;
         }
         ctx = TOP;
         want_value = toks.size() == 1;
+        want_tag = f.text;
         want_at = out.size() + l.size();
         if (toks.size() > 2) {
+            // A number with a unit or a note after a blank ("1.5 (3T)") is
+            // the number; other values are kept whole.
+            Tok whole{quoted_rest(toks, 1), 0};
+            whole.text = whole.text.substr(1, whole.text.size() - 2);
+            bool num = false;
+            numeric(whole, f.text, num);
+            if (num) {
+                out += f.text + " " + whole.text + "\n";
+                return;
+            }
             warn(line, "value with blanks read as one");
             out += f.text + " " + quoted_rest(toks, 1) + "\n";
         } else {
+            if (toks.size() == 2) numeric(toks[1], f.text, mended);
             out += (mended ? rebuild(toks, 0) : l) + "\n";
         }
         return;
     }
     if (ctx == LOOP_TAGS) ctx = LOOP_VALUES;
     if (ctx == LOOP_VALUES) {
+        for (Tok& t : toks)
+            if (!loop_tags.empty()) numeric(t, loop_tags[loop_values++ % loop_tags.size()], mended);
         out += (mended ? rebuild(toks, 0) : l) + "\n";
         return;
     }
@@ -306,6 +458,7 @@ void LineMender::take(const std::string& l)
             warn(line, "value with blanks read as one");
             out += quoted_rest(toks, 0) + "\n";
         } else {
+            numeric(toks[0], want_tag, mended);
             out += (mended ? rebuild(toks, 0) : l) + "\n";
         }
         return;

@@ -211,8 +211,8 @@ bool read_sites(const Tags& tg, Structure& st, std::string& why)
     // A site is at least one atom type: more sites than types the readers
     // hold are refused before the cell is worked out.
     if (lab.size() > MAX_DATA_TYPES) {
-        why =
-            std::to_string(lab.size()) + " atom types, more than " + std::to_string(MAX_DATA_TYPES);
+        why = std::to_string(lab.size()) + " sites, more than the " +
+              std::to_string(MAX_DATA_TYPES) + " kinds of atom the viewers tell apart";
         return false;
     }
     for (size_t i = 0; i < lab.size(); ++i) {
@@ -243,9 +243,31 @@ Site* site_of(Structure& st, const std::string& l)
 }
 
 // Moments along the crystal axes.
-bool read_moments(const Tags& tg, Structure& st, std::string& why)
+// The line of a loop's row: the first from the loop's own whose first
+// value is `first`.
+int row_line(const std::string& text, int from, const std::string& first)
+{
+    int line = 1;
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t e = text.find('\n', p);
+        if (e == std::string::npos) e = text.size();
+        if (line >= from) {
+            size_t b = text.find_first_not_of(" \t", p);
+            if (b < e && text.compare(b, first.size(), first) == 0 &&
+                (b + first.size() == e || std::isspace((unsigned char)text[b + first.size()])))
+                return line;
+        }
+        p = e + 1;
+        ++line;
+    }
+    return from;
+}
+
+bool read_moments(const Tags& tg, const std::string& text, Structure& st, std::string& why)
 {
     std::vector<std::string> ml = tg.column("_atom_site_moment.label");
+    std::vector<std::string> mag = tg.column("_atom_site_moment.magnitude");
     std::vector<std::string> mx = tg.column("_atom_site_moment.crystalaxis_x"),
                              my = tg.column("_atom_site_moment.crystalaxis_y"),
                              mz = tg.column("_atom_site_moment.crystalaxis_z");
@@ -266,6 +288,18 @@ bool read_moments(const Tags& tg, Structure& st, std::string& why)
             return false;
         }
         s->m = m;
+        // A size given beside the components that is not theirs: the
+        // components are the moment (its direction is theirs alone), and the
+        // disagreement is said.
+        double given = i < mag.size() ? std::fabs(gemmi::cif::as_number(mag[i])) : NAN;
+        double len = metric_length(m, st.al, st.be, st.ga);
+        if (!std::isnan(given) && std::fabs(given - len) > 0.05 + 0.05 * std::max(given, len))
+            st.warnings.push_back(
+                st.path + ":" +
+                std::to_string(row_line(text, tg.line("_atom_site_moment.label"), s->label)) +
+                ": the moment of " + s->label + " is " + num_text(len, 2) +
+                " muB by its components but " + num_text(given, 2) +
+                " muB by its magnitude column: the components taken");
     }
     return true;
 }
@@ -307,6 +341,33 @@ bool read_modulation(const Tags& tg, Structure& st, std::string& why)
     return true;
 }
 
+// A file without its parent group ("revised" entries) still names its
+// magnetic group: the space group of that group without its primes and its
+// lattice's subscript ("P_c-6" is P -6) is shown in its place, where its
+// number is the BNS number's first part, with a warning.
+void family_group(const std::string& bns, const std::string& path, Structure& st)
+{
+    if (bns.size() < 2 || st.bns_no.empty()) return;
+    std::string g;
+    for (size_t i = 0; i < bns.size(); ++i) {
+        char c = bns[i];
+        if (c == '\'') continue;
+        // The lattice's subscript: "_c", "_C", "_I" right after its letter.
+        if (c == '_' && i == 1) {
+            while (i + 1 < bns.size() && std::isalpha((unsigned char)bns[i + 1])) ++i;
+            continue;
+        }
+        g += c;
+    }
+    const int no = std::atoi(st.bns_no.c_str());
+    const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(g);
+    if (!sg || sg->number != no) return;
+    st.parent = group_text(spaced_group(g, no));
+    st.parent_no = no;
+    st.warnings.push_back(path + ": no parent space group: the magnetic group's own, " + st.parent +
+                          " [" + std::to_string(no) + "], shown in its place");
+}
+
 // The parent and magnetic groups, the temperatures, the formula, the remarks.
 void read_groups(const Tags& tg, const std::string& path, Structure& st)
 {
@@ -325,8 +386,12 @@ void read_groups(const Tags& tg, const std::string& path, Structure& st)
     if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
     st.magn_group = group_text(st.magn_group);
     st.bns_no = tg.str("_space_group_magn.number_BNS");
+    if (st.parent.empty()) family_group(tg.str("_space_group_magn.name_BNS"), path, st);
+    // Older files name the temperatures otherwise.
     st.tn_text = tg.str("_transition_temperature");
+    if (st.tn_text.empty()) st.tn_text = tg.str("_Neel_temperature");
     st.texp = tg.num("_experiment_temperature");
+    if (std::isnan(st.texp)) st.texp = tg.num("_magn_diffrn_temperature");
     st.formula_sum = tg.str("_chemical_formula_sum");
 
     st.remarks = remarks_of(tg.str("_exptl_crystal_magnetic_properties_details") + "\n" +
@@ -451,7 +516,7 @@ bool read_file(const std::string& path, Structure& st, std::string& why)
     for (char ch : base.substr(0, base.rfind(".mcif")))
         st.entry += ch > ' ' && ch < 0x7f && ch != '|' && ch != '=' ? ch : '_';
     if (!read_cell(tg, st, why) || !read_operations(tg, st, why) || !read_sites(tg, st, why) ||
-        !read_moments(tg, st, why) || (st.modulated && !read_modulation(tg, st, why)))
+        !read_moments(tg, text, st, why) || (st.modulated && !read_modulation(tg, st, why)))
         return false;
     read_groups(tg, path, st);
     read_citation(tg, path, st);

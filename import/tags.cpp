@@ -35,14 +35,14 @@ Tags::Tags(const gemmi::cif::Document& d, const std::string& path, std::vector<s
                 if (pairs.count(t) || cols.count(t))
                     dup(it.pair[0]);
                 else
-                    pairs[t] = it.pair[1];
+                    pairs[t] = it.pair[1], lines[t] = it.line_number;
             } else if (it.type == gemmi::cif::ItemType::Loop) {
                 for (size_t i = 0; i < it.loop.tags.size(); ++i) {
                     std::string t = norm_tag(it.loop.tags[i]);
                     if (pairs.count(t) || cols.count(t))
                         dup(it.loop.tags[i]);
                     else
-                        cols[t] = {&it.loop, int(i)};
+                        cols[t] = {&it.loop, int(i)}, lines[t] = it.line_number;
                 }
             }
         }
@@ -79,6 +79,12 @@ double Tags::num(const std::string& tag) const
     char* end;
     d = std::strtod(s.c_str(), &end);
     return end == s.c_str() ? NAN : d;
+}
+
+int Tags::line(const std::string& tag) const
+{
+    auto l = lines.find(norm_tag(tag));
+    return l == lines.end() ? 0 : l->second;
 }
 
 std::vector<std::string> Tags::column(const std::string& tag) const

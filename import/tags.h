@@ -18,6 +18,7 @@ namespace mcif {
 struct Tags {
     std::map<std::string, std::string> pairs;
     std::map<std::string, std::pair<const gemmi::cif::Loop*, int>> cols;
+    std::map<std::string, int> lines; // of a pair, or of its loop's first tag
 
     Tags(const gemmi::cif::Document& d, const std::string& path, std::vector<std::string>& warn);
     // A single value: a pair, or the first row of a looped column.
@@ -28,6 +29,8 @@ struct Tags {
     double num(const std::string& tag) const;
     // A looped column, or a pair as a column of one.
     std::vector<std::string> column(const std::string& tag) const;
+    // The line a tag stands on (its loop's), 0 when absent.
+    int line(const std::string& tag) const;
 };
 
 } // namespace mcif

@@ -92,7 +92,7 @@ Lines crystal_text(const Compound& c)
             if (p.st->parent == groups[g])
                 lo = std::min(lo, p.t1), hi = std::max(hi, p.t2), no = p.st->parent_no;
         std::string range =
-            hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 1) : "T<2000") : tn_label(lo, hi);
+            hi >= 2000 ? (lo > 0 ? "T>" + num_text(lo, 3) : "T?") : tn_label(lo, hi);
         char br[8];
         // The reader drops the last five characters of the line.
         std::snprintf(br, sizeof br, "%5s",

@@ -71,7 +71,7 @@ mcif Fe "$(head -c 1100000 /dev/zero | tr '\0' 'a')" >"$work/hostile/huge.mcif"
 (cd "$work" && "$dbm" import --refused refused.md hostile hsrc >hout 2>herr)
 grep -q '| huge.mcif | larger than 1024 KB, no magnetic structure file is |' "$work/refused.md" ||
     fail "huge: $(cat "$work/refused.md")"
-grep -q '| sites.mcif | 50000 atom types, more than [0-9]* |' "$work/refused.md" ||
+grep -q '| sites.mcif | 50000 sites, more than the [0-9]* kinds of atom the viewers tell apart |' "$work/refused.md" ||
     fail "sites: $(cat "$work/refused.md")"
 ref=$(find "$work/hsrc" -name '*.ref')
 [ -n "$ref" ] || fail "long author not imported: $(cat "$work/herr" | head -3)"

@@ -72,6 +72,31 @@ bool searchable_fits(const std::string& name, const Expect& e)
     return len + (mark == std::string::npos ? 0 : name.size() - mark) <= 14;
 }
 
+// The transition temperature a file gives, read here from its raw text: the
+// first of the tags that name one, its number whatever follows it ("160K",
+// "520(?)"), the upper end of a range ("51-78"); NAN for none, a bound
+// ("<300") or a word.
+double transition_of(const std::string& path)
+{
+    std::string text = read_file(path);
+    std::smatch m;
+    static const std::regex tag("(^|[\\r\\n])_(transition|neel)_temperature[ \\t]+([^\\r\\n]*)",
+                                std::regex::icase);
+    std::string::const_iterator from = text.begin();
+    std::string value;
+    while (std::regex_search(from, text.cend(), m, tag)) {
+        value = m[3].str();
+        if (value.find_first_not_of(" \t?.") != std::string::npos) break;
+        from = m[0].second;
+        value.clear();
+    }
+    static const std::regex range("^\\s*([0-9.]+)\\s*-\\s*([0-9.]+)");
+    static const std::regex lead("^\\s*['\"]?([0-9]+(\\.[0-9]+)?)");
+    if (std::regex_search(value, m, range)) return std::stod(m[2]);
+    if (std::regex_search(value, m, lead)) return std::stod(m[1]);
+    return NAN;
+}
+
 int failures_so_far()
 {
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -86,7 +111,7 @@ int failures_so_far()
 TEST(Import, EveryRealFileComesBackAsTheFileSaysOrIsRefusedForItsReason)
 {
     std::vector<std::string> files;
-    for (const char* d : {"mcif", "mcif-corpus"})
+    for (const char* d : {"mcif", "mcif-corpus", "mcif-more"})
         for (const std::string& f : mcif_files(shared_dir(d))) files.push_back(f);
     if (files.empty())
         GTEST_SKIP() << "../shared/mcif and ../shared/mcif-corpus are absent beside the source "
@@ -122,6 +147,15 @@ TEST(Import, EveryRealFileComesBackAsTheFileSaysOrIsRefusedForItsReason)
             int before = failures_so_far();
             Expect e = expect_of(f);
             EXPECT_EQ(r.phases[k].first, e.faza);
+            // The transition, as the file gives it, bounds the label's range.
+            double tn = transition_of(f);
+            if (!std::isnan(tn)) {
+                std::smatch lm;
+                const std::string& label = r.phases[k].second;
+                ASSERT_TRUE(std::regex_search(label, lm, std::regex("T<([0-9.]+)K")))
+                    << label << " for " << tn;
+                EXPECT_NEAR(std::stod(lm[1]), tn, 1e-6) << label;
+            }
             // The element search finds the compound under each of its elements
             // wherever a spelling that lets it fits: the first occurrence of the
             // symbol is followed by a count or a space. (Unless the file's
@@ -159,30 +193,54 @@ TEST(Import, EveryRealFileComesBackAsTheFileSaysOrIsRefusedForItsReason)
         std::smatch m;
         const std::string types = std::to_string(MAX_DATA_TYPES);
         if (std::regex_search(why, m,
-                              std::regex("^(\\d+) atoms in the cell, more than " +
-                                         std::to_string(MAX_CELL_ATOMS)))) {
+                              std::regex("^the magnetic cell holds (\\d+) atoms, more than the " +
+                                         std::to_string(MAX_CELL_ATOMS) + " the viewers draw$"))) {
             EXPECT_EQ(std::stoi(m[1]), e.natoms);
             EXPECT_GT(e.natoms, MAX_CELL_ATOMS);
         } else if (std::regex_search(why, m,
-                                     std::regex("^(\\d+) atom types, more than " + types))) {
+                                     std::regex("^(\\d+) sites, more than the " + types +
+                                                " kinds of atom the viewers tell apart$"))) {
             EXPECT_EQ(std::stoul(m[1]), e.sites.size());
             EXPECT_GT(e.sites.size(), size_t(MAX_DATA_TYPES));
-        } else if (std::regex_search(
-                       why, m, std::regex("^(\\d+) atom types once split, more than " + types))) {
+        } else if (std::regex_search(why, m,
+                                     std::regex("^(\\d+) kinds of atom once the sites whose "
+                                                "positions cannot all be written from one are "
+                                                "split, more than the " +
+                                                types + " the viewers tell apart$"))) {
             // Sites written as several: more types than the file's sites.
             EXPECT_LE(e.sites.size(), size_t(MAX_DATA_TYPES));
             EXPECT_GT(std::stoul(m[1]), e.sites.size());
-        } else if (std::regex_search(why, m, std::regex("^the moments of (\\S+) differ in size"))) {
+        } else if (std::regex_search(why, m,
+                                     std::regex("^the cell does not fit the symmetry operations: "
+                                                "the moments of (\\S+) come out of different "
+                                                "sizes$"))) {
             bool differ = false;
             for (const XSite& xs : e.sites)
                 if (xs.label == m[1].str())
                     for (const XAtom& xa : xs.atoms)
-                        differ = differ || std::fabs(norm(xa.m) - norm(xs.atoms[0].m)) > 0.01;
+                        differ = differ || std::fabs(norm(xa.c) - norm(xs.atoms[0].c)) > 0.01;
             EXPECT_TRUE(differ) << why;
-        } else if (std::regex_search(why, m, std::regex("^too many sites of (\\S+) or of one"))) {
+        } else if (std::regex_search(why, m,
+                                     std::regex("^the moment given for (\\S+) breaks the symmetry "
+                                                "of its site: operations that keep the atom in "
+                                                "place turn it into another$"))) {
+            bool clash = false;
+            for (const XSite& xs : e.sites) clash = clash || (xs.label == m[1].str() && xs.clash);
+            EXPECT_TRUE(clash) << why;
+        } else if (why == "no parent space group, and no magnetic group to take one from") {
+            std::string text = read_file(f);
+            EXPECT_FALSE(std::regex_search(
+                text, std::regex("_parent_space_group[._]name_H-M", std::regex::icase)))
+                << why;
+            EXPECT_FALSE(std::regex_search(
+                text, std::regex("_space_group_magn[._]name_BNS", std::regex::icase)))
+                << why;
+        } else if (std::regex_search(why, m,
+                                     std::regex("^more sites of ([A-Z][a-z]?) than labels of "
+                                                "three characters tell apart$"))) {
             int n = 0;
             for (const XSite& xs : e.sites) n += xs.elem == m[1].str();
-            EXPECT_GT(n, 9) << why;
+            EXPECT_GT(n, m[1].length() == 1 ? 99 : 60) << why;
         } else {
             ADD_FAILURE() << "reason not checked here: " << why;
         }

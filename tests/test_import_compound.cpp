@@ -94,3 +94,37 @@ TEST(Import, PhasesOfOneTransitionHaveNoEmptyRange)
 }
 
 } // namespace
+
+// A transition temperature in any tag and spelling the files use reaches the
+// label, to the file's own precision; none, a bound or a word says unknown,
+// and the crystal text says so too, with no placeholder in its place.
+TEST(Import, EveryTemperatureTheFileGivesIsInTheLabel)
+{
+    struct Case {
+        const char* temps; // the file's temperature tags
+        const char* label;
+        const char* phase_line; // the crystal text's phase line begins so
+    } cases[] = {
+        {"_Neel_temperature 6.6\n_magn_diffrn_temperature 1.4\n", "T<6.6K", "T<6.6K "},
+        {"_transition_temperature 160K\n_experiment_temperature 4.2K\n", "T<160K", "T<160K "},
+        {"_transition_temperature 520(?)\n", "T<520K", "T<520K "},
+        {"_transition_temperature 0.75\n_experiment_temperature 0.064\n", "T<0.75K", "T<0.75K "},
+        {"_transition_temperature 51-78\n", "T<78K", "T<78K "},
+        {"_transition_temperature >300\n_experiment_temperature 5\n", "T=5K", "T? "},
+        {"_transition_temperature unkown\n_experiment_temperature ?\n", "T unknown", "T? "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temps);
+        std::string dir = make_temp_dir("temps");
+        write_file(dir + "/1.1_Fe.mcif",
+                   replaced(cell_file("Fe", {{"Fe1", "Fe", {0.1, 0.2, 0.3}, 1, {0, 0, 2}}}),
+                            "_transition_temperature 67\n_experiment_temperature 4\n", c.temps));
+        Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        EXPECT_EQ(im.recs[0].phases[0].second, c.label);
+        std::string x = extract(im, im.recs[0], 1);
+        std::string c0 = read_file(x + "/" + im.recs[0].cif + ".c0");
+        EXPECT_NE(c0.find("\nPHASES:\n" + std::string(c.phase_line)), std::string::npos) << c0;
+        EXPECT_EQ(c0.find("2000"), std::string::npos) << c0;
+    }
+}

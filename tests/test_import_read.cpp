@@ -95,8 +95,30 @@ TEST(Import, DefectsOfRealFilesAreReadWithAWarningOrRefusedWithTheReason)
          "parent group 'P42/mnm' read as 'P 42/m n m'", true, ""},
         {"tag without '_'", replaced(good, "_citation_journal_volume", "citation_journal_volume"),
          "tag without its '_' read as _citation_journal_volume", true, "Phys. Rev. 90"},
+        // Where a number belongs: letters, a comma or a lone bracket after it.
+        {"letters after a number",
+         replaced(good, "_cell_length_c 3.3010(2)", "_cell_length_c 3.3lS(2)"),
+         ":18: number '3.3lS(2)' read as 3.3", true, ""},
+        {"comma after a number", replaced(good, mn, "Mn1 0, 0, 4.6(1),"),
+         ":58: number '4.6(1),' read as 4.6", true, ""},
+        {"bracket without its pair", replaced(good, mn, "Mn1 0 0 4.6)"),
+         ":58: number '4.6)' read as 4.6", true, ""},
+        {"unit after a temperature", rutile("3.3010(2)", "67K", "?"),
+         ":11: number '67K' read as 67", true, ""},
+        {"magnitude not the components'",
+         replaced(good, "_atom_site_moment_crystalaxis_z\r" + mn,
+                  "_atom_site_moment_crystalaxis_z\r_atom_site_moment_magnitude\r" + mn + " 2.3"),
+         ":59: the moment of Mn1 is 4.6 muB by its components but 2.3 muB by its magnitude "
+         "column: the components taken",
+         true, ""},
+        {"brackets in a vector's brackets",
+         replaced(good, "_citation_year 1953\r",
+                  "_citation_year 1953\rloop_\r_parent_propagation_vector.id\r"
+                  "_parent_propagation_vector.kxkykz\rk1 [0 0 0]\rk2 [1/2 [1/2 1/2] ]\r"),
+         ":12: brackets inside a vector's brackets dropped: k2 [1/2 1/2 1/2]", true, ""},
         {"lost cell constant", replaced(good, "_cell_length_c 3.3010(2)", "_cell_length_c ?"),
          "cell constants missing", false, ""},
+        // A digit after the letters: the value is lost.
         {"lost moment", replaced(good, mn, "Mn1 0 0 4.x6"), "moment of Mn1 unknown", false, ""},
     };
     for (const Case& c : cases) {

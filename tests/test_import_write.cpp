@@ -139,8 +139,9 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
     std::string x = extract(im, im.recs[0], 1);
     compare(expect_of(dir + "/hex.mcif"), x + "/fe.c0", x + "/fe.m1", im.recs[0].phases[0].second);
     EXPECT_EQ(np, 3);
-    const std::string types = std::to_string(MAX_DATA_TYPES + 1) + " atom types, more than " +
-                              std::to_string(MAX_DATA_TYPES);
+    const std::string types = std::to_string(MAX_DATA_TYPES + 1) + " sites, more than the " +
+                              std::to_string(MAX_DATA_TYPES) +
+                              " kinds of atom the viewers tell apart";
     EXPECT_NE(im.refused.find("| many.mcif | " + types + " |"), std::string::npos) << im.refused;
 }
 

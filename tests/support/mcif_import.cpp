@@ -255,6 +255,10 @@ Expect expect_of(const std::string& path)
                         double d = std::fabs(q.p[r] - a.p[r]);
                         same = same && std::min(d, 1 - d) < 1e-3;
                     }
+                    if (same && !e.modulated) {
+                        V3 d{q.c[0] - a.c[0], q.c[1] - a.c[1], q.c[2] - a.c[2]};
+                        s.clash = s.clash || norm(d) > 0.02 + 0.01 * norm(a.c);
+                    }
                     dup = dup || same;
                 }
                 if (!dup) s.atoms.push_back(a);

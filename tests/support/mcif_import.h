@@ -24,6 +24,7 @@ struct XSite {
     std::vector<XAtom> atoms;
     V3 fc{0, 0, 0}, fs{0, 0, 0};
     bool fourier = false;
+    bool clash = false; // operations that keep an atom in place change its moment
 };
 struct Expect {
     std::vector<XSite> sites;

@@ -186,10 +186,11 @@ void run_phase_search(Kind kind)
     if (t < 0) return;
     char chosen[32];
     std::snprintf(chosen, sizeof chosen, "%s", result.selected() ? result.selected() : "");
-    find_index_cif(chosen);
+    const std::string name = chosen; // find_index_cif converts its text in place
+    if (!find_index_cif(chosen)) return;
     std::string cif;
     for (const PhaseHit& h : hits)
-        if (h.name == result.selected()) cif = h.cif;
+        if (h.name == name) cif = h.cif;
     if (!choose_phase_in(rektmp, slots_of(hits, cif.c_str()))) return;
     show_chosen();
 }

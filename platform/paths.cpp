@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/workdir.h"
 
 namespace {
 
@@ -20,10 +21,12 @@ struct Place {
     std::string what, dir;
 };
 
-std::string db_dir;        // empty: the current directory
-std::vector<Place> looked; // where the database was looked for
-std::string work_dir;      // absolute, once chosen
-bool per_user = false;
+std::string db_dir;          // empty: the current directory
+std::vector<Place> looked;   // where the database was looked for
+std::string work_dir;        // absolute, once chosen
+bool per_user = false;       // the instance's own, not shared
+std::string start_dir;       // the current directory at the start
+bool start_writable = false; // ... and it may take dumps
 
 std::string cwd()
 {
@@ -75,22 +78,57 @@ bool make_dirs(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The per-user directory, and the directory of the user's own it is made
-// under (the home, or $XDG_DATA_HOME).
-std::string per_user_dir(std::string* base)
+// The user's home: $HOME, else the account's; none when it is not a
+// directory there is.
+std::string home_dir()
 {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        *base = xdg;
-        return *base + "/korvelin";
-    }
     const char* home = getenv("HOME");
     if (!(home && *home)) {
         struct passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    *base = home && *home ? home : "/tmp";
-    return *base + "/.local/share/korvelin";
+    struct stat st;
+    if (!(home && home[0] == '/' && stat(home, &st) == 0 && S_ISDIR(st.st_mode))) return "";
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    return h;
+}
+
+std::string config_home(const std::string& home)
+{
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    return home.empty() ? "" : home + "/.config";
+}
+
+// The pictures directory that user-dirs.dirs names (read here: asked, the
+// desktop's tool answers the home when none is named), else ~/Pictures.
+std::string pictures_dir(const std::string& home)
+{
+    const std::string fallback = home + "/Pictures";
+    const std::string conf = config_home(home);
+    FILE* f = conf.empty() ? nullptr : fopen((conf + "/user-dirs.dirs").c_str(), "r");
+    if (!f) return fallback;
+    std::string found;
+    char line[4096];
+    while (fgets(line, sizeof line, f)) {
+        std::string l = line;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (l.compare(0, key.size(), key) != 0 || l.size() < key.size() + 1 || l.back() != '"')
+            continue;
+        std::string v = l.substr(key.size(), l.size() - key.size() - 1);
+        // Only "$HOME/..." or an absolute path are allowed there.
+        if (v.compare(0, 5, "$HOME") == 0 && (v.size() == 5 || v[5] == '/'))
+            v = home + v.substr(5);
+        else if (v.empty() || v[0] != '/')
+            continue;
+        while (v.size() > 1 && v.back() == '/') v.pop_back();
+        found = v;
+    }
+    fclose(f);
+    // Named as the home itself, it is switched off.
+    return found.empty() || found == home ? fallback : found;
 }
 
 // Makes the directories from `base` down to `dir`, and accepts each only
@@ -181,11 +219,13 @@ bool paths_setup(const char* db, const char* dir, std::string* error)
             work_dir.clear();
         }
     }
+    start_dir = here;
+    start_writable = !here_installed && access(here.c_str(), W_OK | X_OK) == 0;
     if (work_dir.empty()) {
-        std::string base;
-        work_dir = per_user_dir(&base);
+        // Nothing shared on purpose: a directory of this instance's own.
         per_user = true;
-        if (!make_private_dirs(base, work_dir, error)) return false;
+        workdir_remove_abandoned();
+        if (!workdir_make(&work_dir, error)) return false;
     }
     if (!make_dirs(work_dir)) {
         *error = "cannot make the directory " + work_dir + ": " + strerror(errno);
@@ -213,6 +253,34 @@ bool paths_work_is_per_user()
 const std::string& paths_work_dir()
 {
     return work_dir;
+}
+
+bool paths_dump_dir(std::string* dir, std::string* error)
+{
+    if (!per_user) {
+        // Before any setup (a test in process): where the program works.
+        *dir = work_dir.empty() ? cwd() : work_dir;
+        return true;
+    }
+    const std::string home = home_dir();
+    if (home.empty()) {
+        if (start_writable) {
+            *dir = start_dir;
+            return true;
+        }
+        *error = "no home, and the current directory cannot take them";
+        return false;
+    }
+    const std::string pics = pictures_dir(home);
+    *dir = pics + "/korvelin";
+    const bool under_home = pics.compare(0, home.size() + 1, home + "/") == 0;
+    return make_private_dirs(under_home ? home : pics, *dir, error);
+}
+
+std::string paths_config_dir()
+{
+    const std::string conf = config_home(home_dir());
+    return conf.empty() ? conf : conf + "/korvelin";
 }
 
 std::string paths_db_file(const char* name)

@@ -11,10 +11,16 @@
 // paths_setup says so on standard error at once.
 //
 // The working directory is the --dir directory, else the current directory
-// when the database is there and it can be written, else
-// $XDG_DATA_HOME/korvelin (by default ~/.local/share/korvelin), refused
-// when it or a directory above it up to the home is another user's or open
-// to others' writes. It becomes the current directory.
+// when the database is there and it can be written (both shared with other
+// instances, and locked), else a directory of the instance's own
+// (platform/workdir.h). It becomes the current directory. Nothing goes
+// into the installed data.
+//
+// Dumps go to the shared working directory, else to korvelin/ in the
+// user's pictures directory (XDG_PICTURES_DIR of user-dirs.dirs, else
+// ~/Pictures), refused when it or a directory above it up to the home is
+// another user's or open to others' writes; without a home, to the
+// current directory when it can be written.
 #pragma once
 
 #include <string>
@@ -26,9 +32,16 @@ bool paths_setup(const char* db, const char* dir, std::string* error);
 // Makes the working directory the current one.
 bool paths_enter(std::string* error);
 
-// True when the working directory is the per-user one (start-up names it).
+// True when the working directory is the instance's own.
 bool paths_work_is_per_user();
 const std::string& paths_work_dir();
+
+// The directory dumps go to, made when needed. false with the reason.
+bool paths_dump_dir(std::string* dir, std::string* error);
+
+// $XDG_CONFIG_HOME/korvelin (else ~/.config/korvelin); empty without a home.
+// Not made here.
+std::string paths_config_dir();
 
 // Full name of a file of the database ("index.dbm", "kelp.dbm").
 std::string paths_db_file(const char* name);

@@ -142,6 +142,19 @@ void platform_window(int scale, bool fullscreen)
     core::display_options(scale, fullscreen);
 }
 
+static std::string g_title = "KORVELIN";
+
+void platform_title(const char* text)
+{
+    g_title = std::string("KORVELIN") + (text && *text ? std::string(" - ") + text : "");
+    if (core::display_is_open()) core::display_title(g_title.c_str());
+}
+
+const std::string& platform_title_now()
+{
+    return g_title;
+}
+
 void platform_pump()
 {
     core::pump();

@@ -26,6 +26,11 @@ void platform_init();
 // largest that fits the screen) and whether to start in full screen.
 void platform_window(int scale, bool fullscreen);
 
+// The window's title bar: "KORVELIN" and, when `text` is not empty, what
+// happened last (a dump's name).
+void platform_title(const char* text);
+const std::string& platform_title_now(); // the whole title as it is now
+
 // True when the key read last (by getch) came from the mouse wheel: Up for
 // a notch away from the user, Down for one towards.
 bool platform_key_from_wheel();

@@ -237,6 +237,36 @@ bool SafeWrite::commit()
     return err_ == 0;
 }
 
+bool SafeWrite::commit_new(const char* name)
+{
+    if (!finish()) return false;
+    const char* tmp = g_paths[slot_];
+    // A hard link takes the name only when nothing has it (a dangling link
+    // included). A file system without links (EPERM, EMLINK, ENOSYS ...)
+    // gets a rename after a look.
+    int r = ::link(tmp, name);
+    if (r == 0) {
+        ::unlink(tmp);
+    } else if (errno != EEXIST) {
+        struct stat st;
+        if (::lstat(name, &st) == 0)
+            errno = EEXIST;
+        else
+            r = ::rename(tmp, name);
+    }
+    if (r != 0) {
+        if (errno == EEXIST) return false; // the temporary stays for another name
+        err_ = errno;
+        discard();
+        errno = err_;
+        return false;
+    }
+    finished_ = false;
+    give_slot(slot_);
+    slot_ = -1;
+    return true;
+}
+
 void SafeWrite::discard()
 {
     if (fd_ < 0 && !finished_) return;

@@ -31,6 +31,11 @@ public:
     // belong together are all written whole before any takes its name.
     // false (errno set): the temporary is gone.
     bool finish();
+    // The same as commit, but under `name` in the target's directory and
+    // only when nothing has that name yet: never replaces. false with errno
+    // EEXIST: the name was taken and the temporary stays, for another name;
+    // any other failure drops it.
+    bool commit_new(const char* name);
     // Drops the temporary; the target is untouched.
     void discard();
     bool is_open() const { return fd_ >= 0 || finished_; }

@@ -306,7 +306,9 @@ int korvelin_main(int argc, char** argv)
         fprintf(stderr, "korvelin: %s\n", why.c_str());
         return 2;
     }
-    if (!guard_lock_dir()) {
+    // A directory of the instance's own needs no lock; one that is shared
+    // (--dir, or the database's own) does.
+    if (!paths_work_is_per_user() && !guard_lock_dir()) {
         // Two instances in one directory would mix their working files:
         // the second says so and goes, touching nothing.
         fprintf(stderr, "korvelin: %s is in use by another instance of the program\n",
@@ -317,8 +319,6 @@ int korvelin_main(int argc, char** argv)
         error(1, "Directory in use!");
     }
     guard_remove_stale();
-    if (paths_work_is_per_user())
-        fprintf(stderr, "korvelin: working files and dumps go to %s\n", paths_work_dir().c_str());
     if (farcoreleft() <= 290000UL) printf("This program requires a minimum of 560K free memory\n");
     atexit(early_exit);
     initgraphic();

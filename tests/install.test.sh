@@ -1,8 +1,8 @@
 #!/bin/bash
 # cmake --install into a temporary prefix: every file where the program and
 # the desktop look for it, and the installed program, run from an empty
-# directory, finds its database and catalog and works in the per-user
-# directory (tests/support/installed.sh).
+# directory, finds its database and catalog, works in a directory of its
+# own and dumps into the pictures directory (tests/support/installed.sh).
 build=$(cd "$(dirname "$1")" && pwd)
 . "$(dirname "$0")/support/installed.sh"
 temp_work

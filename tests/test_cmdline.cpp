@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ const std::string BIN_DIR = KORVELIN_BIN_DIR;
 const std::string START = "wait 40\n"; // the About box has gone
 // A compound search for fe2o3, its first phase, and a look at the screen.
 const std::string PICK_FE = "click 80 5\nkey c\ntype fe2o3\nkey Enter\nkey Enter\nwait 10\n";
+// The crystal viewer, a dump and back.
+const std::string DUMP = "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nkey Esc\nwait 3\n";
 
 std::string sample(const char* name)
 {
@@ -50,7 +53,11 @@ std::string sub(const std::string& dir, const char* name)
 // The environment of a headless run that says nothing of its own places.
 std::map<std::string, std::string> plain_env(const std::string& home)
 {
-    return {{"KORVELIN_DB", ""}, {"XDG_DATA_HOME", home + "/xdg"}, {"HOME", home}};
+    return {{"KORVELIN_DB", ""},
+            {"XDG_DATA_HOME", home + "/xdg"},
+            {"HOME", home},
+            {"XDG_CONFIG_HOME", ""},
+            {"XDG_RUNTIME_DIR", ""}};
 }
 
 // Pane 1 shows a compound's crystal text (black letters on its grey face).
@@ -263,44 +270,98 @@ RunResult run_installed(const Installed& in, const std::string& dir, const std::
     return run_korvelin(dir, script, env, {}, in.bin);
 }
 
-TEST(Places, AnInstalledCopyReadsItsSharedDatabaseAndRunsItsCatalogAndWorksPerUser)
+// Instances' own working directories: made in the runtime directory (else
+// the temporary one) for the run alone, and gone after it.
+std::set<std::string> work_dirs(const std::string& base)
+{
+    std::set<std::string> found;
+    for (const std::string& n : names_in(base))
+        if (n.rfind("korvelin-work-", 0) == 0) found.insert(n);
+    return found;
+}
+
+TEST(Places, AnInstalledCopyReadsItsSharedDatabaseAndRunsItsCatalogAndWorksApart)
 {
     std::string top = make_temp_dir("places-installed");
     Installed in = install_copy(top, true);
     std::string here = sub(top, "here");
     auto env = plain_env(top);
     env["PATH"] = "/usr/bin:/bin"; // no catalog on it
+    const std::string run = sub(top, "run"), tmp = sub(top, "tmp");
+    ASSERT_EQ(0, chmod(run.c_str(), 0700));
+    env["XDG_RUNTIME_DIR"] = run;
+    env["TMPDIR"] = tmp;
     RunResult s = run_installed(in, here, START + PICK_FE + "shot s.png\n", env);
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_TRUE(shows_compound(read_shot(here + "/s.png"))) << s.err;
-    // The working files went to the per-user directory, which start-up named.
-    const std::string work = top + "/xdg/korvelin";
-    EXPECT_NE(std::string::npos, s.err.find("korvelin: working files and dumps go to " + work))
-        << s.err;
-    EXPECT_TRUE(file_exists(work + "/cryst.out"));
+    // The working files were the run's own, and went with it.
+    EXPECT_EQ(std::set<std::string>{}, work_dirs(run));
     EXPECT_FALSE(file_exists(here + "/cryst.out"));
     EXPECT_FALSE(file_exists(in.prefix + "/share/korvelin/cryst.out"));
+    EXPECT_FALSE(file_exists(top + "/xdg/korvelin"));
 
-    // Started inside the installed data itself, it still writes nothing there.
+    // Started inside the installed data itself, it still writes nothing
+    // there: the dump goes to the pictures directory.
     std::string share = in.prefix + "/share/korvelin";
-    s = run_installed(in, share, START + PICK_FE, env);
+    s = run_installed(in, share, START + PICK_FE + "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\n",
+                      env);
     EXPECT_EQ(2, s.status) << s.err;
-    EXPECT_FALSE(file_exists(share + "/cryst.out"));
-    EXPECT_TRUE(file_exists(work + "/cryst.out"));
+    EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}), names_in(share));
+    EXPECT_TRUE(file_exists(top + "/Pictures/korvelin/crys10.pcx")) << s.err;
 
-    // Without XDG_DATA_HOME the per-user directory is under HOME.
-    env.erase("XDG_DATA_HOME");
-    env["XDG_DATA_HOME"] = "";
-    s = run_installed(in, here, START + PICK_FE, env);
-    EXPECT_NE(std::string::npos,
-              s.err.find("working files and dumps go to " + top + "/.local/share/korvelin"))
-        << s.err;
-    EXPECT_TRUE(file_exists(top + "/.local/share/korvelin/cryst.out"));
+    // A runtime directory that is not the user's alone is passed over for
+    // the temporary directory.
+    ASSERT_EQ(0, chmod(run.c_str(), 0755));
+    s = run_installed(in, here, START + PICK_FE + "shot t.png\n", env);
+    EXPECT_TRUE(shows_compound(read_shot(here + "/t.png"))) << s.err;
+    EXPECT_EQ(std::set<std::string>{}, work_dirs(tmp));
+    EXPECT_EQ(std::set<std::string>{}, work_dirs(run));
 }
 
-// The per-user directory and those above it up to the home are used only
+// A start removes the working directories dead instances of the user left,
+// and nothing else: not a live one's, not another name, not a link.
+TEST(Places, AStartRemovesTheWorkingDirectoriesDeadInstancesLeft)
+{
+    std::string top = make_temp_dir("places-abandoned");
+    std::string here = sub(top, "here"), db = sub(top, "db"), run = sub(top, "run");
+    put_sample_db(db);
+    ASSERT_EQ(0, chmod(run.c_str(), 0700));
+    auto env = plain_env(top);
+    env["XDG_RUNTIME_DIR"] = run;
+    auto make = [&](const std::string& name, mode_t mode) {
+        const std::string d = run + "/" + name;
+        mkdir(d.c_str(), 0700);
+        chmod(d.c_str(), mode);
+        write_file(d + "/cryst.out", "old");
+        write_file(d + "/lock", "");
+        return d;
+    };
+    make("korvelin-work-12-dead01", 0700);
+    const std::string inner = make("korvelin-work-13-dead02", 0700) + "/sub";
+    mkdir(inner.c_str(), 0700);
+    write_file(inner + "/x", "x");
+    const std::string outside = sub(top, "outside");
+    write_file(outside + "/keep", "keep");
+    ASSERT_EQ(0, symlink(outside.c_str(), (run + "/korvelin-work-14-link01").c_str()));
+    make("korvelin-work-15-open01", 0755); // open to others: not ours to judge
+    make("korvelin-work-x-noname", 0700);  // not the pattern
+    const std::string live = make("korvelin-work-16-live01", 0700);
+    int held = open((live + "/lock").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+    RunResult s = run_korvelin(here, START, env, {"--db", db});
+    close(held);
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_EQ((std::set<std::string>{"korvelin-work-14-link01", "korvelin-work-15-open01",
+                                     "korvelin-work-x-noname", "korvelin-work-16-live01"}),
+              work_dirs(run));
+    EXPECT_EQ("keep", read_file(outside + "/keep"));
+    EXPECT_EQ("old", read_file(live + "/cryst.out"));
+}
+
+// The dumps' directory, and those above it up to the home, are used only
 // when they are the user's and nobody else can write into them.
-TEST(Places, APerUserDirectoryAnotherUserCouldChangeIsRefused)
+TEST(Places, ADumpDirectoryAnotherUserCouldChangeIsRefused)
 {
     std::string top = make_temp_dir("places-private");
     std::string here = sub(top, "here"), db = sub(top, "db");
@@ -313,23 +374,23 @@ TEST(Places, APerUserDirectoryAnotherUserCouldChangeIsRefused)
         bool used;
     };
     std::vector<Case> cases = {
-        {".local", 0777, 0, 0, false},
-        {".local/share/korvelin", 0703, 0, 0, false},
-        {".local/share", 0770, 0, 0, true}, // the user's own group
-        {".local/share/korvelin", 0755, 0, 0, true},
+        {"Pictures", 0777, 0, 0, false},
+        {"Pictures/korvelin", 0703, 0, 0, false},
+        {"Pictures", 0770, 0, 0, true}, // the user's own group
+        {"Pictures/korvelin", 0755, 0, 0, true},
     };
     if (geteuid() == 0) {
         // Another user's, where the test can make them.
-        cases.push_back({".local", 0755, 65534, 0, false});
-        cases.push_back({".local/share/korvelin", 0700, 65534, 0, false});
-        cases.push_back({".local/share", 0770, 0, 65534, false});
+        cases.push_back({"Pictures", 0755, 65534, 0, false});
+        cases.push_back({"Pictures/korvelin", 0700, 65534, 0, false});
+        cases.push_back({"Pictures", 0770, 0, 65534, false});
     }
     int n = 0;
     for (const Case& c : cases) {
         const std::string home = top + "/home" + std::to_string(n++), planted = home + "/" + c.dir;
         SCOPED_TRACE(planted);
         mkdir(home.c_str(), 0700);
-        for (const char* d : {"/.local", "/.local/share", "/.local/share/korvelin"}) {
+        for (const char* d : {"/Pictures", "/Pictures/korvelin"}) {
             mkdir((home + d).c_str(), 0700);
             if (home + d == planted) break;
         }
@@ -338,13 +399,10 @@ TEST(Places, APerUserDirectoryAnotherUserCouldChangeIsRefused)
             ASSERT_EQ(0, chown(planted.c_str(), c.owner ? c.owner : geteuid(),
                                c.group ? c.group : getegid()));
         }
-        RunResult s = run_korvelin(here, START + PICK_FE,
-                                   {{"KORVELIN_DB", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home}},
-                                   {"--db", db});
-        const std::string work = home + "/.local/share/korvelin";
-        EXPECT_EQ(c.used, file_exists(work + "/cryst.out")) << s.err;
+        auto env = plain_env(home);
+        RunResult s = run_korvelin(here, START + PICK_FE + DUMP, env, {"--db", db});
+        EXPECT_EQ(c.used, file_exists(home + "/Pictures/korvelin/crys10.pcx")) << s.err;
         if (!c.used) {
-            EXPECT_EQ(2, s.status) << s.err;
             EXPECT_NE(std::string::npos,
                       s.err.find(planted + (c.owner ? " belongs to another user" : "")))
                 << s.err;
@@ -354,8 +412,9 @@ TEST(Places, APerUserDirectoryAnotherUserCouldChangeIsRefused)
 }
 
 // A database in a directory that cannot be written is read from there; the
-// working files go to the per-user directory, which start-up names.
-TEST(Places, AReadOnlyDirectoryWithTheDatabaseSendsTheWorkingFilesPerUser)
+// working files go to the instance's own directory, the dumps to the
+// pictures directory.
+TEST(Places, AReadOnlyDirectoryWithTheDatabaseSendsTheFilesElsewhere)
 {
     std::string top = make_temp_dir("places-ro");
     std::string here = sub(top, "here");
@@ -378,14 +437,75 @@ TEST(Places, AReadOnlyDirectoryWithTheDatabaseSendsTheWorkingFilesPerUser)
                                             : "chmod 0555 " + here + " && exec ") +
                             BIN_DIR + "/korvelin \"$@\"\n");
     ASSERT_EQ(0, chmod(program.c_str(), 0755));
-    RunResult s = run_korvelin(here, START + PICK_FE, plain_env(top), {}, program);
+    const std::string shots = sub(top, "shots");
+    RunResult s = run_korvelin(here, START + PICK_FE + "shot " + shots + "/s.png\n" + DUMP,
+                               plain_env(top), {}, program);
     chmod(here.c_str(), 0755);
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_NE(std::string::npos, s.err.find("korvelin: cannot write into " + here)) << s.err;
+    EXPECT_TRUE(shows_compound(read_shot(shots + "/s.png"))) << s.err;
+    EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}), names_in(here));
+    // The dump went to the pictures directory, and said so.
     EXPECT_NE(std::string::npos,
-              s.err.find("working files and dumps go to " + top + "/xdg/korvelin"))
+              s.err.find("korvelin: dumped " + top + "/Pictures/korvelin/crys10.pcx and .png"))
         << s.err;
-    EXPECT_NE(std::string::npos, read_file(top + "/xdg/korvelin/cryst.out").find("Fe")) << s.err;
+}
+
+// Where a dump goes: --dir, else the directory holding the database where
+// the program started, else korvelin/ in the pictures directory that
+// user-dirs.dirs names, else in ~/Pictures; without a home, where the
+// program started. Each dump is named on stderr; a second run into the
+// same folder takes the next free name.
+TEST(Places, DumpsGoWhereTheUserFindsThem)
+{
+    std::string top = make_temp_dir("places-dumps");
+    const std::string db = sub(top, "db"), here = sub(top, "here");
+    put_sample_db(db);
+    struct Case {
+        const char* what;
+        std::string user_dirs; // user-dirs.dirs under the home's .config, "" none
+        std::string config;    // XDG_CONFIG_HOME, "" unset
+        bool at_db, with_dir, homeless;
+        std::string expect; // under top
+    };
+    const std::vector<Case> cases = {
+        {"--dir", "", "", false, true, false, "/given"},
+        {"the database here", "", "", true, false, false, "/db"},
+        {"user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "", false, false, false,
+         "/home2/Bilder/korvelin"},
+        {"switched off there", "# x\nXDG_PICTURES_DIR=\"$HOME/\"\n", "", false, false, false,
+         "/home3/Pictures/korvelin"},
+        {"absolute, under XDG_CONFIG_HOME", "XDG_PICTURES_DIR=\"" + top + "/pics\"\n",
+         top + "/conf4", false, false, false, "/pics/korvelin"},
+        {"none named", "", "", false, false, false, "/home5/Pictures/korvelin"},
+        {"no home", "", "", false, false, true, "/here"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string home = top + "/home" + std::to_string(n++);
+        mkdir(home.c_str(), 0700);
+        const std::string conf = c.config.empty() ? home + "/.config" : c.config;
+        if (!c.user_dirs.empty()) {
+            mkdir(conf.c_str(), 0700);
+            write_file(conf + "/user-dirs.dirs", c.user_dirs);
+        }
+        auto env = plain_env(c.homeless ? top + "/nowhere" : home);
+        env["XDG_CONFIG_HOME"] = c.config;
+        std::vector<std::string> args = {"--db", db};
+        if (c.with_dir) args = {"--db", db, "--dir", top + "/given"};
+        const std::string from = c.at_db ? db : here;
+        const std::string where = top + c.expect;
+        for (const char* name : {"crys10", "crys10-2"}) {
+            RunResult s = run_korvelin(from, START + PICK_FE + DUMP, env,
+                                       c.at_db ? std::vector<std::string>{} : args);
+            EXPECT_NE(std::string::npos,
+                      s.err.find("korvelin: dumped " + where + "/" + name + ".pcx and .png\n"))
+                << s.err;
+            EXPECT_TRUE(file_exists(where + "/" + name + ".pcx"));
+            EXPECT_TRUE(read_shot(where + "/" + name + ".png").ok());
+        }
+    }
 }
 
 TEST(Places, WithoutAnyDatabaseTheMessageListsEveryPlaceTried)
@@ -458,14 +578,12 @@ TEST(OpenFiles, TheFirstCompoundIsChosenAndRefusalsShowWithTheirReasons)
         << s.err;
     EXPECT_NE(std::string::npos, s.err.find("korvelin: refused /nowhere.mcif: cannot be read"))
         << s.err;
-    const std::string work = top + "/xdg/korvelin";
     Shot shot = read_shot(here + "/s.png");
     EXPECT_TRUE(shows_compound(shot));
-    EXPECT_NE(std::string::npos, read_file(work + "/cryst.out").find("Formula: Mn F2"));
-    const std::string refusals = read_file(work + "/import.out");
-    EXPECT_EQ("Not imported:\n\nbroken.mcif\n  cell constants missing\n\nnowhere.mcif\n  cannot be "
-              "read\n",
-              refusals);
+    EXPECT_EQ((std::set<std::string>{}), names_in(here)); // the working files were the run's own
+    const std::string refusals =
+        "Not imported:\n\nbroken.mcif\n  cell constants missing\n\nnowhere.mcif\n  cannot be "
+        "read\n";
     // Pane 2 shows that text, as References would.
     std::string other = sub(top, "other");
     write_file(other + "/refer.out", refusals);

@@ -1,5 +1,5 @@
 // The pane dump: exact bytes of the scan lines and the header, the file
-// names and their counters, an eleventh dump over the first, and the picture
+// names and their counters, taken names passed to the next free one, and the picture
 // read back by the kit's reader, in process and from the real program.
 #include "views/loadpic.h"
 #include "views/viewers.h"
@@ -142,7 +142,11 @@ TEST_F(DumpTest, NamesAndCounters)
     for (int n = 10; n <= 19; n++)
         EXPECT_TRUE(file_exists("crys" + std::to_string(n) + ".pcx")) << n;
     EXPECT_FALSE(file_exists("crys20.pcx"));
-    EXPECT_EQ(1u, npc); // the eleventh went to crys10.pcx again
+    // The eleventh's name was taken by the first, which stays.
+    EXPECT_TRUE(file_exists("crys10-2.pcx"));
+    EXPECT_TRUE(file_exists("crys10-2.png"));
+    EXPECT_EQ("KORVELIN - dumped crys10-2.pcx, crys10-2.png", platform_title_now());
+    EXPECT_EQ(1u, npc);
 
     pic_t = 2;
     pcxdmp();
@@ -153,10 +157,9 @@ TEST_F(DumpTest, NamesAndCounters)
     // The tenth search starts the numbering at 1 again.
     ncmp = 10;
     npm = 0;
-    unlink("magn10.pcx");
     pcxdmp();
     EXPECT_EQ(1u, ncmp);
-    EXPECT_TRUE(file_exists("magn10.pcx"));
+    EXPECT_TRUE(file_exists("magn10-2.pcx"));
     ncmp = 2;
     pcxdmp();
     EXPECT_TRUE(file_exists("magn21.pcx"));
@@ -206,86 +209,84 @@ TEST_F(DumpTest, PictureReadsBackToTheSamePixels)
     dump_png = true;
     EXPECT_TRUE(file_exists("crys11.pcx"));
     EXPECT_FALSE(file_exists("crys11.png"));
+    EXPECT_EQ("KORVELIN - dumped crys11.pcx", platform_title_now());
 }
 
-// A dump never replaces a file this run did not write: names that are there
-// (a file, a link that leads nowhere, the PNG half of the pair) are passed
-// over, and the old files stay as they were.
-TEST_F(DumpTest, NamesThatAreThereArePassedOver)
+// A dump never replaces a file: a name that is there (a file, a directory,
+// a link that leads nowhere, the PNG half of the pair, one this run wrote)
+// passes to the next free -2, -3 ..., and the files there stay as they were.
+// A full folder of earlier dumps never stops one.
+TEST_F(DumpTest, TakenNamesGetTheNextFreeNumberAndNothingIsReplaced)
 {
     write_file("crys10.pcx", "old picture");
-    ASSERT_EQ(0, symlink("nowhere/at/all", "crys11.pcx"));
-    write_file("crys12.png", "old png");
-    setviewport(5, 41, 311, 461, 1);
-    pcxdmp();
-    EXPECT_GT(file_bytes("crys13.pcx").size(), 128u);
-    EXPECT_TRUE(read_shot("crys13.png").ok());
-    EXPECT_EQ("old picture", read_file("crys10.pcx"));
-    char target[64] = {};
-    ASSERT_GT(readlink("crys11.pcx", target, sizeof target - 1), 0);
-    EXPECT_STREQ("nowhere/at/all", target);
-    EXPECT_FALSE(file_exists("crys12.pcx"));
-    EXPECT_EQ("old png", read_file("crys12.png"));
-    EXPECT_EQ(4u, npc); // the numbering goes on after the name taken
-}
-
-// All ten names of the search taken (files, a directory, a dangling link):
-// a notice, nothing written or replaced; once a name is free again the next
-// dump takes it.
-TEST_F(DumpTest, AllTenNamesTakenIsANoticeAndReplacesNothing)
-{
-    ASSERT_EQ(0, mkdir("crys10.pcx", 0755));
-    ASSERT_EQ(0, symlink("gone", "crys11.pcx"));
+    ASSERT_EQ(0, symlink("nowhere/at/all", "crys10-2.pcx"));
+    write_file("crys10-3.png", "old png");
+    ASSERT_EQ(0, mkdir("crys11.pcx", 0755));
     for (int n = 12; n <= 19; n++) write_file("crys" + std::to_string(n) + ".pcx", "old");
     setviewport(5, 41, 311, 461, 1);
-    // A look at the notice while it stands, then a key closes it.
-    platform_test_script(
-        "wait 2\nshot notice.png\nkey q\n", [] { throw std::runtime_error("script ended"); },
-        [](const char* m) { throw std::runtime_error(m); });
-    pcxdmp();
-    EXPECT_EQ(nullptr, rys);
-    {
-        // The notice stands in the middle of the screen, not shifted into the
-        // pane's viewport: its warning mark at (207, 207).
-        Shot n = read_shot("notice.png");
-        ASSERT_TRUE(n.ok());
-        EXPECT_GT(n.count(207, 207, 238, 238, YELLOW), 200);
-        EXPECT_EQ(0, n.count(212, 248, 243, 279, YELLOW));
-        viewporttype vp;
-        getviewsettings(&vp);
-        EXPECT_EQ((std::vector<int>{5, 41, 311, 461}),
-                  (std::vector<int>{vp.left, vp.top, vp.right, vp.bottom}));
-    }
+    setcolor(0);
+    for (int i = 0; i < 11; i++) pcxdmp();
+    EXPECT_GT(file_bytes("crys10-4.pcx").size(), 128u);
+    EXPECT_TRUE(read_shot("crys10-4.png").ok());
+    EXPECT_FALSE(file_exists("crys10-3.pcx"));
+    EXPECT_EQ("old picture", read_file("crys10.pcx"));
+    char target[64] = {};
+    ASSERT_GT(readlink("crys10-2.pcx", target, sizeof target - 1), 0);
+    EXPECT_STREQ("nowhere/at/all", target);
+    EXPECT_EQ("old png", read_file("crys10-3.png"));
     struct stat st;
-    ASSERT_EQ(0, stat("crys10.pcx", &st));
+    ASSERT_EQ(0, stat("crys11.pcx", &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    ASSERT_EQ(0, lstat("crys11.pcx", &st));
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    for (int n = 12; n <= 19; n++) EXPECT_EQ("old", read_file("crys" + std::to_string(n) + ".pcx"));
-    for (int n = 10; n <= 19; n++) EXPECT_FALSE(file_exists("crys" + std::to_string(n) + ".png"));
-    EXPECT_EQ('q', getch()); // the notice leaves the key for the viewer
-    unlink("crys15.pcx");
-    pcxdmp();
-    EXPECT_GT(file_bytes("crys15.pcx").size(), 128u);
-    EXPECT_EQ("old", read_file("crys16.pcx"));
-}
+    for (int n = 11; n <= 19; n++) {
+        const std::string stem = "crys" + std::to_string(n);
+        EXPECT_TRUE(read_shot(stem + "-2.png").ok()) << n;
+        if (n > 11) {
+            EXPECT_EQ("old", read_file(stem + ".pcx"));
+        }
+    }
+    // The eleventh: crys10's next free name after this run's own.
+    EXPECT_TRUE(read_shot("crys10-5.png").ok());
+    EXPECT_EQ(1u, npc);
 
-// The eleventh crystal dump after a search replaces crys10.pcx: the new
-// picture, not the old one and not added to it.
-TEST_F(DumpTest, EleventhDumpReplacesTheFirst)
-{
-    setviewport(5, 41, 311, 461, 1);
-    setcolor(0); // the dumps wipe the area in the drawing colour
-    for (int i = 0; i < 10; i++) pcxdmp();
-    const std::string first = read_file("crys10.pcx");
+    // The new dump is the new picture, the old one is left whole.
+    const std::string first = read_file("crys12-2.pcx");
     setcolor(15);
     line(0, 0, 305, 0); // the first row of the area white
+    npc = 2;
     pcxdmp();
-    setviewport(0, 0, 639, 479, 1);
-    const std::string again = read_file("crys10.pcx");
+    const std::string again = read_file("crys12-3.pcx");
     ASSERT_EQ(first.size() + 4 * (4 - 2), again.size()); // 4 planes E6 FF C1 C0 for E7 00
     EXPECT_EQ(std::string("\xE6\xFF\xC1\xC0", 4), again.substr(128, 4));
     EXPECT_EQ(first.substr(128 + 8), again.substr(128 + 16));
+    EXPECT_EQ(first, read_file("crys12-2.pcx"));
+}
+
+// A dump that cannot be written (here a directory nobody can create files
+// in, root included) is a notice standing in the middle of the screen, not
+// shifted into the pane's viewport, and nothing is left behind.
+TEST_F(DumpTest, ADumpThatCannotBeWrittenIsANotice)
+{
+    const std::string here = dos_current_dir();
+    setviewport(5, 41, 311, 461, 1);
+    platform_test_script(
+        "wait 2\nshot " + here + "notice.png\nkey q\n",
+        [] { throw std::runtime_error("script ended"); },
+        [](const char* m) { throw std::runtime_error(m); });
+    ASSERT_EQ(0, chdir("/proc"));
+    pcxdmp();
+    ASSERT_EQ(0, chdir(here.c_str()));
+    EXPECT_EQ(nullptr, rys);
+    Shot n = read_shot(here + "notice.png");
+    ASSERT_TRUE(n.ok());
+    EXPECT_GT(n.count(207, 207, 238, 238, YELLOW), 200);
+    EXPECT_EQ(0, n.count(212, 248, 243, 279, YELLOW));
+    viewporttype vp;
+    getviewsettings(&vp);
+    EXPECT_EQ((std::vector<int>{5, 41, 311, 461}),
+              (std::vector<int>{vp.left, vp.top, vp.right, vp.bottom}));
+    EXPECT_EQ('q', getch()); // the notice leaves the key for the viewer
+    pcxdmp();
+    EXPECT_TRUE(file_exists("crys11.pcx"));
 }
 
 // The real program: 'd' in the crystal viewer writes the frame as it was on

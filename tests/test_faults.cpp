@@ -148,17 +148,21 @@ TEST(Faults, AnIndexCutInItsLastRecordListsTheWholeRecordsOnly)
 
 TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn)
 {
-    // The ten names of the search's crystal dumps are taken by directories.
-    std::string dir = make_temp_dir("faults-dump");
-    write_file(dir + "/index.dbm", sample("index.dbm"));
-    write_file(dir + "/kelp.dbm", sample("kelp.dbm"));
-    for (int n = 10; n <= 19; n++)
-        ASSERT_EQ(0, mkdir((dir + "/crys" + std::to_string(n) + ".pcx").c_str(), 0755));
+    // The dumps' place is refused: the pictures directory is open to
+    // everyone's writes.
+    std::string dir = sample_dir("faults-dump");
+    const std::string here = dir + "/here", pictures = dir + "/home/Pictures";
+    ASSERT_EQ(0, mkdir(here.c_str(), 0755));
+    ASSERT_EQ(0, mkdir((dir + "/home").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(pictures.c_str(), 0777));
+    ASSERT_EQ(0, chmod(pictures.c_str(), 0777));
     RunResult s =
-        run_script(dir, START + PICK_FE +
-                            "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
-                            "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" +
-                            EXIT + "wait 10\n");
+        run_korvelin(here,
+                     START + PICK_FE +
+                         "key Alt+W\nkey s\nwait 10\nkey d\nwait 10\nshot notice.png\n"
+                         "key Enter\nwait 5\nshot after.png\nkey d\nwait 10\nkey Esc\nwait 3\n" +
+                         EXIT + "wait 10\n",
+                     {{"HOME", dir + "/home"}, {"XDG_CONFIG_HOME", ""}, {"KORVELIN_DB", dir}}, {});
     EXPECT_EQ(0, s.status) << s.err;
     // The notice (red title, yellow warning sign) in the middle of the
     // screen, where every notice stands, although the viewer draws in the
@@ -166,20 +170,22 @@ TEST(Faults, ADumpThatCannotBeWrittenIsANoticeAndTheViewerGoesOn)
     auto notice = [](const Shot& sh) {
         return sh.count(199, 176, 422, 196, 4) > 10 && sh.count(207, 207, 238, 238, 14) > 200;
     };
-    Shot shown = read_shot(dir + "/notice.png");
+    Shot shown = read_shot(here + "/notice.png");
     ASSERT_TRUE(shown.ok());
     EXPECT_TRUE(notice(shown));
-    Shot after = read_shot(dir + "/after.png");
+    Shot after = read_shot(here + "/after.png");
     ASSERT_TRUE(after.ok());
     EXPECT_FALSE(notice(after));
     EXPECT_GT(after.count(10, 60, 300, 440, 0), 5000); // the viewer's black pane again
-    // Nothing went into them, and neither dump, with no name free, wrote
-    // a picture beside them.
-    for (int n = 10; n <= 19; n++) {
-        const std::string stem = dir + "/crys" + std::to_string(n);
-        EXPECT_EQ((std::set<std::string>{}), names_in(stem + ".pcx"));
-        EXPECT_FALSE(file_exists(stem + ".png"));
-    }
+    // The reason on stderr, for each of the two; nothing written anywhere.
+    const std::string why = "korvelin: the dump cannot be written: other users can write into "
+                            "the directory " +
+                            pictures + ": not used\n";
+    const size_t first = s.err.find(why);
+    ASSERT_NE(std::string::npos, first) << s.err;
+    EXPECT_NE(std::string::npos, s.err.find(why, first + 1)) << s.err;
+    EXPECT_EQ((std::set<std::string>{}), names_in(pictures)); // no korvelin/ made
+    EXPECT_EQ((std::set<std::string>{}), names_in(here));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST(Hostile, PlantedLinksAreReplacedNeverWrittenThrough)
         EXPECT_TRUE(file_exists(dir + "/" + l[0])) << l[0];
     }
     EXPECT_TRUE(is_link(dir + "/crys10.pcx"));
-    EXPECT_GT(read_file(dir + "/crys11.pcx").size(), 128u);
+    EXPECT_GT(read_file(dir + "/crys10-2.pcx").size(), 128u);
     EXPECT_NE(std::string::npos, read_file(dir + "/cryst.out").find("Fe"));
 }
 
@@ -196,15 +196,31 @@ TEST(Hostile, AWriteErrorAnywhereIsShownAndLeavesNoCutFile)
 // the box.
 TEST(Hostile, TheDumpNoticeFitsItsBox)
 {
-    std::string dir = sample_dir("hostile-notice");
-    // Every name the dump could take is there already.
-    for (int n = 10; n <= 19; n++)
-        ASSERT_EQ(0, mkdir((dir + "/crys" + std::to_string(n) + ".pcx").c_str(), 0755));
-    RunResult s = run_script(dir, START + PICK_FE +
-                                      "key Alt+W\nkey s\nwait 10\nshot before.png\nkey d\nwait 10\n"
-                                      "shot notice.png\nkey Enter\nwait 5\nshot after.png\n"
-                                      "key Esc\nwait 3\n" +
-                                      EXIT + "wait 10\n");
+    std::string top = sample_dir("hostile-notice");
+    // No home, and the directory it starts in is the installed data: the
+    // dump has nowhere to go.
+    const std::string dir = top + "/share/korvelin";
+    ASSERT_EQ(0, mkdir((top + "/share").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(dir.c_str(), 0755));
+    ASSERT_EQ(0, mkdir((top + "/bin").c_str(), 0755));
+    for (const char* f : {"index.dbm", "kelp.dbm"})
+        write_file(dir + "/" + f, read_file(top + "/" + f));
+    write_file(top + "/bin/korvelin", read_file(std::string(KORVELIN_BIN_DIR) + "/korvelin"));
+    write_file(top + "/bin/catalog", read_file(std::string(KORVELIN_BIN_DIR) + "/catalog"));
+    chmod((top + "/bin/korvelin").c_str(), 0755);
+    chmod((top + "/bin/catalog").c_str(), 0755);
+    RunResult s =
+        run_korvelin(dir,
+                     START + PICK_FE +
+                         "key Alt+W\nkey s\nwait 10\nshot before.png\nkey d\nwait 10\n"
+                         "shot notice.png\nkey Enter\nwait 5\nshot after.png\n"
+                         "key Esc\nwait 3\n" +
+                         EXIT + "wait 10\n",
+                     {{"HOME", top + "/no-home"}, {"KORVELIN_DB", ""}}, {}, top + "/bin/korvelin");
+    EXPECT_NE(std::string::npos,
+              s.err.find("the dump cannot be written: no home, and the current directory cannot "
+                         "take them"))
+        << s.err;
     EXPECT_EQ(0, s.status) << s.err;
     Shot b = read_shot(dir + "/before.png"), n = read_shot(dir + "/notice.png"),
          a = read_shot(dir + "/after.png");

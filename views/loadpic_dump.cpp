@@ -2,14 +2,18 @@
 // row by row straight from the screen.
 #include "views/loadpic.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/safe_write.h"
 #include "shell/error.h"
@@ -34,23 +38,6 @@ const uint8_t PAL6[16][3] = {
     {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
     {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
     {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F}};
-
-// The dump files this run has written, by full name: only those may be
-// written again.
-std::set<std::string> written;
-
-std::string full_name(const char* name)
-{
-    return std::string(dos_current_dir()) + name;
-}
-
-// A file of that name is there (a link too, even one that leads nowhere)
-// and was not written by this run.
-bool foreign(const char* name)
-{
-    struct stat st;
-    return lstat(name, &st) == 0 && !written.count(full_name(name));
-}
 
 void put16(uint8_t* b, unsigned v)
 {
@@ -124,40 +111,70 @@ void convert()
     fwrite(out, 1, used, rys);
 }
 
+// Takes the first free name of `base`, base-2, base-3 ... for the picture
+// and its PNG together: never replacing a file (a link counts, dangling or
+// not), even one another instance made a moment ago. Returns the name
+// taken, or "" (errno set).
+std::string claim_names(const std::string& dir, const std::string& base, SafeWrite& pcx,
+                        SafeWrite* png)
+{
+    for (unsigned k = 1; k < 100000; k++) {
+        const std::string name = k == 1 ? base : base + "-" + std::to_string(k);
+        const std::string pcx_name = dir + "/" + name + ".pcx",
+                          png_name = dir + "/" + name + ".png";
+        struct stat st;
+        if (lstat(png_name.c_str(), &st) == 0) continue; // the pair keeps one name
+        if (!pcx.commit_new(pcx_name.c_str())) {
+            if (errno == EEXIST) continue;
+            return "";
+        }
+        if (png && !png->commit_new(png_name.c_str())) {
+            const int e = errno;
+            unlink(pcx_name.c_str()); // the picture alone is not a dump
+            // The picture's file was committed: it cannot be claimed again.
+            errno = e == EEXIST ? EAGAIN : e;
+            return "";
+        }
+        return name;
+    }
+    errno = EEXIST;
+    return "";
+}
+
 void pcxdmp()
 {
     if (ncmp > 9) ncmp = 1;
     const char* stem = pic_t == 1 ? "crys" : "magn";
     unsigned int& counter = pic_t == 1 ? npc : npm;
-    // The next of the search's ten names that replaces nothing this run did
-    // not write itself (a link counts, dangling or not).
-    char name[16] = "", png_name[16] = "";
-    bool found = false;
-    for (int tries = 0; tries < 10 && !found; tries++) {
-        const unsigned n = ncmp * 10 + counter;
-        if (++counter > 9) counter = 0;
-        char digits[16];
-        snprintf(digits, sizeof digits, "%u2", n);
-        snprintf(name, sizeof name, "%s%.2s.pcx", stem, digits);
-        snprintf(png_name, sizeof png_name, "%s%.2s.png", stem, digits);
-        found = !foreign(name) && !(dump_png && foreign(png_name));
-    }
+    const unsigned n = ncmp * 10 + counter;
+    if (++counter > 9) counter = 0;
+    char digits[16], base[16];
+    snprintf(digits, sizeof digits, "%u2", n);
+    snprintf(base, sizeof base, "%s%.2s", stem, digits);
 
     // The viewer draws in the pane's viewport; the notice belongs to the
     // whole screen, and the pane's viewport comes back after it.
-    auto cannot_write = [] {
+    auto cannot_write = [](const std::string& why) {
+        fprintf(stderr, "korvelin: the dump cannot be written: %s\n", why.c_str());
         viewporttype vp;
         getviewsettings(&vp);
         setviewport(0, 0, getmaxx(), getmaxy(), 1);
         error(0, "Can't write PCX !");
         setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
     };
-    // Written beside the name and renamed over it once whole: a planted link
-    // is replaced, a full disk leaves no cut picture.
+    std::string dir, why;
+    if (!paths_dump_dir(&dir, &why)) {
+        cannot_write(why);
+        return;
+    }
+    // Written to temporaries in the dump's directory and given their names
+    // once both are whole: a full disk leaves no cut picture, a dump is the
+    // two pictures or none.
+    const std::string first = dir + "/" + base + ".pcx";
     SafeWrite out;
-    rys = found && out.open(name) ? out.stream() : nullptr;
+    rys = out.open(first.c_str()) ? out.stream() : nullptr;
     if (!rys) {
-        cannot_write();
+        cannot_write(dir + ": " + strerror(errno));
         return;
     }
     write_header();
@@ -179,26 +196,21 @@ void pcxdmp()
     }
     rys = nullptr;
     // The same pixels as a PNG beside it, for viewers that cannot open PCX.
-    // Both are written whole before either takes its name: a dump is the
-    // two pictures or none.
     SafeWrite png;
     if (!out.finish() ||
-        (dump_png && !(png.open(png_name) &&
-                       write_indexed_png(png, (int)dp, (int)dq, picture.data(), PAL8, 16)))) {
-        cannot_write();
+        (dump_png &&
+         !(png.open((dir + "/" + base + ".png").c_str()) &&
+           write_indexed_png(png, (int)dp, (int)dq, picture.data(), PAL8, 16) && png.finish()))) {
+        cannot_write(dir + ": " + strerror(errno));
         return;
     }
-    if (!out.commit()) {
-        cannot_write();
+    std::string name = claim_names(dir, base, out, dump_png ? &png : nullptr);
+    if (name.empty()) {
+        cannot_write(dir + ": " + strerror(errno));
         return;
     }
-    written.insert(full_name(name));
-    if (dump_png) {
-        if (!png.commit()) {
-            dos_unlink(name); // the PCX alone is not a dump
-            cannot_write();
-            return;
-        }
-        written.insert(full_name(png_name));
-    }
+    const std::string files = name + ".pcx" + (dump_png ? ", " + name + ".png" : "");
+    fprintf(stderr, "korvelin: dumped %s/%s%s\n", dir.c_str(), name.c_str(),
+            dump_png ? ".pcx and .png" : ".pcx");
+    platform_title(("dumped " + files).c_str());
 }

@@ -23,6 +23,7 @@ bool display_open();                              // false when no window can be
 const char* display_error();                      // why it could not, in the host's words
 void display_options(int scale, bool fullscreen); // before display_open; scale 0: largest
 bool display_is_open();
+void display_title(const char* title); // the window's (the page's) title
 // Takes in the events that came and shows a new frame when one is due
 // (ShownFrame::due), at most at the host's frame rate.
 void display_pump();

@@ -375,6 +375,11 @@ bool display_is_open()
     return window != nullptr;
 }
 
+void display_title(const char* title)
+{
+    if (window) SDL_SetWindowTitle(window, title);
+}
+
 void display_pump()
 {
     if (!window) return;

@@ -24,6 +24,9 @@ EM_JS(int, web_page_present, (), {
     return typeof document !== 'undefined' && !!Module.korvelinCanvas && Module.korvelinCanvas() ? 1 : 0;
 });
 EM_JS(void, web_page_start, (), { Module.korvelinStart(); });
+EM_JS(void, web_set_title, (const char* t), {
+    if (typeof document !== 'undefined') document.title = UTF8ToString(t);
+});
 EM_JS(int, web_take_event, (int* out), {
     var e = Module.korvelinEvents && Module.korvelinEvents.shift();
     if (!e) return 0;
@@ -158,6 +161,11 @@ void take_events()
 // The page sizes its canvas itself: no window options, and the canvas is
 // always there to open.
 void display_options(int, bool) {}
+
+void display_title(const char* title)
+{
+    web_set_title(title);
+}
 
 const char* display_error()
 {

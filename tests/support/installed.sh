@@ -12,10 +12,11 @@ install_into() {
 # The installed program on a script, for the install and package tests:
 #   check_installed BINDIR BUILD_DIR WORK
 # runs BINDIR/korvelin from an empty directory with no database of its own
-# and no --dir: it must find the installed database and catalog, put its
-# working files and dumps into the per-user directory (named on stderr),
-# leave the current directory empty, and show what the build tree's program
-# shows on the same script. Prints what is wrong and returns 1.
+# and no --dir: it must find the installed database and catalog, keep its
+# working files in a directory of its own (gone at the end), put its dump
+# into the pictures directory (named on stderr), leave the current directory
+# empty, and show what the build tree's program shows on the same script.
+# Prints what is wrong and returns 1.
 installed_script() { # SHOT: where the script's screenshot goes
     cat <<SCRIPT
 wait 40
@@ -43,7 +44,8 @@ SCRIPT
 
 check_installed() {
     local bindir=$1 build=$2 work=$3
-    mkdir -p "$work/empty" "$work/home" "$work/ref"
+    mkdir -p "$work/empty" "$work/home" "$work/ref" "$work/run"
+    chmod 0700 "$work/run"
     installed_script "$work/texts.png" >"$work/run.script"
     installed_script "$work/ref/texts.png" >"$work/ref.script"
     # The same script in the build tree, beside its database, for the picture.
@@ -51,17 +53,21 @@ check_installed() {
     (cd "$work/ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/ref.script" \
         "$build/korvelin" >/dev/null 2>&1) || { echo "FAIL: the build tree's run failed"; return 1; }
     local status=0
-    (cd "$work/empty" && env -u KORVELIN_DB HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
-        PATH=/usr/bin:/bin KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/run.script" \
-        "$bindir/korvelin" >"$work/out" 2>"$work/err") || status=$?
-    local per_user=$work/home/data/korvelin
+    (cd "$work/empty" && env -u KORVELIN_DB -u XDG_CONFIG_HOME HOME="$work/home" \
+        XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin KORVELIN_VIDEO=headless \
+        KORVELIN_SCRIPT="$work/run.script" "$bindir/korvelin" >"$work/out" 2>"$work/err") || status=$?
+    local per_user=$work/home/Pictures/korvelin
     if [ $status -ne 0 ]; then
         echo "FAIL: the installed program ended with $status"; cat "$work/err"; return 1
     fi
     if [ -n "$(ls -A "$work/empty")" ]; then
         echo "FAIL: files left in the current directory:"; ls -A "$work/empty"; return 1
     fi
-    grep -qF "$per_user" "$work/err" || { echo "FAIL: stderr does not name $per_user:"; cat "$work/err"; return 1; }
+    if [ -n "$(ls -A "$work/run")" ]; then
+        echo "FAIL: working files left behind:"; ls -AR "$work/run"; return 1
+    fi
+    grep -qF "korvelin: dumped $per_user/crys10.pcx" "$work/err" ||
+        { echo "FAIL: stderr does not name the dump in $per_user:"; cat "$work/err"; return 1; }
     for f in crys10.pcx crys10.png; do
         [ -s "$per_user/$f" ] || { echo "FAIL: no $f in $per_user"; ls -A "$per_user"; return 1; }
     done

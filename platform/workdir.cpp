@@ -1,0 +1,169 @@
+// An instance's own working directory; see workdir.h.
+#include "platform/workdir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/guard.h"
+
+namespace {
+
+const char PREFIX[] = "korvelin-work-"; // then the pid, '-' and mkdtemp's six characters
+std::string g_dir;                      // ours, removed at the end
+int g_lock = -1;
+
+// Removes what `fd` (a directory) holds, links as links, never followed.
+void empty_dir(int fd)
+{
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    for (struct dirent* e; (e = readdir(d));)
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    for (const std::string& n : names) {
+        if (unlinkat(dirfd(d), n.c_str(), 0) == 0) continue;
+        int sub = openat(dirfd(d), n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        empty_dir(sub);
+        unlinkat(dirfd(d), n.c_str(), AT_REMOVEDIR);
+    }
+    closedir(d);
+}
+
+void remove_dir(const std::string& dir)
+{
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    empty_dir(fd);
+    rmdir(dir.c_str());
+}
+
+void remove_ours()
+{
+    if (g_dir.empty()) return;
+    remove_dir(g_dir);
+    g_dir.clear();
+    if (g_lock >= 0) close(g_lock);
+    g_lock = -1;
+}
+
+bool ours_and_closed(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// "korvelin-work-", digits, '-', six letters or digits.
+bool our_name(const char* name)
+{
+    const size_t n = sizeof PREFIX - 1;
+    if (strncmp(name, PREFIX, n) != 0) return false;
+    const char* p = name + n;
+    const char* digits = p;
+    while (isdigit((unsigned char)*p)) p++;
+    if (p == digits || *p != '-' || strlen(p + 1) != 6) return false;
+    for (p++; *p; p++)
+        if (!isalnum((unsigned char)*p)) return false;
+    return true;
+}
+
+// The lock is made under another name and put in place locked, so that a
+// start looking for abandoned directories never finds it unlocked while the
+// directory is in use.
+bool take_lock(const std::string& dir)
+{
+    std::string name = dir + "/.lock-XXXXXX";
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back(0);
+    int fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || rename(buf.data(), (dir + "/lock").c_str()) != 0) {
+        unlink(buf.data());
+        close(fd);
+        return false;
+    }
+    g_lock = fd;
+    return true;
+}
+
+// Left by an instance that is gone: its lock can be taken. One without a
+// lock is one being made, or one whose maker died before it locked it: an
+// hour old, it is left over.
+bool abandoned(int base, const char* name)
+{
+    struct stat st;
+    if (fstatat(base, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !ours_and_closed(st)) return false;
+    int dir = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return false;
+    int fd = openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    close(dir);
+    if (fd < 0) return errno == ENOENT && st.st_mtime < time(nullptr) - 3600;
+    struct stat ls;
+    bool free = fstat(fd, &ls) == 0 && S_ISREG(ls.st_mode) && ls.st_uid == geteuid() &&
+                flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+} // namespace
+
+std::string workdir_base()
+{
+    // The runtime directory only when it is what it should be: the user's,
+    // closed to everyone else.
+    const char* run = getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (run && run[0] == '/' && stat(run, &st) == 0 && ours_and_closed(st)) return run;
+    const char* tmp = getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+int workdir_remove_abandoned()
+{
+    const std::string base = workdir_base();
+    DIR* d = opendir(base.c_str());
+    if (!d) return 0;
+    std::vector<std::string> names;
+    for (struct dirent* e; (e = readdir(d));)
+        if (our_name(e->d_name)) names.push_back(e->d_name);
+    int removed = 0;
+    for (const std::string& n : names)
+        if (base + "/" + n != g_dir && abandoned(dirfd(d), n.c_str())) {
+            remove_dir(base + "/" + n);
+            removed++;
+        }
+    closedir(d);
+    return removed;
+}
+
+bool workdir_make(std::string* dir, std::string* error)
+{
+    const std::string base = workdir_base();
+    std::string templ = base + "/" + PREFIX + std::to_string(getpid()) + "-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) {
+        *error = "cannot make a working directory in " + base + ": " + strerror(errno);
+        return false;
+    }
+    g_dir = buf.data();
+    guard_at_end(remove_ours);
+    if (!take_lock(g_dir)) {
+        *error = "cannot lock the working directory " + g_dir + ": " + strerror(errno);
+        return false;
+    }
+    *dir = g_dir;
+    return true;
+}

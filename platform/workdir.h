@@ -1,0 +1,21 @@
+// A working directory of one instance's own, for when no directory is
+// shared on purpose: several windows at once each keep their cryst.out,
+// magne.out and refer.out apart, and no lock turns the second away.
+//
+// It is made under $XDG_RUNTIME_DIR (when that is the user's and closed to
+// others), else the temporary directory ($TMPDIR, else /tmp), as
+// "korvelin-work-PID-XXXXXX", mode 0700, holding a locked file "lock" for
+// as long as the instance lives. It goes at exit, at a signal and at the
+// script's end (guard_at_end). A start removes those a dead instance of the
+// same user left: named so, the user's own, closed to others, and with a
+// lock nobody holds.
+#pragma once
+
+#include <string>
+
+// Makes the directory and arranges its removal. false with the reason.
+bool workdir_make(std::string* dir, std::string* error);
+// Removes the abandoned directories; returns how many went.
+int workdir_remove_abandoned();
+// Where they are made.
+std::string workdir_base();

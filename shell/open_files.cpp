@@ -155,7 +155,9 @@ Imported import_files(const std::vector<std::string>& files)
         r.error = "cannot write " + list + ": " + strerror(errno);
         return r;
     }
-    const char* argv[] = {"dbm", "import", "--from", list.c_str(), src.c_str(), nullptr};
+    // Quiet: the warnings are not the program's to show, and a file of a
+    // defect on each line would fill the memory with them.
+    const char* argv[] = {"dbm", "import", "--quiet", "--from", list.c_str(), src.c_str(), nullptr};
     std::string out;
     int status = run_program_output(argv, &out);
     guard_poll();

@@ -1,7 +1,7 @@
 // dbm import: magnetic CIF (mCIF) files into compound folders of the
 // database source tree.
 //
-//   dbm import [--refused LIST.md] [--from NAMES]... [FILE.mcif|DIR]... SRC
+//   dbm import [--quiet] [--refused LIST.md] [--from NAMES]... [FILE.mcif|DIR]... SRC
 //   dbm import --mended FILE.mcif
 //
 // The command: its arguments, the progress bar and the summary. The work is
@@ -42,6 +42,10 @@ namespace {
 struct Refusal {
     std::string file, why;
 };
+
+// --quiet: no warnings and notes, only what was imported and refused (for
+// a program that reads the output).
+bool g_quiet = false;
 
 // A file's name as it is shown: a name is data, and a control character in
 // it must not start a line of its own (\n, \t, \ooo, and \\ for a backslash).
@@ -322,7 +326,8 @@ std::vector<std::unique_ptr<Structure>> read_each(const std::vector<std::string>
         auto st = std::make_unique<Structure>();
         std::string why;
         bool good = read_file(f, *st, why) && prepare(*st, why);
-        for (const std::string& w : st->warnings) progress.say("warning: " + shown(w));
+        if (!g_quiet)
+            for (const std::string& w : st->warnings) progress.say("warning: " + shown(w));
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));
@@ -410,6 +415,8 @@ int dbm_import(int argc, char** argv)
         std::string arg = argv[i];
         if (arg == "--refused" && i + 1 < argc) {
             refused_path = argv[++i];
+        } else if (arg == "--quiet") {
+            g_quiet = true;
         } else if (arg == "--from" && i + 1 < argc) {
             from.push_back(argv[++i]);
         } else {
@@ -417,7 +424,7 @@ int dbm_import(int argc, char** argv)
         }
     }
     if (args.size() < (from.empty() ? 2u : 1u)) {
-        std::fprintf(stderr, "usage: dbm import [--refused LIST.md] [--from NAMES]... "
+        std::fprintf(stderr, "usage: dbm import [--quiet] [--refused LIST.md] [--from NAMES]... "
                              "[FILE.mcif|DIR]... SRC\n"
                              "       dbm import --mended FILE.mcif\n");
         return 2;
@@ -463,7 +470,8 @@ int dbm_import(int argc, char** argv)
     std::vector<std::string> notes;
     std::vector<Compound> comps = group_structures(sts, notes);
     std::vector<Compound> final = keep_apart(comps, tmp, notes);
-    for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
+    if (!g_quiet)
+        for (const std::string& n : notes) std::fprintf(stderr, "%s\n", shown(n).c_str());
 
     std::set<std::string> used = names_kept(final, src);
     rmdir(tmp.c_str()); // the checks are done; each write cleans its own folder

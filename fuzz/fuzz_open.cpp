@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* body = nul ? nul + 1 : data;
     // A name of one folder entry: the rest of its bytes are the fuzzer's.
     if (name.size() > 200) name.resize(200);
-    for (char& ch : name)
-        if (ch == '/') ch = '_';
+    for (char& c : name)
+        if (c == '/') c = '_';
     if (name.empty() || name == "." || name == "..") name = "x.mcif";
     for (const char* d : {"in", "src", "db"}) remove_tree(d);
     mkdir("in", 0700);

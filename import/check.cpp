@@ -162,10 +162,12 @@ bool write_checked(Compound& c, const std::string& dir, std::string& why)
 
 namespace {
 
-void clear_dir(const std::string& dir, const std::string& cif)
+// The files write_compound wrote for the compound's phases, no more.
+void clear_dir(const std::string& dir, const Compound& c)
 {
-    for (std::string suf : {".c0", ".ref"}) std::remove((dir + "/" + cif + suf).c_str());
-    for (int k = 1; k <= 9; ++k) std::remove((dir + "/" + cif + ".m" + std::to_string(k)).c_str());
+    for (std::string suf : {".c0", ".ref"}) std::remove((dir + "/" + c.cif + suf).c_str());
+    for (size_t k = 1; k <= c.phases.size(); ++k)
+        std::remove((dir + "/" + c.cif + ".m" + std::to_string(k)).c_str());
     std::remove((dir + "/record").c_str());
 }
 
@@ -182,7 +184,7 @@ bool check_compound(Compound& c, const std::string& dir, std::string& why,
     name_compound(c, scratch);
     checking(c.cif);
     bool fine = write_checked(c, dir, why) && (!also || also(dir, why));
-    clear_dir(dir, c.cif);
+    clear_dir(dir, c);
     return fine;
 }
 

@@ -297,10 +297,17 @@ void finish(Compound& c, std::set<std::string>& used)
         std::string t = normalised(n);
         return t != c.cif && used.count(t);
     };
+    std::map<size_t, std::string> shortened; // by the room the mark leaves
     for (int k = 2; taken(c.name); ++k) {
         // The mark takes its room from the formula, shortened by its rule.
         std::string mark = " #" + std::to_string(k);
-        c.name = formula_name(s0.formula, 14 - mark.size(), magnetic_elements(s0)) + mark;
+        auto it = shortened.find(mark.size());
+        if (it == shortened.end())
+            it = shortened
+                     .emplace(mark.size(),
+                              formula_name(s0.formula, 14 - mark.size(), magnetic_elements(s0)))
+                     .first;
+        c.name = it->second + mark;
     }
     used.insert(normalised(c.name));
     c.nelem = int(elems.size());
@@ -340,12 +347,15 @@ std::vector<Compound> group_structures(const std::vector<Structure*>& sts,
                                        std::vector<std::string>& notes)
 {
     std::vector<Compound> comps;
+    // The compounds of each formula, so that a structure is compared with
+    // its own formula's only: linear in the files.
+    std::map<std::string, std::vector<size_t>> of_formula;
     for (Structure* st : sts) {
-        std::string name = plain_formula(st->formula);
+        std::vector<size_t>& same = of_formula[plain_formula(st->formula)];
         Compound* into = nullptr;
         const Structure* other = nullptr;
-        for (Compound& c : comps) {
-            if (plain_formula(c.phases[0].st->formula) != name) continue;
+        for (size_t i : same) {
+            Compound& c = comps[i];
             if (cells_agree(*c.phases[0].st, *st) && c.phases.size() < 9)
                 into = &c;
             else
@@ -358,6 +368,7 @@ std::vector<Compound> group_structures(const std::vector<Structure*>& sts,
                                  : "its cell is not the one of " + other->entry) +
                             ")");
         if (!into) {
+            same.push_back(comps.size());
             comps.emplace_back();
             into = &comps.back();
         }

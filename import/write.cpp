@@ -16,6 +16,7 @@
 #include <sstream>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace mcif {
@@ -31,7 +32,8 @@ std::string pad(std::string s, size_t n)
 }
 
 // Words into lines of at most `width`, the later lines indented; a word
-// longer than a line is cut. Linear in the text, however long its words.
+// that fits a line is never cut, a longer one only after a '/' or a '.'
+// where it has one. Linear in the text, however long its words.
 void wrap(std::vector<std::string>& out, const std::string& text, size_t width = 38,
           const std::string& indent = "  ")
 {
@@ -51,9 +53,12 @@ void wrap(std::vector<std::string>& out, const std::string& text, size_t width =
         }
         if (line.empty()) {
             line = first ? std::string() : indent;
-            // A word longer than a line: whole lines of it.
+            // A word longer than a line (a DOI, a URL): lines of it, each
+            // cut after its last '/' or '.' that fits, else at the width.
             while (line.size() + (j - i) > width) {
                 size_t take = width - line.size();
+                size_t cut = text.find_last_of("/.", i + take - 1);
+                if (cut != std::string::npos && cut >= i) take = cut + 1 - i;
                 out.push_back(line + text.substr(i, take));
                 i += take;
                 first = false;
@@ -283,6 +288,12 @@ Lines magnetic_text(const Compound& c, size_t i)
     // to the readers, last in the title block.
     out.push_back(MAG_FRAME_LINE);
     out.push_back("");
+    // What a researcher cites, between the head and the parameters, which
+    // the reader skips.
+    if (!st.doi.empty()) {
+        wrap(out, "doi:" + st.doi);
+        out.push_back("");
+    }
     out.push_back("MAG PARM:");
     out.push_back("atom moment (\\mB)");
     for (const Site& s : st.sites)
@@ -369,8 +380,20 @@ bool write_lines(const std::string& path, const Lines& out, std::string& why)
 bool write_compound(const Compound& c, const std::string& dir, std::string& why)
 {
     mkdir(dir.c_str(), 0777);
-    for (int k = 1; k <= 9; ++k)
-        std::remove((dir + "/" + c.cif + ".m" + std::to_string(k)).c_str());
+    // Phases an earlier import wrote beyond this one's go; only those there
+    // are removed (a listing, not nine blind removals a compound).
+    if (DIR* d = opendir(dir.c_str())) {
+        std::vector<std::string> stale;
+        std::string stem = c.cif + ".m";
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() == stem.size() + 1 && n.compare(0, stem.size(), stem) == 0 &&
+                n.back() >= '1' && n.back() <= '9' && size_t(n.back() - '0') > c.phases.size())
+                stale.push_back(n);
+        }
+        closedir(d);
+        for (const std::string& n : stale) std::remove((dir + "/" + n).c_str());
+    }
     if (!write_lines(dir + "/" + c.cif + ".c0", crystal_text(c), why)) return false;
     for (size_t i = 0; i < c.phases.size(); ++i)
         if (!write_lines(dir + "/" + c.cif + ".m" + std::to_string(i + 1), magnetic_text(c, i),

@@ -62,6 +62,47 @@ TEST(Import, ReferencesCiteThePagesOrTheArticleNumber)
     }
 }
 
+// The DOI is cited whole in the references and the magnetic text: on one
+// line where a line holds it, else broken only after a '/' or a '.'.
+TEST(Import, TheDoiIsWholeAndBrokenOnlyAfterASlashOrADot)
+{
+    const char* const dois[] = {
+        "10.1103/PhysRevB.93.094401",                        // fits a line
+        "10.1016/j.jmmm.2019.165432superconductingsample12", // longer than a line
+        "10.1107/S2052520616012345/supplementarydata/part2",
+    };
+    for (const char* doi : dois) {
+        SCOPED_TRACE(doi);
+        std::string dir = make_temp_dir("doi");
+        write_file(dir + "/mnf2.mcif",
+                   replaced(rutile("3.3010(2)", "67", "?"), "_citation_year",
+                            std::string("_citation_DOI ") + doi + "\r_citation_year"));
+        Imported im = import_and_build({dir + "/mnf2.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        std::string x = extract(im, im.recs[0], 1);
+        for (const char* ext : {".ref", ".m1"}) {
+            SCOPED_TRACE(ext);
+            std::istringstream in(read_file(x + "/mnf2" + ext));
+            std::vector<std::string> lines;
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.find("doi:") != std::string::npos;
+            });
+            ASSERT_NE(at, lines.end());
+            std::string whole = at->substr(at->find("doi:") + 4);
+            bool fits = std::strlen(doi) + 4 <= 36;
+            for (auto l = at + 1; whole.size() < std::strlen(doi) && l != lines.end(); ++l) {
+                EXPECT_FALSE(fits) << "a DOI that fits a line is broken: " << *l;
+                ASSERT_EQ(l->compare(0, 2, "  "), 0) << *l;
+                char end = whole.back();
+                EXPECT_TRUE(end == '/' || end == '.') << "broken after " << whole;
+                whole += l->substr(2);
+            }
+            EXPECT_EQ(whole.substr(0, std::strlen(doi)), doi);
+        }
+    }
+}
+
 // Letters beyond ASCII come out as the code page 437 letters the font has,
 // the nearest plain letter where it has none, '?' where there is none.
 TEST(Import, AccentedLettersBecomeTheFontsLetters)

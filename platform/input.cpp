@@ -4,6 +4,9 @@
 #include "platform/dos.h"
 #include "platform/platform.h"
 
+#include <string>
+#include <vector>
+
 namespace core {
 
 // A ring like the BIOS type-ahead buffer, roomier (tests queue long runs of
@@ -46,7 +49,50 @@ bool key_waiting()
     return count > 0 || pending_scan >= 0 || pushed_back >= 0;
 }
 
+// Files dropped on the window, as the host delivers them: a drop begins,
+// names its files one by one and completes. Only a whole drop is handed on.
+// Heap-held so that they outlive every static destructor.
+static std::vector<std::string>* dropping = nullptr; // the drop under way
+static std::vector<std::string>* dropped = nullptr;  // whole, not yet taken
+
+void drop_begin()
+{
+    if (!dropping) dropping = new std::vector<std::string>;
+    dropping->clear();
+}
+
+void drop_file(const char* name)
+{
+    if (!dropping) drop_begin(); // a host that does not say when a drop begins
+    dropping->push_back(name);
+}
+
+void drop_complete()
+{
+    if (!dropping || dropping->empty()) return;
+    if (!dropped) dropped = new std::vector<std::string>;
+    // A second drop before the program took the first: both open together.
+    dropped->insert(dropped->end(), dropping->begin(), dropping->end());
+    dropping->clear();
+    input_came();
+}
+
+void drop_reset()
+{
+    if (dropping) dropping->clear();
+    if (dropped) dropped->clear();
+}
+
 } // namespace core
+
+bool platform_take_drop(std::vector<std::string>* files)
+{
+    core::idle_poll();
+    if (!core::dropped || core::dropped->empty()) return false;
+    files->swap(*core::dropped);
+    core::dropped->clear();
+    return true;
+}
 
 int kbhit()
 {

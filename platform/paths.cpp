@@ -283,6 +283,11 @@ std::string paths_config_dir()
     return conf.empty() ? conf : conf + "/korvelin";
 }
 
+void paths_use_db(const std::string& dir)
+{
+    db_dir = dir;
+}
+
 std::string paths_db_file(const char* name)
 {
     return db_dir.empty() ? std::string(name) : db_dir + "/" + name;

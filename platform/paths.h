@@ -43,6 +43,10 @@ bool paths_dump_dir(std::string* dir, std::string* error);
 // Not made here.
 std::string paths_config_dir();
 
+// The database is now the one in `dir` (files dropped on the window were
+// imported there); the working directory stays.
+void paths_use_db(const std::string& dir);
+
 // Full name of a file of the database ("index.dbm", "kelp.dbm").
 std::string paths_db_file(const char* name);
 

@@ -178,6 +178,7 @@ void platform_test_reset()
     script_stop();
     script_on_end = nullptr;
     key_clear();
+    drop_reset();
     kbflags = 0;
     mouse_reset_all();
     sound_reset();

@@ -35,6 +35,11 @@ const std::string& platform_title_now(); // the whole title as it is now
 // a notch away from the user, Down for one towards.
 bool platform_key_from_wheel();
 
+// Files dropped on the window since the last call, all of them (several
+// dropped at once, or drops the program had not taken yet, come together),
+// into `files`; false when none came. A drop wakes platform_wait.
+bool platform_take_drop(std::vector<std::string>* files);
+
 // Takes in what happened since the last call: window events, the script's
 // next commands, the passing of time. Every input poll (kbhit, mouse status,
 // keyboard flags) calls it; code that waits need not. Reading the tick count
@@ -100,6 +105,8 @@ std::vector<unsigned> platform_test_sounds();
 //   click X Y     move, press, and one tick later release
 //   wait N        the next command comes N ticks later (instead of 1)
 //   shot FILE     the raster as an indexed PNG, without the mouse cursor
+//   drop FILE...  the files dropped on the window at once, as the window's
+//                 drop events deliver them (names from the script's directory)
 // The clock is virtual: it starts at 12:00 and moves only by waits, delays
 // and input polls (each kbhit, mouse status or keyboard flags read lets 1 ms
 // pass; reading the tick count lets none). Commands take effect one tick apart;

@@ -167,6 +167,11 @@ bool script_parse(const std::string& text, std::vector<Command>* out, std::strin
             // change to its working directory afterwards.
             if (c.file[0] != '/') c.file = dos_current_dir() + c.file;
             add(c, gap);
+        } else if (cmd == "drop") {
+            if (args.empty()) return fail_line("drop needs one file name or more");
+            c.kind = Command::DROP;
+            for (std::string f : args) c.files.push_back(f[0] == '/' ? f : dos_current_dir() + f);
+            add(c, gap);
         } else {
             return fail_line("unknown command '" + cmd + "'");
         }
@@ -260,6 +265,11 @@ void run(const Command& c)
     case Command::SHOT:
         if (!raster_write_png(c.file.c_str()))
             fprintf(stderr, "script line %d: could not write %s\n", c.line, c.file.c_str());
+        break;
+    case Command::DROP:
+        drop_begin();
+        for (const std::string& f : c.files) drop_file(f.c_str());
+        drop_complete();
         break;
     case Command::END: S->end_at = now_us() + SECOND_US; break;
     }

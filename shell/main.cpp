@@ -1,9 +1,14 @@
 // Start-up, the main loop with the menu command dispatch, the heap
 // checkpoints and the clean-up at exit: the program's whole body
 // (korvelin.cpp is its entry point).
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -84,6 +89,8 @@ static Imported imported;
 // --entry ID: that entry's compound and phase open first.
 static const char* start_entry = nullptr;
 
+static void show_imported(const std::vector<std::string>& refused, int opened);
+
 static void open_imported()
 {
     if (start_entry) {
@@ -99,18 +106,68 @@ static void open_imported()
         return;
     }
     if (!imported.ok) return;
-    int opened = open_first_compound();
+    show_imported(imported.refused, open_first_compound());
+}
+
+// What an import opened: its first compound (`opened`), and the files refused
+// with their reasons in the other pane (in pane 1 when nothing opened).
+static void show_imported(const std::vector<std::string>& refused, int opened)
+{
     if (opened) {
         ncmp++;
         npm = 0;
         npc = 0;
     }
-    if (imported.refused.empty() || !write_refusals(imported.refused, "import.out")) return;
-    atexit([] { dos_unlink("import.out"); }); // a working file of this run only
+    if (refused.empty() || !write_refusals(refused, "import.out")) return;
+    static const bool registered = atexit([] { dos_unlink("import.out"); }) == 0;
+    (void)registered; // a working file of this run only
     activ_w = opened ? 2 : 1;
     load_text("import.out");
     activ_w = 1;
     a_border();
+}
+
+static bool mcif_name(const std::string& f)
+{
+    auto ends = [&f](const char* tail) {
+        const size_t n = strlen(tail);
+        return f.size() > n && strcasecmp(f.c_str() + f.size() - n, tail) == 0;
+    };
+    return ends(".mcif") || ends(".cif");
+}
+
+// Files dropped on the window open as files named on the command line do,
+// in place of the database open before: a temporary one goes, the
+// installed one stays. When none of them could be imported, the database
+// stays and the reasons show.
+static void open_dropped(const std::vector<std::string>& files)
+{
+    std::vector<std::string> cifs, refused;
+    for (const std::string& f : files)
+        if (mcif_name(f))
+            cifs.push_back(f);
+        else
+            refused.push_back(f + ": not a .mcif or .cif file");
+    Imported next;
+    if (!cifs.empty()) {
+        next = import_files(cifs);
+        refused.insert(refused.end(), next.refused.begin(), next.refused.end());
+    }
+    for (const std::string& r : refused) fprintf(stderr, "korvelin: refused %s\n", r.c_str());
+    if (!cifs.empty() && !next.ok) fprintf(stderr, "korvelin: %s\n", next.error.c_str());
+    struct stat st;
+    const bool has_compounds =
+        next.ok && stat((next.db + "/index.dbm").c_str(), &st) == 0 && st.st_size > 0;
+    if (!has_compounds) {
+        if (!cifs.empty()) release_import(next);
+        if (refused.empty()) refused.push_back(files.empty() ? "" : files[0] + ": " + next.error);
+        show_imported(refused, 0);
+        return;
+    }
+    paths_use_db(next.db);
+    if (imported.ok) release_import(imported);
+    imported = next;
+    show_imported(refused, open_first_compound());
 }
 
 // 1 or 2 for the pane the pointer is over, else 0.
@@ -240,7 +297,12 @@ void run()
     the_mouse.arm();
     open_imported();
 
+    std::vector<std::string> dropped;
     for (;;) {
+        if (platform_take_drop(&dropped)) {
+            open_dropped(dropped);
+            continue;
+        }
         if (kbhit()) {
             int c = getch();
             if (c == 0) {

@@ -26,6 +26,9 @@ std::string g_temp;                // the temporary directory, removed at the en
 // Held open, locked, for as long as the temporary directory is in use: by
 // the program and by the importer it runs, which inherits it.
 int g_lock = -1;
+// Those of earlier imports still in use (files dropped on the window open
+// in a new one while the one before is open), with their locks.
+std::vector<std::pair<std::string, int>> g_earlier;
 
 int remove_entry(const char* path, const struct stat*, int, struct FTW*)
 {
@@ -41,6 +44,8 @@ void remove_temp()
 {
     if (!g_temp.empty()) remove_tree(g_temp);
     g_temp.clear();
+    for (const auto& e : g_earlier) remove_tree(e.first);
+    g_earlier.clear();
 }
 
 std::string temp_base()
@@ -127,6 +132,9 @@ int remove_abandoned_imports()
 Imported import_files(const std::vector<std::string>& files)
 {
     Imported r;
+    if (!g_temp.empty()) g_earlier.emplace_back(g_temp, g_lock);
+    g_temp.clear();
+    g_lock = -1;
     std::string templ = temp_base() + "/" + PREFIX + "XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back(0);
@@ -135,7 +143,8 @@ Imported import_files(const std::vector<std::string>& files)
         return r;
     }
     g_temp = buf.data();
-    guard_at_end(remove_temp);
+    static const bool registered = (guard_at_end(remove_temp), true);
+    (void)registered;
     if (!take_lock(g_temp)) {
         r.error = "cannot lock the temporary directory " + g_temp + ": " + strerror(errno);
         return r;
@@ -200,6 +209,27 @@ Imported import_files(const std::vector<std::string>& files)
     r.db = db;
     r.ok = true;
     return r;
+}
+
+void release_import(const Imported& r)
+{
+    // A failed import has no database named: it is the latest one.
+    auto mine = [&r](const std::string& dir) {
+        return !dir.empty() && (r.db.empty() ? !r.ok && dir == g_temp : r.db == dir + "/db");
+    };
+    if (mine(g_temp)) {
+        remove_tree(g_temp);
+        if (g_lock >= 0) close(g_lock);
+        g_temp.clear();
+        g_lock = -1;
+    }
+    for (size_t i = 0; i < g_earlier.size(); i++)
+        if (mine(g_earlier[i].first)) {
+            remove_tree(g_earlier[i].first);
+            if (g_earlier[i].second >= 0) close(g_earlier[i].second);
+            g_earlier.erase(g_earlier.begin() + (long)i);
+            break;
+        }
 }
 
 bool write_refusals(const std::vector<std::string>& refused, const char* name)

@@ -23,5 +23,10 @@ int remove_abandoned_imports();
 // holds no compound).
 Imported import_files(const std::vector<std::string>& files);
 
+// Removes the temporary database of an import now, when the program no
+// longer reads it (files dropped on the window replace it). Any other
+// import's stays.
+void release_import(const Imported& r);
+
 // The refusals as pane text, wrapped to the pane's width, into `name`.
 bool write_refusals(const std::vector<std::string>& refused, const char* name);

@@ -664,6 +664,104 @@ TEST(OpenFiles, OneBadFileIsRefusedAloneAndTheWindowAlwaysOpens)
     EXPECT_TRUE(none.ok() && none.count(10, 40, 300, 80, 0) > 50) << s.err;
 }
 
+// Files dropped on the window open as files named on the command line do,
+// in place of the database before: several at once in one import, the
+// temporary database before removed, the installed one left; a refused
+// drop leaves the database open and shows why. A stand-in dbm beside a
+// copy of the program records, at each import, the files it was given and
+// the temporary databases there are.
+TEST(OpenFiles, FilesDroppedOnTheWindowOpenInPlaceOfTheDatabaseBefore)
+{
+    std::string top = make_temp_dir("open-drop");
+    std::string here = sub(top, "here"), tmp = sub(top, "tmp"), bin = sub(top, "bin");
+    auto env = plain_env(top);
+    env["TMPDIR"] = tmp;
+    const std::string db = sub(top, "db");
+    copy_sample_database(db);
+    env["KORVELIN_DB"] = db;
+    const std::string mnf2 = read_file(FIXTURES + "/mnf2.mcif");
+    // The same with a wider cell, to tell which one opened.
+    std::string wide = mnf2;
+    for (const char* tag : {"_cell_length_a 4.8736(3)", "_cell_length_b 4.8736(3)"})
+        wide.replace(wide.find(tag) + 15, 9, "4.9100(3)");
+    write_file(here + "/wide.mcif", wide);
+    write_file(here + "/mnf2.CIF", mnf2);
+    write_file(here + "/notes.txt", "not a structure\n");
+    const std::string log = top + "/imports.log";
+    for (const char* tool : {"korvelin", "catalog"}) {
+        write_file(bin + "/" + tool, read_file(BIN_DIR + "/" + tool));
+        ASSERT_EQ(0, chmod((bin + "/" + tool).c_str(), 0755));
+    }
+    // The list of names follows --from; the imports' directories are
+    // korvelin- and six characters.
+    const std::string stand_in =
+        "#!/bin/sh\n"
+        "if [ \"$1\" = import ]; then\n"
+        "  prev=; for a; do [ \"$prev\" = --from ] && list=$a; prev=$a; done\n"
+        "  echo \"import $(tr '\\0' ' ' < \"$list\")\" >> '@LOG'\n"
+        "  echo \"temporaries $(ls '@TMP' | grep -c '^korvelin-[A-Za-z0-9]\\{6\\}$')\" >> '@LOG'\n"
+        "fi\n"
+        "exec '@BIN/dbm' \"$@\"\n";
+    std::string script = stand_in;
+    for (const auto& [from, to] :
+         std::map<std::string, std::string>{{"@LOG", log}, {"@TMP", tmp}, {"@BIN", BIN_DIR}})
+        for (size_t at; (at = script.find(from)) != std::string::npos;)
+            script.replace(at, from.size(), to);
+    write_file(bin + "/dbm", script);
+    ASSERT_EQ(0, chmod((bin + "/dbm").c_str(), 0755));
+    const std::string work = sub(top, "work"); // kept after the run to be looked at
+
+    // The sample database first; a drop of two files opens both, the first
+    // chosen (the names come from the script's directory).
+    RunResult s = run_korvelin(here,
+                               START +
+                                   "drop wide.mcif mnf2.CIF\nwait 40\nshot a.png\n"
+                                   "drop notes.txt " +
+                                   FIXTURES +
+                                   "/broken.mcif\n"
+                                   "wait 40\nshot r.png\n"
+                                   "drop mnf2.CIF\nwait 40\nshot b.png\n"
+                                   "drop wide.mcif\nwait 40\n",
+                               env, {"--dir", work}, bin + "/korvelin");
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_TRUE(shows_compound(read_shot(here + "/a.png"))) << s.err;
+    EXPECT_NE(std::string::npos,
+              s.err.find("korvelin: refused " + here + "/notes.txt: not a .mcif or .cif file"))
+        << s.err;
+    EXPECT_NE(std::string::npos,
+              s.err.find("korvelin: refused " + FIXTURES + "/broken.mcif: cell constants missing"))
+        << s.err;
+    // Only the structure files were imported, each drop once, beside the
+    // one open then: the refused drop's went at once, each other when the
+    // next one opened.
+    EXPECT_EQ("import " + here + "/wide.mcif " + here +
+                  "/mnf2.CIF \ntemporaries 1\n"
+                  "import " +
+                  FIXTURES +
+                  "/broken.mcif \ntemporaries 2\n"
+                  "import " +
+                  here +
+                  "/mnf2.CIF \ntemporaries 2\n"
+                  "import " +
+                  here + "/wide.mcif \ntemporaries 2\n",
+              file_exists(log) ? read_file(log) : "<no import>");
+    // The refusals in pane 1 with the reasons; the dropped compound still
+    // open in pane 2 (its magnetic text).
+    Shot r = read_shot(here + "/r.png");
+    EXPECT_TRUE(r.ok() && r.count(10, 40, 300, 80, 0) > 50);
+    EXPECT_TRUE(r.ok() && r.count(330, 40, 630, 200, 0) > 300);
+    EXPECT_EQ("Not imported:\n\nnotes.txt\n  not a .mcif or .cif file\n\nbroken.mcif\n  cell "
+              "constants missing\n",
+              read_file(work + "/import.out"));
+    EXPECT_TRUE(shows_compound(read_shot(here + "/b.png")));
+    EXPECT_NE(std::string::npos,
+              read_file(work + "/cryst.out").find("CELL: a=4.91 b=4.91 c=3.301"));
+    // The database before the drops is where it was, and no temporary one
+    // is left.
+    EXPECT_TRUE(file_exists(db + "/index.dbm") && file_exists(db + "/kelp.dbm"));
+    EXPECT_EQ(std::set<std::string>{}, names_in(tmp));
+}
+
 // The temporary database of the files named on the command line goes
 // however the run ends; a start removes what a killed run left, of its own
 // only.

@@ -113,6 +113,38 @@ TEST_F(Platform, AWaitEndsAtItsTickOrAtInput)
     EXPECT_LE(t, t0 + 12);
 }
 
+// Files dropped on the window come whole: a drop's names only once it is
+// complete, all of them together, and drops not yet taken with them; the
+// drop wakes a wait.
+TEST_F(Platform, DroppedFilesComeWholeAndTogether)
+{
+    std::vector<std::string> got;
+    EXPECT_FALSE(platform_take_drop(&got));
+    core::drop_begin();
+    core::drop_file("/a.mcif");
+    EXPECT_FALSE(platform_take_drop(&got)) << "a drop under way is not taken";
+    core::drop_file("/b.cif");
+    core::drop_complete();
+    core::drop_file("/c.mcif"); // a host that says no beginning
+    core::drop_complete();
+    core::drop_begin(); // a drop of nothing (text) is none
+    core::drop_complete();
+    ASSERT_TRUE(platform_take_drop(&got));
+    EXPECT_EQ(got, (std::vector<std::string>{"/a.mcif", "/b.cif", "/c.mcif"}));
+    EXPECT_FALSE(platform_take_drop(&got));
+
+    // The script's drop, a few ticks on, ends a wait with no deadline, with
+    // its names from the script's directory.
+    int32_t t0 = bios_ticks();
+    platform_test_script("wait 3\ndrop x.mcif /d/y.cif\nwait 50\n", on_end, on_error);
+    platform_wait(0);
+    platform_wait(0);
+    ASSERT_TRUE(platform_take_drop(&got));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{std::string(dos_current_dir()) + "x.mcif", "/d/y.cif"}));
+    EXPECT_LE(bios_ticks(), t0 + 5);
+}
+
 // --- Keyboard ---------------------------------------------------------------
 
 TEST_F(Platform, KeysComeAsCharactersOrAZeroAndTheScanCode)
@@ -275,6 +307,7 @@ TEST_F(Platform, BadScriptLinesAreNamedWithTheirNumber)
         {"press 3\n", "script line 1: press takes no arguments"},
         {"shot\n", "script line 1: shot needs one file name"},
         {"type\n", "script line 1: type needs text"},
+        {"drop\n", "script line 1: drop needs one file name or more"},
         {"key a\nwait 3\nkey Alt+1\n", "script line 3: unknown key 'Alt+1'"},
     };
     for (const Case& c : cases) {

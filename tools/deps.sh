@@ -32,7 +32,7 @@ tests="libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
        clang clang-format libclang-rt-14-dev
        emscripten dpkg-dev tcl nodejs chromium fonts-liberation ca-certificates
        desktop-file-utils appstream shared-mime-info mandoc man-db bsdextrautils lintian
-       cups-daemon cups-client"
+       cups-daemon cups-client python3-xlib librsvg2-bin"
 # npm installs the web tests' browser driver; Debian's nodejs comes without
 # it, another nodejs (NodeSource's) brings its own, which Debian's npm
 # package would conflict with.

@@ -57,6 +57,14 @@ bool key_waiting();
 extern uint64_t keys_read;
 extern int kbflags; // the flags as scripts and tests set them
 
+// --- Files dropped on the window ---------------------------------------------
+// As SDL delivers them: a drop begins, names its files, completes; a name
+// without a beginning starts a drop. A completed drop wakes a wait.
+void drop_begin();
+void drop_file(const char* name);
+void drop_complete();
+void drop_reset(); // none under way or waiting (tests)
+
 // --- Mouse ------------------------------------------------------------------
 void mouse_reset_all();
 // The pointer moved to (x, y) on the 640 x 480 grid / buttons changed.
@@ -69,14 +77,15 @@ extern uint32_t mouse_cursor_generation; // bumped when the cursor shows, hides 
 
 // --- Script -----------------------------------------------------------------
 struct Command {
-    enum Kind { KEY, FLAG, MOVE, PRESS, RELEASE, SHOT, END } kind;
+    enum Kind { KEY, FLAG, MOVE, PRESS, RELEASE, SHOT, DROP, END } kind;
     int line = 0;
-    uint32_t gap_ticks = 0; // ticks after the previous command
-    int code = 0;           // KEY: key code; FLAG: mask
-    bool on = false;        // FLAG: down or up
-    bool hold_alt = false;  // KEY: Alt is held until the key is read
-    int x = 0, y = 0;       // MOVE
-    std::string file;       // SHOT
+    uint32_t gap_ticks = 0;         // ticks after the previous command
+    int code = 0;                   // KEY: key code; FLAG: mask
+    bool on = false;                // FLAG: down or up
+    bool hold_alt = false;          // KEY: Alt is held until the key is read
+    int x = 0, y = 0;               // MOVE
+    std::string file;               // SHOT
+    std::vector<std::string> files; // DROP
 };
 // Parses the whole text; on a bad line returns false with the message.
 bool script_parse(const std::string& text, std::vector<Command>* out, std::string* error);

@@ -234,7 +234,10 @@ void handle(const SDL_Event& e)
         return;
     default: break;
     }
-    if (scripted) return; // a scripted demo takes no input from the person watching
+    if (scripted) { // a scripted demo takes no input from the person watching
+        if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
+        return;
+    }
     switch (e.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -268,6 +271,15 @@ void handle(const SDL_Event& e)
     }
     case SDL_KEYDOWN: key_down(e.key.keysym); break;
     case SDL_TEXTINPUT: text_input(e.text.text); break;
+    // Files dropped on the window: SDL names each between a beginning and a
+    // completion; a drop of text is not a file.
+    case SDL_DROPBEGIN: drop_begin(); break;
+    case SDL_DROPFILE:
+        if (e.drop.file) drop_file(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+    case SDL_DROPTEXT: SDL_free(e.drop.file); break;
+    case SDL_DROPCOMPLETE: drop_complete(); break;
     default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "widgets/mouse.h"
 
 #include "platform/dos.h"
+#include "platform/platform.h"
 #include "platform/printer.h"
 
 #include <cstdio>
@@ -22,8 +23,10 @@ int wait_ready(int& k)
 {
     while (prnstat(0) != READY) {
         if (const char* why = printer_missing()) {
-            // Nowhere to print: asked at once, the cause on stderr.
+            // Nowhere to print: asked at once, the cause on stderr and in
+            // the title bar, where the dialog's few words have no room.
             fprintf(stderr, "korvelin: cannot print: %s\n", why);
+            platform_title((std::string("cannot print: ") + why).c_str());
             if (p_error(prnstat(0)) == 0) return 0;
             continue;
         }

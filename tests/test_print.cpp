@@ -385,6 +385,37 @@ TEST(PrintInProcess, SpoolerGetsUtf8TextDeviceGetsTheBytes)
               "Gr\x81n\x82isen\n\rends\\\n\rlast\r\f");
 }
 
+// With nowhere to print the dialog says "Printer is off"; why goes in the
+// title bar, where it can be read in full.
+TEST(PrintInProcess, NowhereToPrintIsSaidInTheTitleBar)
+{
+    WorkDir work("printnowhere");
+    ASSERT_TRUE(work.entered);
+    write_file("pane.out", "one\n");
+    const std::string device = work.path + "/no/such/lpt1";
+    setenv("KORVELIN_PRINTER", device.c_str(), 1);
+    unsetenv("KORVELIN_PRINTER_STATUS");
+    printer_test_reset();
+    open_headless_screen();
+    platform_title("");
+    succ_srch = 1;
+    activ_w = 1;
+    w1_gr = 0;
+    std::snprintf(w1_name, sizeof w1_name, "pane.out");
+    platform_test_key(13); // OK to "Print current window?"
+    platform_test_key(27); // Abort in the printer's dialog
+    print();
+    closegraph();
+    unsetenv("KORVELIN_PRINTER");
+    printer_test_reset();
+    EXPECT_EQ(platform_title_now().rfind("KORVELIN - cannot print: KORVELIN_PRINTER names " +
+                                             device + ", which cannot be made: ",
+                                         0),
+              0u)
+        << platform_title_now();
+    EXPECT_FALSE(file_exists(device));
+}
+
 // A line longer than the reader's 254 characters goes out in pieces, each
 // with its carriage return.
 TEST(PrintInProcess, LongLineGoesInPiecesOf254)

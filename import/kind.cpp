@@ -141,6 +141,12 @@ bool classify(Structure& st, std::string& why)
 
 std::string system_word(const Structure& st)
 {
+    // The system of the parent group the phase line shows, by its number;
+    // the cell's only where the file gives none.
+    static const std::pair<int, const char*> by_number[] = {
+        {2, "tricl"}, {15, "monoc"}, {74, "ortho"}, {142, "tetra"}, {194, "hexag"}, {230, "cubic"}};
+    for (auto& b : by_number)
+        if (st.parent_no >= 1 && st.parent_no <= b.first) return b.second;
     auto r = [](double v, double w) { return std::fabs(v - w) < 0.05; };
     auto eq = [](double u, double v) { return std::fabs(u - v) < 1e-4 * std::max(u, v); };
     if (st.hex) return "hexag";

@@ -13,7 +13,8 @@ namespace mcif {
 // The kind of order and structure (st.kind, st.structure) and the phase's
 // type words of both (st.faza); false when no moment is found.
 bool classify(Structure& st, std::string& why);
-// The crystal system as the crystal data name it: "cubic", "hexag", ...
+// The crystal system of the parent group as the crystal data name it:
+// "cubic", "hexag", ...; the cell's where the group's number is unknown.
 std::string system_word(const Structure& st);
 // What the remarks say in short: "field-induced 5.8 T", "moment size
 // arbitrary", "pressure 2 GPa".

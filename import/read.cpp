@@ -46,7 +46,11 @@ std::string spaced_group(const std::string& g, int number)
         std::string w, s;
         std::vector<std::string> parts;
         while (ss >> w) parts.push_back(w);
-        if (parts.size() == 4 && (sg->number >= 3 && sg->number <= 15)) {
+        // A monoclinic group is written short in its standard setting, the
+        // unique axis b ("P 1 21/c 1" as "P 21/c"); another setting keeps its
+        // full symbol, which alone says which axis is unique ("P 1 1 21/a").
+        if (parts.size() == 4 && (sg->number >= 3 && sg->number <= 15) && parts[1] == "1" &&
+            parts[3] == "1") {
             std::vector<std::string> kept = {parts[0]};
             for (size_t i = 1; i < 4; ++i)
                 if (parts[i] != "1") kept.push_back(parts[i]);

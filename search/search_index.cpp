@@ -152,6 +152,37 @@ bool holds_letter(const char* field, size_t cap, char c)
     return false;
 }
 
+// A monoclinic group's full symbol, "P 1 1 21/a", by its short one as
+// convert makes it, "p21/a": the lattice and the one axis that is not 1.
+// Any other text as convert makes it.
+void short_symbol(const char* field, size_t cap, char* out)
+{
+    const char* tok[5];
+    size_t len[5], n = 0, i = 0;
+    while (i < cap && field[i] && n < 5) {
+        while (i < cap && field[i] == ' ') ++i;
+        if (i >= cap || !field[i]) break;
+        tok[n] = field + i;
+        size_t j = i;
+        while (j < cap && field[j] && field[j] != ' ') ++j;
+        len[n++] = j - i;
+        i = j;
+    }
+    auto one = [&](size_t k) { return len[k] == 1 && tok[k][0] == '1'; };
+    if (n == 4 && one(1) + one(2) + one(3) == 2) {
+        size_t k = !one(1) ? 1 : !one(2) ? 2 : 3;
+        char t[32];
+        size_t m = 0;
+        for (size_t q = 0; q < len[0] && m < 30; ++q) t[m++] = tok[0][q];
+        t[m++] = ' ';
+        for (size_t q = 0; q < len[k] && m < 31; ++q) t[m++] = tok[k][q];
+        t[m] = 0;
+        converted(t, m, out);
+        return;
+    }
+    converted(field, cap, out);
+}
+
 } // namespace
 
 void open_index()
@@ -344,11 +375,13 @@ int find_group(char* group, char* result)
 {
     need_index();
     bool any = false;
-    char grupa[32];
-    size_t glen = 0;
+    char grupa[32], shortq[32], shortg[32];
+    size_t glen = 0, slen = 0;
     const rek* r = nullptr;
     while ((r = next_record())) {
         if (!any) {
+            short_symbol(group, std::strlen(group), shortq);
+            slen = std::strlen(shortq);
             convert(group);
             glen = std::strlen(group);
         }
@@ -356,6 +389,9 @@ int find_group(char* group, char* result)
         if (glen && !holds_letter(r->grupa, sizeof r->grupa - 1, group[0])) continue;
         converted(r->grupa, sizeof r->grupa - 1, grupa);
         if (first_of(grupa, group, glen)) break;
+        // Either spelling of a monoclinic group finds the other.
+        short_symbol(r->grupa, sizeof r->grupa - 1, shortg);
+        if (first_of(shortg, shortq, slen)) break;
     }
     if (r)
         take(r);

@@ -5,6 +5,7 @@
 #include "tests/support/mcif_import.h"
 #include "tests/support/source_tree.h"
 #include "views/loadpic.h"
+#include "views/loadpic_view.h"
 
 #include <algorithm>
 #include <array>
@@ -143,6 +144,54 @@ TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
                               std::to_string(MAX_DATA_TYPES) +
                               " kinds of atom the viewers tell apart";
     EXPECT_NE(im.refused.find("| many.mcif | " + types + " |"), std::string::npos) << im.refused;
+}
+
+// A phase line shows the parent group in the file's setting with that
+// group's own system; the viewers still draw the magnetic cell by its own
+// angles, whatever the group's system.
+TEST(Import, ThePhaseLineShowsTheParentGroupInItsSettingAndItsSystem)
+{
+    struct Case {
+        const char *group, *number, *angles;
+        const char *shown, *system; // the record's group, the word on the phase line
+        bool hex, oblique;          // the frame the crystal viewer draws in
+    } cases[] = {
+        {"P 1 1 2_1/a", "14", "90 90 90", "P 1 1 21/a", "monoc", false, false},
+        {"P 1 2_1/c 1", "14", "90 95 90", "P 21/c", "monoc", false, true},
+        {"P n m a", "62", "90 100 90", "P n m a", "ortho", false, true},
+        {"P 6_3/m m c", "194", "90 90 90", "P 63/m m c", "hexag", false, false},
+        {"P 6_3/m m c", "194", "90 90 120", "P 63/m m c", "hexag", true, false},
+        {"F m -3 m", "225", "90 90 90", "F m -3 m", "cubic", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + c.angles);
+        std::istringstream ang(c.angles);
+        std::string al, be, ga;
+        ang >> al >> be >> ga;
+        std::string f = cell_file("", {{"Fe1", "Fe", {0.1, 0.2, 0.3}, 1, {0, 0, 2}}});
+        f = replaced(f, "_parent_space_group.name_H-M_alt 'P 1'",
+                     std::string("_parent_space_group.name_H-M_alt '") + c.group +
+                         "'\n_parent_space_group.IT_number " + c.number);
+        f = replaced(f, "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90",
+                     "_cell_angle_alpha " + al + "\n_cell_angle_beta " + be +
+                         "\n_cell_angle_gamma " + ga);
+        std::string dir = make_temp_dir("group");
+        write_file(dir + "/1.1_Fe.mcif", f);
+        Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        EXPECT_EQ(im.recs[0].group, c.shown);
+        std::string x = extract(im, im.recs[0], 1);
+        std::string c0 = x + "/" + im.recs[0].cif + ".c0";
+        std::string text = read_file(c0);
+        size_t at = text.find(std::string(" ") + c.system + " " + c.shown + " ");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::string line = text.substr(at, text.find('\n', at) - at);
+        EXPECT_EQ(line.substr(line.find('[')), std::string("[") + c.number + "]") << line;
+        ASSERT_EQ(read_cryst(c0.c_str(), im.recs[0].phases[0].second.c_str()), 0);
+        CellFrame fr = cell_frame_of(true);
+        EXPECT_EQ(fr.hex, c.hex);
+        EXPECT_EQ(fr.oblique, c.oblique);
+    }
 }
 
 // What the pane shows of the texts: every line within its 38 characters,

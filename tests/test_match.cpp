@@ -39,8 +39,8 @@ struct MatchIndex : ::testing::Test {
                 {1, 2});
         // dbm refuses equal names: the fifth gets its name after the build.
         src.add("05", "dup2",
-                "cif = dup2\nname = Mn Q\ngroup = P 1\nphase 1 = ferro coll | T<5 K\n");
-        src.add("06", "cl2c3", "cif = cl2c3\nname = Cl2 C3\ngroup = P 1\n", {});
+                "cif = dup2\nname = Mn Q\ngroup = C 1 1 2/m\nphase 1 = ferro coll | T<5 K\n");
+        src.add("06", "cl2c3", "cif = cl2c3\nname = Cl2 C3\ngroup = C 2/c\n", {});
         RunResult r = run_tool("dbm", top, {"build", "src", "."});
         ASSERT_EQ(r.status, 0) << r.err;
         std::string idx = read_file(top + "/index.dbm");
@@ -138,6 +138,11 @@ TEST_F(MatchIndex, GroupIsASubstringAfterNormalisation)
         {"-3m", {"Fe3 O4", "Mn O", "Fe Cl2"}},
         {"  ", {"Fe3 O4", "Mn O", "Mn F2", "Fe Cl2", "Mn O", "Cl2 C3"}},
         {"p 2", {}},
+        // A monoclinic group by its full symbol or its short one.
+        {"C 2/m", {"Mn O"}},
+        {"c 1 1 2/m", {"Mn O"}},
+        {"C 1 2/c 1", {"Cl2 C3"}},
+        {"c2/", {"Mn O", "Cl2 C3"}},
     };
     for (auto& c : cases) {
         char g[32];

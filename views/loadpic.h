@@ -64,6 +64,10 @@ extern char sys[6];      // crystal system word of the last phase read: "CUBIC",
 // The cell's angles alpha, beta, gamma in degrees, from the crystal text's
 // "Cell angles" block; 90 when it has none.
 extern float cell_angles[3];
+// Whether the text had that block: its angles, not the system word, then
+// say whether the cell is hexagonal or oblique (the word is the parent
+// group's, whose cell may not be the magnetic cell's).
+extern bool cell_angles_given;
 // The magnetic text states that its theta and phi are in the Cartesian frame
 // of the true cell (x along a, y in the a-b plane): the line MAG_FRAME_LINE.
 extern bool mag_cartesian;

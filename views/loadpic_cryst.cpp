@@ -156,10 +156,13 @@ int corner_index(int x, int y, int z)
 CellFrame cell_frame_of(bool true_angles)
 {
     CellFrame f;
-    f.hex = !strcmp(sys, "HEXAG");
     const bool slanted = cell_angles[0] != 90 || cell_angles[1] != 90 || cell_angles[2] != 90;
-    f.oblique =
-        true_angles && !f.hex && slanted && (!strcmp(sys, "MONOC") || !strcmp(sys, "TRICL"));
+    auto near = [](float v, float w) { return fabsf(v - w) < 0.05f; };
+    f.hex = cell_angles_given
+                ? near(cell_angles[0], 90) && near(cell_angles[1], 90) && near(cell_angles[2], 120)
+                : !strcmp(sys, "HEXAG");
+    f.oblique = true_angles && !f.hex && slanted &&
+                (cell_angles_given || !strcmp(sys, "MONOC") || !strcmp(sys, "TRICL"));
     if (!f.oblique) return f;
     const double r = 3.14159265358979 / 180;
     const double ca = cos(cell_angles[0] * r), cb = cos(cell_angles[1] * r),

@@ -17,6 +17,7 @@ int npp;
 float dx, dy, dz;
 char sys[6];
 float cell_angles[3] = {90, 90, 90};
+bool cell_angles_given = false;
 float t1, t2;
 
 void (*reader_notice)(const char* msg);
@@ -383,6 +384,7 @@ int read_cryst(const char* path, const char* phase_temp)
     char labb[13];
 
     for (float& g : cell_angles) g = 90;
+    cell_angles_given = false;
     DataReader r;
     if (!r.open(path)) return reader_fail(nullptr, MSG_OPEN, 1);
 
@@ -585,6 +587,7 @@ int read_cryst(const char* path, const char* phase_temp)
     while (r.get()) {
         if (strncmp(r.buf, "Cell angles", 11)) continue;
         if (!r.get() || !parse_angles(r.buf, cell_angles)) return reader_fail(&r, MSG_LATT, 2);
+        cell_angles_given = true;
         break;
     }
     r.close();

@@ -12,7 +12,8 @@ launch() { # options...
     prog=$!
     wait_for_window || fail "no KORVELIN window"
 }
-finish() { kill $prog 2>/dev/null; wait $prog 2>/dev/null; prog=""; }
+# Each start as the first: nothing kept from the one before.
+finish() { kill $prog 2>/dev/null; wait $prog 2>/dev/null; prog=""; rm -rf "$XDG_CONFIG_HOME"; }
 size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 shot() { xwd -id "$win" -silent >"$work/$1.xwd" || fail "xwd"; }
 # Rows and columns of a screenshot: "x,y rrggbb" for each point asked.

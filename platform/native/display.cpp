@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/guard.h"
 #include "platform/bios.h"
 #include "platform/internal/core.h"
+#include "platform/internal/settings.h"
 #include "platform/keys.h"
 
 namespace core {
@@ -37,8 +40,20 @@ int last_down_mod = 0; // modifiers of the last key press, to skip its text
 
 std::string open_error; // why the window could not be opened
 
-int window_scale = 0; // 0: the largest whole factor that fits the screen
+int window_scale = 0; // --scale; 0: the one kept, else the largest that fits
 bool window_fullscreen = false;
+// The window as it was last out of full screen, kept for the next start.
+WindowSettings kept;
+
+void note_windowed()
+{
+    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    int w = W, h = H;
+    SDL_GetWindowSize(window, &w, &h);
+    kept.scale = std::max(1, std::min(w / W, h / H));
+    SDL_GetWindowPosition(window, &kept.x, &kept.y);
+    kept.placed = true;
+}
 
 // Remembers SDL's reason for a failed step of opening the window.
 bool open_failed(const char* step)
@@ -230,6 +245,9 @@ void handle(const SDL_Event& e)
         exit(0);      // as File / Exit: the exit handler runs
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            note_windowed();
         rows.frame.dirty = true;
         return;
     default: break;
@@ -290,7 +308,26 @@ void handle(const SDL_Event& e)
 void close_display()
 {
     sound_close();
+    if (window) {
+        note_windowed();
+        kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!settings_save(kept) && *settings_file())
+            fprintf(stderr, "korvelin: cannot keep the window's settings in %s: %s\n",
+                    settings_file(), strerror(errno));
+    }
     window = nullptr;
+}
+
+// The window's place when it was kept and still lies whole on a display.
+bool on_a_display(int x, int y, int w, int h)
+{
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); i++) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && x >= b.x && y >= b.y && x + w <= b.x + b.w &&
+            y + h <= b.y + b.h)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -329,22 +366,41 @@ bool display_open()
         SDL_Quit();
         return false;
     }
-    int scale = window_scale;
+    // --scale, else the scale kept from the last run, else the largest
+    // whole one that fits; never larger than fits.
+    kept = settings_load();
     SDL_Rect usable;
-    if (scale < 1) {
-        scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = std::max(1, std::min(usable.w / W, usable.h / H));
+    int fits = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        fits = std::max(1, std::min(usable.w / W, usable.h / H));
+    else
+        usable.w = usable.h = 0;
+    int scale = window_scale > 0 ? window_scale : kept.scale > 0 ? kept.scale : fits;
+    if (scale > fits) {
+        if (window_scale > 0)
+            fprintf(stderr,
+                    "korvelin: --scale %d makes a %d x %d window, larger than the screen's %d x "
+                    "%d: scale %d taken\n",
+                    scale, W * scale, H * scale, usable.w, usable.h, fits);
+        scale = fits;
     }
-    window = SDL_CreateWindow(
-        "KORVELIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale, H * scale,
-        SDL_WINDOW_RESIZABLE | (window_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (kept.placed && on_a_display(kept.x, kept.y, W * scale, H * scale)) {
+        x = kept.x;
+        y = kept.y;
+    }
+    const bool full = window_fullscreen || kept.fullscreen;
+    window = SDL_CreateWindow("KORVELIN", x, y, W * scale, H * scale,
+                              SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         open_failed("SDL could not create the window");
         SDL_Quit();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, W / 2, H / 2);
+    // Never below the picture's own size: a whole scale, as promised.
+    SDL_SetWindowMinimumSize(window, W, H);
+    kept.scale = scale;
+    note_windowed();
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer) {

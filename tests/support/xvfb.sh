@@ -46,7 +46,8 @@ start_xvfb()
 # the built xclose (--xclose; sets $xclose) or without the sample database
 # beside the program (--db); --run also copies the database into $work/run,
 # where the test then runs (else in $work). Sets $bindir, makes $work
-# (temp_work) and starts the server. The program runs in its window
+# (temp_work) and starts the server. The window's settings are kept in
+# $work/config (XDG_CONFIG_HOME). The program runs in its window
 # (KORVELIN_VIDEO), and in a sanitizer build reports no leaks: the display
 # libraries (X11, D-Bus, Mesa) keep memory to the end, and the headless tests
 # catch the leaks of our own code.
@@ -71,6 +72,8 @@ window_test() {
     prog=""
     start_xvfb
     export KORVELIN_VIDEO=sdl ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    # The window's settings the test's own, never the user's.
+    export XDG_CONFIG_HOME=$work/config
     if [ -n "$run" ]; then
         mkdir "$work/run" && cp "$bindir/index.dbm" "$bindir/kelp.dbm" "$work/run/" && cd "$work/run"
     else

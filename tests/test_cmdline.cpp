@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -449,6 +450,55 @@ TEST(Places, AReadOnlyDirectoryWithTheDatabaseSendsTheFilesElsewhere)
     EXPECT_NE(std::string::npos,
               s.err.find("korvelin: dumped " + top + "/Pictures/korvelin/crys10.pcx and .png"))
         << s.err;
+}
+
+// An instance's own working directory goes when a signal ends it; one a
+// killed instance left goes at the next start.
+TEST(Places, TheOwnWorkingDirectoryGoesAtASignalAndAfterAKill)
+{
+    std::string top = make_temp_dir("places-signal");
+    std::string here = sub(top, "here"), db = sub(top, "db"), run = sub(top, "run");
+    put_sample_db(db);
+    ASSERT_EQ(0, chmod(run.c_str(), 0700));
+    auto env = plain_env(top);
+    env["XDG_RUNTIME_DIR"] = run;
+    env["KORVELIN_VIDEO"] = "headless";
+    // Headless without a script: it waits for ever, in its own directory.
+    auto start = [&]() {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(here.c_str()) != 0) _exit(126);
+            unsetenv("KORVELIN_SCRIPT");
+            for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+            if (!freopen("/dev/null", "w", stderr)) _exit(126);
+            execl((BIN_DIR + "/korvelin").c_str(), "korvelin", "--db", db.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        const std::string prefix = "korvelin-work-" + std::to_string(pid) + "-";
+        for (int i = 0; i < 500; i++) {
+            for (const std::string& n : work_dirs(run))
+                if (n.rfind(prefix, 0) == 0 && file_exists(run + "/" + n + "/lock")) return pid;
+            usleep(10000);
+        }
+        ADD_FAILURE() << "no working directory of " << pid << " in " << run;
+        return pid;
+    };
+    auto end = [](pid_t pid, int sig) {
+        kill(pid, sig);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    };
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EQ(128 + sig, end(start(), sig));
+        EXPECT_EQ(std::set<std::string>{}, work_dirs(run));
+    }
+    EXPECT_EQ(128 + SIGKILL, end(start(), SIGKILL));
+    EXPECT_EQ(1u, work_dirs(run).size());
+    RunResult s = run_korvelin(here, START, env, {"--db", db});
+    EXPECT_EQ(2, s.status) << s.err;
+    EXPECT_EQ(std::set<std::string>{}, work_dirs(run));
 }
 
 // Where a dump goes: --dir, else the directory holding the database where

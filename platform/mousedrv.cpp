@@ -1,7 +1,9 @@
 // The mouse driver: position, buttons, the cursor's visibility and shape on
 // a 640 x 480 grid, and the event routine. Input arrives from the window,
 // the script or the tests through mouse_input.
+#include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "platform/internal/core.h"
 #include "platform/mousedrv.h"
@@ -67,6 +69,7 @@ void reset()
 
 void mouse_reset_all()
 {
+    pointer_clear();
     d.buttons = 0;
     reset();
 }
@@ -91,6 +94,46 @@ void mouse_input(int x, int y, int buttons)
         d.routine();
         in_event_routine = false;
     }
+}
+
+namespace {
+
+struct PointerEvent {
+    int x, y, buttons;
+};
+std::deque<PointerEvent> pointer_queue;
+double buttons_changed_at = -1e300; // when the last change was taken in
+
+} // namespace
+
+void pointer_event(int x, int y, int buttons, double now_ms)
+{
+    pointer_queue.push_back({x, y, buttons});
+    pointer_take(now_ms);
+}
+
+void pointer_take(double now_ms)
+{
+    while (!pointer_queue.empty()) {
+        const PointerEvent e = pointer_queue.front();
+        bool change = e.buttons != d.buttons;
+        if (change && now_ms - buttons_changed_at < POINTER_HOLD_MS) return;
+        pointer_queue.pop_front();
+        if (change) buttons_changed_at = now_ms;
+        mouse_input(e.x, e.y, e.buttons);
+    }
+}
+
+double pointer_held_ms(double now_ms)
+{
+    if (pointer_queue.empty()) return -1;
+    return std::max(0.0, buttons_changed_at + POINTER_HOLD_MS - now_ms);
+}
+
+void pointer_clear()
+{
+    pointer_queue.clear();
+    buttons_changed_at = -1e300;
 }
 
 void mouse_position(int* x, int* y, int* buttons)

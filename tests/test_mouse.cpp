@@ -200,4 +200,32 @@ TEST_F(Mouse, ChangetoSetsAShapeOnlyWhenItIsNewAndKnown)
     }
 }
 
+// A window's move, press and release that all came at once: the press is
+// seen where it happened and stands for a moment before the release and
+// the moves after it, which then follow in order.
+TEST_F(Mouse, AClickThatCameAtOnceIsAPressWhereItHappenedThenARelease)
+{
+    the_mouse.arm();
+    double t = 1000;
+    core::pointer_event(300, 300, 0, t);
+    core::pointer_event(20, 5, 0, t);
+    core::pointer_event(20, 5, 1, t);
+    core::pointer_event(20, 5, 0, t);
+    core::pointer_event(400, 200, 0, t);
+    EXPECT_TRUE(the_mouse.LBP());
+    EXPECT_EQ(the_mouse.mx(), 20);
+    EXPECT_EQ(the_mouse.my(), 5);
+    EXPECT_DOUBLE_EQ(core::pointer_held_ms(t + 10), core::POINTER_HOLD_MS - 10);
+    core::pointer_take(t + core::POINTER_HOLD_MS - 1);
+    EXPECT_TRUE(the_mouse.LBP());
+    core::pointer_take(t + core::POINTER_HOLD_MS);
+    EXPECT_FALSE(the_mouse.LBP());
+    EXPECT_EQ(the_mouse.mx(), 400);
+    EXPECT_EQ(core::pointer_held_ms(t + core::POINTER_HOLD_MS), -1);
+    // A press long after the last change is taken at once.
+    core::pointer_event(50, 60, 1, t + 500);
+    EXPECT_TRUE(the_mouse.LBP());
+    EXPECT_EQ(the_mouse.mx(), 50);
+}
+
 } // namespace

@@ -74,6 +74,16 @@ bool mouse_cursor_visible();
 const uint16_t* mouse_cursor_masks(); // 32 words
 void mouse_cursor_hotspot(int* col, int* row);
 extern uint32_t mouse_cursor_generation; // bumped when the cursor shows, hides or changes shape
+// A window's pointer events, taken in order: each change of the buttons
+// stays for at least POINTER_HOLD_MS of the program's time before the next
+// one (and the moves after it) is taken, so that a click whose press and
+// release came between two polls is still a press where it happened, then a
+// release. `now_ms` is the backend's own clock.
+constexpr double POINTER_HOLD_MS = 40;
+void pointer_event(int x, int y, int buttons, double now_ms);
+void pointer_take(double now_ms);      // takes in what is due
+double pointer_held_ms(double now_ms); // -1: nothing queued; else ms until the next is due
+void pointer_clear();
 
 // --- Script -----------------------------------------------------------------
 struct Command {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,13 +229,22 @@ void text_input(const char* text)
     }
 }
 
-int button_bits(Uint32 state)
+// The buttons as the events so far tell, not as SDL_GetMouseState does:
+// that is the state after every queued event, in which a quick click's
+// press is already over.
+int held_buttons = 0;
+
+int button_bit(Uint8 button)
 {
-    int b = 0;
-    if (state & SDL_BUTTON_LMASK) b |= 1;
-    if (state & SDL_BUTTON_RMASK) b |= 2;
-    if (state & SDL_BUTTON_MMASK) b |= 4;
-    return b;
+    return button == SDL_BUTTON_LEFT     ? 1
+           : button == SDL_BUTTON_RIGHT  ? 2
+           : button == SDL_BUTTON_MIDDLE ? 4
+                                         : 0;
+}
+
+double now_ms()
+{
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
 void handle(const SDL_Event& e)
@@ -269,14 +279,19 @@ void handle(const SDL_Event& e)
     case SDL_MOUSEMOTION: {
         int x, y;
         to_grid(e.motion.x, e.motion.y, &x, &y);
-        mouse_input(x, y, button_bits(e.motion.state));
+        pointer_event(x, y, held_buttons, now_ms());
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        // At the place of the press or release, whatever moved since.
         int x, y;
         to_grid(e.button.x, e.button.y, &x, &y);
-        mouse_input(x, y, button_bits(SDL_GetMouseState(nullptr, nullptr)));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            held_buttons |= button_bit(e.button.button);
+        else
+            held_buttons &= ~button_bit(e.button.button);
+        pointer_event(x, y, held_buttons, now_ms());
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -459,6 +474,7 @@ void display_pump()
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
     }
+    pointer_take(now_ms());
     if (now - last_present >= std::chrono::microseconds(16667) && rows.frame.due()) {
         last_present = now;
         paint();
@@ -480,12 +496,16 @@ void backend_wait(int64_t timeout_us)
         paint();
     }
     int ms = timeout_us < 0 ? -1 : (int)((timeout_us + 999) / 1000);
+    // A queued button change wakes the wait when it falls due.
+    double held = pointer_held_ms(now_ms());
+    if (held >= 0 && (ms < 0 || held < ms)) ms = (int)std::ceil(held);
     SDL_Event e;
     if (ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms)) {
         handle(e);
         while (SDL_PollEvent(&e)) handle(e);
         last_events = Clock::now();
     }
+    pointer_take(now_ms());
 }
 
 void display_warp(int x, int y)

@@ -3,10 +3,11 @@
 // page's key and mouse events as DOS keys and mouse driver input, and the
 // wait in the browser's event loop.
 //
-// The page (pre.js) queues its events; each poll takes in pointer moves, but
-// at most one change of the buttons or the shift keys, so that a press and
-// release that both came between two polls are both seen, and nothing after
-// a key until the key is read.
+// The page (pre.js) queues its events; each poll takes them in order, but a
+// change of the buttons or of the shift keys stands for a moment before
+// what follows, so that a press and release that both came between two
+// polls are both seen, and nothing after a key is taken until the key is
+// read.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -82,7 +83,7 @@ int buttons = 0;
 int pointer_x = 0, pointer_y = 0;
 
 // The kinds of queued page events (pre.js sends the same numbers).
-enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4 };
+enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4, EV_WHEEL = 5 };
 
 // What the canvas shows, as RGBA bytes: a repaint converts and hands over
 // only the rows that changed (a blinking text cursor is a few rows, not the
@@ -114,15 +115,18 @@ bool key_unread = false;
 const double FLAGS_LEAD_MS = 20;
 double flags_changed = -1e9;
 
-// Takes in queued page events up to and including one state change. What
-// follows a key waits until the program has read it (or for a second), so
-// that a shift key released after a letter is still down when the letter
-// is read.
+// Takes in queued page events in order. A button change waits in the
+// core's pointer queue until the last one has stood for a moment, and what
+// follows it waits with it. What follows a key waits until the program has
+// read it (or for a second), so that a shift key released after a letter is
+// still down when the letter is read.
 void take_events()
 {
     int e[4];
     for (;;) {
         double now = emscripten_get_now();
+        pointer_take(now);
+        if (pointer_held_ms(now) >= 0) return;
         if (now - flags_changed < FLAGS_LEAD_MS) return;
         if (key_unread && keys_read == key_mark && now - key_given < 1000) return;
         key_unread = false;
@@ -141,16 +145,21 @@ void take_events()
             flags_changed = now;
             return;
         case EV_MOVE:
-            pointer_x = clamp(e[1], W - 1);
-            pointer_y = clamp(e[2], H - 1);
-            mouse_input(pointer_x, pointer_y, buttons);
-            break;
         case EV_BUTTONS:
             pointer_x = clamp(e[1], W - 1);
             pointer_y = clamp(e[2], H - 1);
-            buttons = e[3] & 7;
-            mouse_input(pointer_x, pointer_y, buttons);
-            return;
+            if (e[0] == EV_BUTTONS) buttons = e[3] & 7;
+            pointer_event(pointer_x, pointer_y, buttons, now);
+            break;
+        case EV_WHEEL:
+            // Notches, down positive: each an Up or Down key marked as the
+            // wheel's, at the pointer's place.
+            pointer_x = clamp(e[1], W - 1);
+            pointer_y = clamp(e[2], H - 1);
+            pointer_event(pointer_x, pointer_y, buttons, now);
+            for (int n = e[3]; n > 0; n--) key_push_wheel(0x150);
+            for (int n = e[3]; n < 0; n++) key_push_wheel(0x148);
+            break;
         default: break;
         }
     }
@@ -204,8 +213,11 @@ void display_pump()
 // is queued, 0 when one is due now.
 static double held_ms()
 {
+    double now = emscripten_get_now();
+    double pointer = pointer_held_ms(now);
+    if (pointer >= 0) return pointer;
     if (!web_events_queued()) return -1;
-    double now = emscripten_get_now(), left = 0;
+    double left = 0;
     if (now - flags_changed < FLAGS_LEAD_MS) left = flags_changed + FLAGS_LEAD_MS - now;
     if (key_unread && keys_read == key_mark && now - key_given < 1000)
         left = std::max(left, key_given + 1000 - now);

@@ -163,6 +163,94 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             button(e);
         });
         canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+        // The wheel: notches as the native window gets them, down positive,
+        // at the pointer's place. A mouse's notch is about 100 pixels; a
+        // touchpad's small steps add up.
+        var wheelLeft = 0;
+        canvas.addEventListener('wheel', function (e) {
+            e.preventDefault();
+            var d = e.deltaMode === 1 ? e.deltaY * 100 / 3 : e.deltaMode === 2 ? e.deltaY * 800 : e.deltaY;
+            if (d * wheelLeft < 0) wheelLeft = 0;
+            wheelLeft += d;
+            var n = Math.trunc(wheelLeft / 100);
+            if (n) {
+                wheelLeft -= n * 100;
+            } else if (Math.abs(d) >= 50) {
+                n = Math.sign(d); // a mouse whose notch is shorter
+                wheelLeft = 0;
+            }
+            if (!n) return;
+            var p = grid(e);
+            queue([5, p[0], p[1], n]);
+        }, {passive: false});
+
+        // Touch: one finger is the left button, pressed where it touched
+        // (a tap a click, a drag a held button); two fingers moving up or
+        // down turn the wheel. A finger waits a moment before it presses,
+        // so that a second one can make the touch a swipe instead.
+        var touch = null; // {x, y, pressed, timer} of one finger; {swipe, y, left} of two
+        function press() {
+            if (!touch || touch.swipe || touch.pressed) return;
+            clearTimeout(touch.timer);
+            touch.pressed = true;
+            queue([3, touch.x, touch.y, 0]);
+            queue([4, touch.x, touch.y, 1]);
+        }
+        function middle(list) {
+            var y = 0;
+            for (var i = 0; i < list.length; i++) y += list[i].clientY;
+            return y / list.length;
+        }
+        canvas.addEventListener('touchstart', function (e) {
+            e.preventDefault();
+            resume();
+            Module.korvelinTouched = true;
+            if (e.touches.length === 1 && !touch) {
+                var p = grid(e.touches[0]);
+                touch = {x: p[0], y: p[1], pressed: false, timer: setTimeout(press, 80)};
+            } else if (e.touches.length >= 2 && !(touch && touch.swipe)) {
+                if (touch) clearTimeout(touch.timer);
+                if (touch && touch.pressed) queue([4, touch.x, touch.y, 0]);
+                // The wheel turns at the place between the fingers.
+                var r = canvas.getBoundingClientRect(), a = grid(e.touches[0]), b = grid(e.touches[1]);
+                touch = {swipe: true, x: (a[0] + b[0]) >> 1, y: (a[1] + b[1]) >> 1, at: middle(e.touches),
+                         left: 0, line: 16 * r.height / 480};
+            }
+        }, {passive: false});
+        canvas.addEventListener('touchmove', function (e) {
+            e.preventDefault();
+            if (!touch) return;
+            if (touch.swipe) {
+                if (e.touches.length < 2) return;
+                var y = middle(e.touches);
+                // Fingers moving up scroll the text up, as the wheel turned down.
+                touch.left += touch.at - y;
+                touch.at = y;
+                var n = Math.trunc(touch.left / touch.line);
+                if (n) {
+                    touch.left -= n * touch.line;
+                    queue([5, touch.x, touch.y, n]);
+                }
+                return;
+            }
+            press();
+            var p = grid(e.touches[0]);
+            touch.x = p[0];
+            touch.y = p[1];
+            queue([3, p[0], p[1], 1]);
+        }, {passive: false});
+        function touchEnd(e) {
+            e.preventDefault();
+            if (!touch || e.touches.length) return;
+            if (!touch.swipe) {
+                press();
+                queue([4, touch.x, touch.y, 0]);
+            }
+            touch = null;
+        }
+        canvas.addEventListener('touchend', touchEnd, {passive: false});
+        canvas.addEventListener('touchcancel', touchEnd, {passive: false});
         if (Module.korvelinStarted) Module.korvelinStarted();
     };
 

@@ -93,7 +93,7 @@ async function openPage(url) {
     const browser = await chromium.launch({
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true
     });
-    const context = await browser.newContext({viewport: {width: 1400, height: 1100}, acceptDownloads: true});
+    const context = await browser.newContext({viewport: {width: 1400, height: 1100}, acceptDownloads: true, hasTouch: true});
     const page = await context.newPage();
     page.on('pageerror', (e) => fail('page error: ' + e.message));
     await page.goto(url + '/');
@@ -221,6 +221,111 @@ function checkNetwork(page) {
         console.log(`ok: chromium asked only this machine (${own} requests for the page) and looked up no name`);
 }
 
+// A fingerprint of the canvas's pixels in a rectangle of the 640 x 480 grid.
+async function region(page, x0, y0, x1, y1) {
+    return page.evaluate(([x0, y0, x1, y1]) => {
+        const d = document.getElementById('screen').getContext('2d').getImageData(x0, y0, x1 - x0, y1 - y0).data;
+        let h = 0;
+        for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) >>> 0;
+        return h;
+    }, [x0, y0, x1, y1]);
+}
+const PANE1 = [8, 40, 310, 470], PANE2 = [330, 40, 630, 470];
+
+// Polls `check` (async, true when it holds) for a few seconds.
+async function until(page, check) {
+    for (let i = 0; i < 50; i++) {
+        if (await check()) return true;
+        await page.waitForTimeout(100);
+    }
+    return false;
+}
+
+// The canvas point (x, y) of the 640 x 480 grid in the page, at its middle.
+function spot(box, x, y) {
+    return {x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480};
+}
+
+
+// Every input a browser user has, on the main screen with a compound's texts
+// in both panes (longer than a pane), pane 1 active: the wheel and a
+// two-finger swipe scroll the pane under the pointer; a finger held and
+// dragged is the held button; a click that comes with its move, and a tap,
+// act where they happened.
+async function inputs(page, box) {
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: points.map(([x, y], id) => ({...spot(box, x, y), id}))
+    });
+    const panes = async () => [await region(page, ...PANE1), await region(page, ...PANE2)];
+    const scrolls = async (what, turn, back) => {
+        const before = await panes();
+        await turn();
+        const moved = await until(page, async () => (await panes())[1] !== before[1]);
+        const after = await panes();
+        if (!moved || after[0] !== before[0]) {
+            fail(`${what} did not scroll pane 2 under it alone (pane 2 ${moved ? '' : 'not '}moved, ` +
+                 `pane 1 ${after[0] !== before[0] ? '' : 'not '}moved)`);
+            return;
+        }
+        await back();
+        if (!await until(page, async () => (await panes())[1] === before[1]))
+            fail(`${what} back did not scroll pane 2 back`);
+        else
+            console.log(`ok: ${what} scrolls the pane under it (pane 2, pane 1 active) and back`);
+    };
+    const at = spot(box, 480, 300);
+    await page.mouse.move(at.x, at.y);
+    await page.waitForTimeout(300);
+    await scrolls('the wheel', () => page.mouse.wheel(0, 100), () => page.mouse.wheel(0, -100));
+    // Two fingers either side of the pointer moved up by 20 rows: the text
+    // moves up, as the wheel turned down a notch; moved down, back.
+    const swipe = async (from, to) => {
+        await touch('touchStart', [[460, from], [500, from]]);
+        for (let y = from; y !== to; y += Math.sign(to - from) * 2) await touch('touchMove', [[460, y], [500, y]]);
+        await touch('touchMove', [[460, to], [500, to]]);
+        await touch('touchEnd', []);
+    };
+    await scrolls('a two-finger swipe', () => swipe(300, 280), () => swipe(300, 320));
+
+    // A finger put down in pane 1's middle, dragged into its scroll zone at the
+    // bottom and held there: pane 1 scrolls down, as with the button held.
+    const before = await region(page, ...PANE1);
+    await touch('touchStart', [[150, 250]]);
+    for (let y = 250; y <= 420; y += 10) await touch('touchMove', [[150, y]]);
+    const dragged = await until(page, async () => await region(page, ...PANE1) !== before);
+    await touch('touchEnd', []);
+    if (!dragged) fail('a finger dragged into pane 1\'s scroll zone and held did not scroll it');
+    else console.log('ok: a finger dragged into a scroll zone and held scrolls the pane');
+
+    // Back to the top of pane 1, by the Up key.
+    for (let i = 0; i < 100 && await region(page, ...PANE1) !== before; i++) {
+        await page.keyboard.press('ArrowUp');
+        await page.waitForTimeout(50);
+    }
+
+    // A click that comes with its move (playwright moves, presses and
+    // releases at once): on File it opens the menu (below the title and
+    // the pointer, over pane 1); Esc closes it.
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    const file = spot(box, 20, 5);
+    const closed = await region(page, 0, 22, 80, 60);
+    const fileMenuOpen = async () => await region(page, 0, 22, 80, 60) !== closed;
+    await page.mouse.click(file.x, file.y);
+    if (!await until(page, () => fileMenuOpen())) fail('a click with its move on File opened no menu');
+    else console.log('ok: a click with its move on File opens its menu');
+    await page.keyboard.press('Escape');
+    if (!await until(page, async () => !await fileMenuOpen())) fail('Esc did not close the File menu');
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    await page.touchscreen.tap(file.x, file.y);
+    if (!await until(page, () => fileMenuOpen())) fail('a tap on File opened no menu');
+    else console.log('ok: a tap on File opens its menu');
+    await page.keyboard.press('Escape');
+    await until(page, async () => !await fileMenuOpen());
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    await cdp.detach();
+}
+
 async function main() {
     const server = await serve({'/': site, '/ref/': ref});
     const {browser, page} = await openPage(server.url);
@@ -268,8 +373,12 @@ async function main() {
                     await page.screenshot({path: process.env.KORVELIN_WEB_PAGE_SHOT});
             }
         };
+        const texts = WALK.findIndex((x) => x.shot === 'texts') + 1;
         const printed = WALK.findIndex((x) => x.shot === 'printed') + 1;
-        await walk(WALK.slice(0, printed));
+        await walk(WALK.slice(0, texts));
+        await inputs(page, box);
+        await expectScreen(page, 'texts.png', 'both text panes again after the touches, clicks and the wheel');
+        await walk(WALK.slice(texts, printed));
         // No spooler in a page: the printout is offered as a download.
         const printout = await download(page, 'korvelin-print.txt');
         if (!printout.equals(fs.readFileSync(path.join(ref, 'printout'))))

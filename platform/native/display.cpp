@@ -229,9 +229,9 @@ void text_input(const char* text)
     }
 }
 
-// The buttons as the events so far tell, not as SDL_GetMouseState does:
-// that is the state after every queued event, in which a quick click's
-// press is already over.
+// The buttons as the events so far tell (a move's state, a press, a
+// release), not as SDL_GetMouseState does: that is the state after every
+// queued event, in which a quick click's press is already over.
 int held_buttons = 0;
 
 int button_bit(Uint8 button)
@@ -279,6 +279,11 @@ void handle(const SDL_Event& e)
     case SDL_MOUSEMOTION: {
         int x, y;
         to_grid(e.motion.x, e.motion.y, &x, &y);
+        // The buttons as they were at this move.
+        held_buttons = 0;
+        if (e.motion.state & SDL_BUTTON_LMASK) held_buttons |= 1;
+        if (e.motion.state & SDL_BUTTON_RMASK) held_buttons |= 2;
+        if (e.motion.state & SDL_BUTTON_MMASK) held_buttons |= 4;
         pointer_event(x, y, held_buttons, now_ms());
         break;
     }

@@ -91,6 +91,8 @@ void label_phases(Compound& c)
                 tag = "field";
             else if (r.compare(0, 9, "pressure ") == 0 && tag.empty())
                 tag = r.substr(9, r.size() - 13) + "GPa";
+            else if (r == "pressure" && tag.empty())
+                tag = "pressure";
         // The phase list shows 14 characters; an unknown temperature is
         // written short to leave the tag room.
         if (!tag.empty() && p.label == "T unknown") p.label = "T?";

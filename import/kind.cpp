@@ -161,33 +161,51 @@ std::string system_word(const Structure& st)
 
 // What the file's remarks say that changes a phase's meaning, in short:
 // "field-induced 5.8 T", "moment size arbitrary", "pressure 2 GPa". Read
-// sentence by sentence; a sentence about other phases, zero field, or the
-// direction or sign of the moments does not count.
+// sentence by sentence; a sentence about other phases, zero field, how a
+// field was used to tell models apart, a synthesis under pressure, or the
+// direction, sign or canting of the moments does not count.
 std::vector<std::string> remarks_of(const std::string& text)
 {
+    const auto icase = std::regex::icase;
     static const std::regex field(
-        "(under (a |an )?(applied |external )?(magnetic )?field|field[- ]induced|induced "
-        "(under|by) "
-        "(a |an )?(applied )?(magnetic )?field|in (a |an )?(applied )?(magnetic )?field of|"
-        "applied (magnetic )?field|magnetic field of|with field along|field range)",
-        std::regex::icase);
-    static const std::regex not_field("(other phases|without field|zero field|see #|absence of)",
-                                      std::regex::icase);
+        "under (a |an )?([0-9.]+ ?T )?(applied |external )?(magnetic )?fiel|field[- ]induced|"
+        "induced (under|by) (a |an )?(applied )?(magnetic )?field|"
+        "in (a |an )?(applied )?(magnetic )?field|magnetic fiel[d]? of|"
+        "with (a )?field along|field range|fields? along|large magnetic field|H ?= ?[0-9.]+ ?T|"
+        "\\bH along|magnetic field along|effect of the applied field|flop above [0-9.]+ ?T|"
+        "[0-9] T\\b.*(between|phase)|phase between .* T\\b|Tesla at|measurement at [0-9.]+ ?T|"
+        "from [0-9.]+ ?T on",
+        icase);
+    static const std::regex not_field(
+        "without (applied )?field|zero field|other phases|another phase|other .*phases are "
+        "reported|other structures|see #|absence of|different phase|dependen|variation of|"
+        "by means of|becomes|merge|exhibits",
+        icase);
     static const std::regex tesla("([0-9]+(\\.[0-9]+)?) ?T\\b");
     static const std::regex size("(magnitude|modul|absolute value|scale|size|arbitrary value|"
                                  "values? of the "
                                  "(magnetic )?moments?|moments? value)",
-                                 std::regex::icase);
+                                 icase);
     static const std::regex lost("(arbitrar|unknown|undetermined|not determined|absent|unreported|"
                                  "not refined)",
-                                 std::regex::icase);
-    static const std::regex not_size("(direction|orientation|sign\\b|plane of)", std::regex::icase);
+                                 icase);
+    static const std::regex not_size("(direction|orientation|sign\\b|plane of)", icase);
+    static const std::regex arbitrary_word("arbitrar", icase);
+    static const std::regex arbitrary_size("scale|values?\\b|magnitude|maagnitude|modul|unit|unity",
+                                           icase);
+    static const std::regex not_arbitrary_size("\\bsign\\b|canting|orientation|initial phase|"
+                                               "basis|distinction|absolute values were taken",
+                                               icase);
+    static const std::regex direction("direction", icase);
+    static const std::regex modulus("modul", icase);
     static const std::regex gpa("([0-9]+(\\.[0-9]+)?) ?GPa");
-    static const std::regex gpa_at("(at|pressure( of)?) ([0-9]+(\\.[0-9]+)?) ?GPa",
-                                   std::regex::icase);
-    static const std::regex pressure("pressure|GPa", std::regex::icase);
-    static const std::regex not_pressure("(synthesi|zero pressure|ambient pressure)",
-                                         std::regex::icase);
+    static const std::regex gpa_at("(at|pressure( of)?) ([0-9]+(\\.[0-9]+)?) ?GPa", icase);
+    static const std::regex pressure("pressure|GPa", icase);
+    static const std::regex not_pressure("synthesi|ambient pressure|zero pressure|at several "
+                                         "lower|also reports|another structure under pressure|"
+                                         "cannot be included",
+                                         icase);
+    static const std::regex high_pressure("high-pressure magnetic structure", icase);
     std::vector<std::string> out;
     auto add = [&](const std::string& r) {
         for (const std::string& o : out)
@@ -202,18 +220,21 @@ std::vector<std::string> remarks_of(const std::string& text)
             sentence += c;
             continue;
         }
-        std::smatch m;
         if (std::regex_search(sentence, field) && !std::regex_search(sentence, not_field))
             add("field-induced");
-        if (std::regex_search(sentence, size) && std::regex_search(sentence, m, lost) &&
-            !std::regex_search(sentence, not_size)) {
+        const bool arb = std::regex_search(sentence, arbitrary_word);
+        if (arb && std::regex_search(sentence, arbitrary_size) &&
+            !std::regex_search(sentence, not_arbitrary_size) &&
+            !(std::regex_search(sentence, direction) && !std::regex_search(sentence, modulus))) {
             // "unknown ... given an arbitrary value" is arbitrary.
-            bool arb = std::regex_search(sentence, std::regex("arbitrar", std::regex::icase));
-            if (arb)
-                out.erase(std::remove(out.begin(), out.end(), "moment size unknown"), out.end());
-            add(arb ? "moment size arbitrary" : "moment size unknown");
+            out.erase(std::remove(out.begin(), out.end(), "moment size unknown"), out.end());
+            add("moment size arbitrary");
+        } else if (!arb && std::regex_search(sentence, size) && std::regex_search(sentence, lost) &&
+                   !std::regex_search(sentence, not_size)) {
+            add("moment size unknown");
         }
-        if (std::regex_search(sentence, pressure) && !std::regex_search(sentence, not_pressure))
+        if (std::regex_search(sentence, pressure) && (!std::regex_search(sentence, not_pressure) ||
+                                                      std::regex_search(sentence, high_pressure)))
             add("pressure");
         sentence.clear();
     }
@@ -225,7 +246,7 @@ std::vector<std::string> remarks_of(const std::string& text)
         if (r == "pressure" &&
             (std::regex_search(text, g, gpa_at) || std::regex_search(text, g, gpa)))
             r += " " + g[g.size() - 2].str() + " GPa";
-    out.erase(std::remove(out.begin(), out.end(), std::string("pressure")), out.end());
+    // Without a figure the remark says "pressure" alone.
     // The field's strength, where the remarks give one ("above 5.8 T").
     std::smatch t;
     for (std::string& r : out)

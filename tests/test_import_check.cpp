@@ -97,6 +97,9 @@ double transition_of(const std::string& path)
     return NAN;
 }
 
+// The characters a phase list shows of a label.
+const size_t LIST_CHARS_SHOWN = 14;
+
 int failures_so_far()
 {
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -133,6 +136,7 @@ TEST(Import, EveryRealFileComesBackAsTheFileSaysOrIsRefusedForItsReason)
         RunResult c = run_tool("catalog", dir, args);
         ASSERT_EQ(c.status, 0) << c.err;
     }
+    const std::map<std::string, std::string> table = remark_table(KORVELIN_SOURCE_DIR);
     std::set<std::string> imported;
     int checked = 0, differing = 0;
     for (const Rec& r : im.recs) {
@@ -171,8 +175,39 @@ TEST(Import, EveryRealFileComesBackAsTheFileSaysOrIsRefusedForItsReason)
                     EXPECT_TRUE(after == ' ' || std::isdigit((unsigned char)after))
                         << xs.elem << " in " << r.name;
                 }
-            compare(e, dir + "/" + r.cif + ".c0", dir + "/" + r.cif + ".m" + std::to_string(k + 1),
-                    r.phases[k].second);
+            // Each remark sentence is in the table, and what the table says
+            // of them is what the phase's text and label carry.
+            std::set<std::string> says;
+            for (const std::string& s : remark_sentences(e.remarks)) {
+                auto row = table.find(s);
+                if (row == table.end()) {
+                    ADD_FAILURE() << "remark not in the table: " << s;
+                    continue;
+                }
+                std::stringstream kinds(row->second);
+                for (std::string kind; std::getline(kinds, kind, ',');) says.insert(kind);
+            }
+            const std::string mk = dir + "/" + r.cif + ".m" + std::to_string(k + 1);
+            const std::string mtext = read_file(mk), title = mtext.substr(0, mtext.find("\n\n"));
+            const std::string& label = r.phases[k].second;
+            const std::string plain = label.substr(0, label.find(" #"));
+            struct {
+                const char *kind, *line, *tag;
+            } shown[] = {{"field", "\nfield-induced", "field"},
+                         {"pressure", "\npressure", "pressure"},
+                         {"arbitrary", "\nmoment size arbitrary\n", nullptr}};
+            for (const auto& w : shown) {
+                EXPECT_EQ(title.find(w.line) != std::string::npos, says.count(w.kind) > 0)
+                    << w.kind << " in " << title;
+                // The list shows 14 characters: the label carries it where
+                // it has room.
+                if (!w.tag || !says.count(w.kind)) continue;
+                const bool carried =
+                    plain.find(w.tag) != std::string::npos ||
+                    (w.kind == std::string("pressure") && plain.find("GPa") != std::string::npos);
+                EXPECT_TRUE(carried || plain.size() + 7 > LIST_CHARS_SHOWN) << label;
+            }
+            compare(e, dir + "/" + r.cif + ".c0", mk, r.phases[k].second);
             ++checked;
             if (failures_so_far() != before) ++differing;
         }

@@ -2,6 +2,7 @@
 // file's remarks say that changes a phase.
 #include <gtest/gtest.h>
 
+#include "import/kind.h"
 #include "tests/support/mcif_import.h"
 #include "tests/support/source_tree.h"
 #include "views/loadpic.h"
@@ -123,6 +124,29 @@ TEST(Import, RemarksThatChangeAPhaseShowInItsTextAndItsLabel)
                 EXPECT_EQ(m1.find(word), std::string::npos) << m1;
             }
         }
+    }
+}
+
+// Every remark sentence of the real collections that speaks of a field, a
+// pressure or an arbitrary size means what the table says, negations and
+// other phases included: "Phase without applied field" is none, "under a
+// magnetic fiel of 2T" is a field.
+TEST(Import, RemarkSentencesMeanWhatTheTableSays)
+{
+    std::map<std::string, std::string> table = remark_table(KORVELIN_SOURCE_DIR);
+    ASSERT_FALSE(table.empty());
+    for (const auto& row : table) {
+        std::set<std::string> kinds;
+        for (const std::string& r : mcif::remarks_of(row.first)) {
+            if (r.compare(0, 13, "field-induced") == 0) kinds.insert("field");
+            if (r.compare(0, 8, "pressure") == 0) kinds.insert("pressure");
+            if (r == "moment size arbitrary") kinds.insert("arbitrary");
+            if (r == "moment size unknown") kinds.insert("unknown");
+        }
+        std::string got;
+        for (const char* k : {"field", "pressure", "arbitrary", "unknown"})
+            if (kinds.count(k)) got += (got.empty() ? "" : ",") + std::string(k);
+        EXPECT_EQ(got.empty() ? "none" : got, row.second) << row.first;
     }
 }
 

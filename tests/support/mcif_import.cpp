@@ -123,6 +123,38 @@ double fr(double v)
 
 } // namespace
 
+std::vector<std::string> remark_sentences(const std::string& text)
+{
+    static const std::regex speaks("field|pressure|GPa|kbar|kOe|tesla|arbitrar|[0-9]\\s?T\\b",
+                                   std::regex::icase);
+    std::vector<std::string> out;
+    std::string s;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        char c = i < text.size() ? text[i] : '\n';
+        if (c != '\n' && !(c == '.' && i + 1 < text.size() && text[i + 1] == ' ')) {
+            s += c;
+            continue;
+        }
+        size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+        s = b == std::string::npos ? "" : s.substr(b, e - b + 1);
+        if (!s.empty() && std::regex_search(s, speaks)) out.push_back(s);
+        s.clear();
+    }
+    return out;
+}
+
+std::map<std::string, std::string> remark_table(const std::string& source_dir)
+{
+    std::map<std::string, std::string> t;
+    std::istringstream in(read_file(source_dir + "/tests/fixtures/import-remarks.tsv"));
+    for (std::string l; std::getline(in, l);) {
+        size_t tab = l.find('\t');
+        if (l.empty() || l[0] == '#' || tab == std::string::npos) continue;
+        t[l.substr(tab + 1)] = l.substr(0, tab);
+    }
+    return t;
+}
+
 double norm(const V3& v)
 {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -157,6 +189,9 @@ Expect expect_of(const std::string& path)
     cif::parse_input(doc, in); // a tag given twice: find_value takes the first
     const cif::Block& b = doc.blocks.at(0);
     Expect e;
+    for (const char* t :
+         {"_exptl_crystal_magnetic_properties_details", "_active_magnetic_irreps_details"})
+        if (const std::string* v = b.find_value(t)) e.remarks += cif::as_string(*v) + "\n";
     double len[3] = {num(b, {"_cell_length_a"}), num(b, {"_cell_length_b"}),
                      num(b, {"_cell_length_c"})};
     e.hex = std::fabs(num(b, {"_cell_angle_gamma"}) - 120) < 0.05;

@@ -7,6 +7,7 @@
 #include "tests/support/session.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,9 +33,17 @@ struct Expect {
     std::vector<V3> k;
     std::string faza;
     int natoms = 0;
+    std::string remarks; // the two tags of remarks, as the importer reads them
 };
 
 double norm(const V3& v);
+// The remark sentences of a text that speak of a field, a pressure or an
+// arbitrary size (split as the importer splits them: at line ends and at a
+// point before a blank), and the table that says what each means
+// (fixtures/import-remarks.tsv: sentence -> "field", "pressure",
+// "arbitrary", "field,arbitrary", ... or "none").
+std::vector<std::string> remark_sentences(const std::string& text);
+std::map<std::string, std::string> remark_table(const std::string& source_dir);
 // The structure a file holds, worked out from the text the importer reads
 // (dbm import --mended, whose mending is checked on its own).
 Expect expect_of(const std::string& path);

@@ -2,7 +2,8 @@
 # display number that the server itself picks (-displayfd), so runs in
 # parallel never race for the same number, and exports DISPLAY once the
 # server answers. Sets $xvfb to its pid and adds it to pids (which end_test
-# ends: tests/support/basics.sh). Needs $work for its log. A server
+# ends: tests/support/basics.sh). Needs $work for its log, and keeps the
+# window's settings in $work/config (XDG_CONFIG_HOME). A server
 # that names no display, or does not answer, ends the caller with its log:
 # a window test must not go on to blame the program. -noreset: by default
 # the server resets when its last client leaves, and closes a connection
@@ -21,6 +22,9 @@ xvfb_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 start_xvfb()
 {
+    # The window's settings (scale, place, full screen) the run's own,
+    # never the user's, from a fresh start.
+    export XDG_CONFIG_HOME=$work/config
     local fdfile="$work/xvfb.display"
     : >"$fdfile"
     Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
@@ -46,8 +50,7 @@ start_xvfb()
 # the built xclose (--xclose; sets $xclose) or without the sample database
 # beside the program (--db); --run also copies the database into $work/run,
 # where the test then runs (else in $work). Sets $bindir, makes $work
-# (temp_work) and starts the server. The window's settings are kept in
-# $work/config (XDG_CONFIG_HOME). The program runs in its window
+# (temp_work) and starts the server. The program runs in its window
 # (KORVELIN_VIDEO), and in a sanitizer build reports no leaks: the display
 # libraries (X11, D-Bus, Mesa) keep memory to the end, and the headless tests
 # catch the leaks of our own code.
@@ -72,8 +75,6 @@ window_test() {
     prog=""
     start_xvfb
     export KORVELIN_VIDEO=sdl ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-    # The window's settings the test's own, never the user's.
-    export XDG_CONFIG_HOME=$work/config
     if [ -n "$run" ]; then
         mkdir "$work/run" && cp "$bindir/index.dbm" "$bindir/kelp.dbm" "$work/run/" && cd "$work/run"
     else

@@ -36,20 +36,18 @@ script -qec "cd '$work' && '$dbm' import dl tty-src" /dev/null >"$work/tty" 2>&1
 grep -q '\[#*\.*\] 3/3 1.3_X.mcif' "$work/tty" || fail "no progress bar: $(cat -v "$work/tty" | head -5)"
 grep -q '\[' "$work/out" && fail "progress bar without a terminal"
 
-# Killed once it has looked at a FIFO (which it refuses): the check folder
-# goes, and what an earlier killed run left is removed by the next.
+# Killed while it writes the compound's read-back check (the process signals
+# itself at its first write there, as a kill at that moment would): the check
+# folder goes, and what an earlier killed run left is removed by the next.
+inject=$(dirname "$bin")/tests/faultinject.so
+[ -f "$inject" ] || fail "no $inject"
 mkdir -p "$work/src/.import-check" "$work/src/.import-check-abc123"
 touch "$work/src/.import-check/fe.c0" "$work/src/.import-check-abc123/record"
 for sig in INT TERM HUP; do
-    rm -f "$work/slow.mcif"
-    mkfifo "$work/slow.mcif"
-    (cd "$work" && exec "$dbm" import dl/1.1_Fe.mcif slow.mcif src >/dev/null 2>&1) &
-    pid=$!
-    exec 3>"$work/slow.mcif" # returns once the import has opened it
-    kill -$sig $pid
-    { wait $pid; } 2>/dev/null
-    rc=$?
-    exec 3>&-
+    { (cd "$work" && LD_PRELOAD=$inject KORV_FAULT_PATH=.import-check KORV_FAULT_SIGNAL=$(kill -l $sig) \
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+        exec "$dbm" import dl/1.1_Fe.mcif src >/dev/null 2>&1)
+      rc=$?; } 2>/dev/null
     [ $rc -gt 128 ] || fail "SIG$sig: status $rc"
     left=$(ls -A "$work/src")
     [ -z "$left" ] || fail "after SIG$sig: $left"

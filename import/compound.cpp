@@ -345,6 +345,57 @@ void name_compound(Compound& c, std::set<std::string>& used)
     name_sites(c);
 }
 
+namespace {
+
+// The entry id's parts, or none where the name does not begin with one
+// (digits and dots, then '_').
+std::vector<long> id_parts(const std::string& entry)
+{
+    std::vector<long> parts;
+    size_t end = entry.find('_');
+    if (end == std::string::npos || end == 0) return {};
+    long v = -1;
+    for (size_t i = 0; i < end; ++i) {
+        char ch = entry[i];
+        if (std::isdigit((unsigned char)ch)) {
+            v = (v < 0 ? 0 : v) * 10 + (ch - '0');
+            if (v > 1000000000) return {};
+        } else if (ch == '.' && v >= 0) {
+            parts.push_back(v), v = -1;
+        } else {
+            return {};
+        }
+    }
+    if (v < 0) return {};
+    parts.push_back(v);
+    return parts;
+}
+
+} // namespace
+
+bool entry_before(const std::string& a, const std::string& b)
+{
+    std::vector<long> x = id_parts(a), y = id_parts(b);
+    if (x.empty() != y.empty()) return !x.empty();
+    return x < y;
+}
+
+void name_compounds(std::vector<Compound>& cs, std::set<std::string>& used)
+{
+    auto lowest = [](const Compound& c) {
+        const std::string* e = &c.phases[0].st->entry;
+        for (const Phase& p : c.phases)
+            if (entry_before(p.st->entry, *e)) e = &p.st->entry;
+        return e;
+    };
+    std::vector<size_t> order(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+        return entry_before(*lowest(cs[i]), *lowest(cs[j]));
+    });
+    for (size_t i : order) name_compound(cs[i], used);
+}
+
 std::vector<Compound> group_structures(const std::vector<Structure*>& sts,
                                        std::vector<std::string>& notes)
 {

@@ -36,6 +36,13 @@ bool fits(const Compound& c, std::string& why);
 void finish(Compound& c, std::set<std::string>& used);
 // label_phases, finish and name_sites: the compound as it is written.
 void name_compound(Compound& c, std::set<std::string>& used);
+// Whether entry a comes before entry b: their ids ("0.59", "1.0.48", the
+// file name up to its '_') part by part as whole numbers, 0.59 before
+// 0.110; a name without an id after every id, by its text.
+bool entry_before(const std::string& a, const std::string& b);
+// name_compound for each, the compound of the lowest entry first, so that
+// of one formula the lowest entry keeps the plain name; otherwise in order.
+void name_compounds(std::vector<Compound>& cs, std::set<std::string>& used);
 // Structures of one formula whose cells agree are one compound, nine
 // phases at most; each kept apart says why in `notes` ("kept apart: ...").
 std::vector<Compound> group_structures(const std::vector<Structure*>& sts,

@@ -78,13 +78,47 @@ std::string site_text(int mul, char letter)
     return std::to_string(mul) + letter;
 }
 
+// The entry's formula as its file writes it, where every word is an
+// element and its count ("Pr0.333 Sr0.667 Fe O3"); else the formula the
+// list name was made from ("Fe2 O3 -a l p h a" is no formula).
+std::string entry_formula(const Compound& c, const Structure& st)
+{
+    bool plain = !st.formula_sum.empty();
+    std::stringstream words(st.formula_sum);
+    std::string w;
+    while (plain && words >> w) {
+        std::string e = element_of(w), n = w.substr(e.size());
+        plain = !e.empty() && n.find_first_not_of("0123456789.") == std::string::npos &&
+                std::count(n.begin(), n.end(), '.') <= 1 && n != ".";
+    }
+    if (plain) return st.formula_sum;
+    return st.formula.empty() ? c.name : plain_formula(st.formula);
+}
+
+// The first line of a text, which the crystal reader takes as one read:
+// "Formula: " and the entry's formula, with `tail` where it fits; the list
+// name where the formula does not fit, the formula then in `rest`
+// ("Formula Bi0.85 Ca0.15 ..."), for lines of its own after what the
+// readers read.
+std::string formula_head(const Compound& c, const Structure& st, const std::string& tail,
+                         bool one_blank, Lines& rest)
+{
+    std::string full = entry_formula(c, st);
+    std::string f = 9 + full.size() <= 38 ? full : c.name;
+    if (f != full) wrap(rest, "Formula " + full);
+    std::string head = "Formula: " + f;
+    for (const char* gap : {"  ", one_blank ? " " : nullptr})
+        if (gap && head.size() + std::strlen(gap) + tail.size() <= 38) return head + gap + tail;
+    return head;
+}
+
 // Crystal data: one crystal phase per parent group, spanning its phases.
 Lines crystal_text(const Compound& c)
 {
     const Structure& s0 = *c.phases[0].st;
     Lines out;
-    std::string head = "Formula: " + c.name + "  " + c.title;
-    out.push_back(head.size() <= 38 ? head : "Formula: " + c.name);
+    Lines formula_rest;
+    out.push_back(formula_head(c, s0, c.title, false, formula_rest));
     out.push_back("PHASES:");
     std::vector<std::string> groups;
     for (const Phase& p : c.phases)
@@ -142,6 +176,7 @@ Lines crystal_text(const Compound& c)
     out.push_back("Cell angles \\a, \\b, \\g:");
     out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " +
                   num_text(s0.ga, 3));
+    out.insert(out.end(), formula_rest.begin(), formula_rest.end());
     out.push_back("Site letters number the sites of the");
     out.push_back("magnetic cell; they are not Wyckoff");
     out.push_back("letters of the group.");
@@ -233,20 +268,7 @@ void search_facts(const Compound& c, const Phase& p, Lines& out)
     if (st.parent_no > 0) put("parent", std::to_string(st.parent_no) + " " + st.parent);
     for (const std::string& k : st.kvectors) put("k", k);
     put("experiment", st.experiment);
-    // The entry's formula as its file writes it, where every word is an
-    // element and its count ("Pr0.333 Sr0.667 Fe O3"); else the formula the
-    // list name was made from ("Fe2 O3 -a l p h a" is no formula).
-    bool plain = !st.formula_sum.empty();
-    std::stringstream words(st.formula_sum);
-    std::string w;
-    while (plain && words >> w) {
-        std::string e = element_of(w), n = w.substr(e.size());
-        plain = !e.empty() && n.find_first_not_of("0123456789.") == std::string::npos &&
-                std::count(n.begin(), n.end(), '.') <= 1 && n != ".";
-    }
-    put("formula", plain                ? st.formula_sum
-                   : st.formula.empty() ? c.name
-                                        : plain_formula(st.formula));
+    put("formula", entry_formula(c, st));
     if (!std::isnan(st.tn)) put("transition", num_text(st.tn, 2));
     if (!std::isnan(st.texp)) put("T", num_text(st.texp, 2));
     for (const std::string& r : st.remarks) {
@@ -277,8 +299,9 @@ Lines magnetic_text(const Compound& c, size_t i)
     const Phase& p = c.phases[i];
     const Structure& st = *p.st;
     // A name of 14 characters leaves room for one blank only.
-    std::string mhead = "Formula: " + c.name + "  magnetic phase";
-    out.push_back(mhead.size() <= 38 ? mhead : "Formula: " + c.name + " magnetic phase");
+    // A name of 14 characters leaves room for one blank only.
+    Lines formula_rest;
+    out.push_back(formula_head(c, st, "magnetic phase", true, formula_rest));
     if (p.label.size() + 1 + st.faza.size() <= 38)
         out.push_back(p.label + " " + st.faza);
     else
@@ -303,6 +326,7 @@ Lines magnetic_text(const Compound& c, size_t i)
     for (const Site& s : st.sites)
         if (s.mag > 0) site_block(st, s, out);
     out.push_back("MAGN SPACE GROUP: " + st.magn_group.substr(0, 20));
+    out.insert(out.end(), formula_rest.begin(), formula_rest.end());
     search_facts(c, p, out);
     return out;
 }

@@ -93,6 +93,33 @@ TEST(Import, PhasesOfOneTransitionHaveNoEmptyRange)
     EXPECT_EQ(phases, 2);
 }
 
+// Of one formula the plain name goes to the lowest entry, its id compared
+// part by part as whole numbers, whatever the order of the files.
+TEST(Import, ThePlainNameOfAFormulaGoesToTheLowestEntry)
+{
+    std::vector<FSite> cr2o3 = std::vector<FSite>{{"Cr1", "Cr", {0.1, 0.1, 0.1}, 1, {0, 0, 3}},
+                                                  {"Cr2", "Cr", {0.6, 0.6, 0.1}, 1, {0, 0, -3}}} +
+                               row("O", 3, 0.7);
+    // Each in a cell of its own, so that each is a compound.
+    const std::pair<const char*, const char*> files[] = {
+        {"0.110_Cr2O3", "4"}, {"0.59_Cr2O3", "4.5"}, {"1.0.48_Cr2O3", "5"}, {"1.0.9_Cr2O3", "5.5"}};
+    std::string dir = make_temp_dir("lowest");
+    std::vector<std::string> paths;
+    for (auto& f : files) {
+        paths.push_back(dir + "/" + f.first + ".mcif");
+        write_file(paths.back(), replaced(cell_file("Cr2 O3", cr2o3), "_cell_length_a 4\n",
+                                          std::string("_cell_length_a ") + f.second + "\n"));
+    }
+    Imported im = import_and_build(paths);
+    ASSERT_EQ(im.recs.size(), 4u) << im.run.err;
+    std::map<std::string, std::string> name_of;
+    for (const Rec& r : im.recs) name_of[r.typ] = r.name;
+    EXPECT_EQ(name_of["MAGNDATA 0.59"], "Cr2 O3");
+    EXPECT_EQ(name_of["MAGNDATA 0.110"], "Cr2 O3 #2");
+    EXPECT_EQ(name_of["MAGNDATA 1.0.9"], "Cr2 O3 #3");
+    EXPECT_EQ(name_of["MAGNDATA 1.0.48"], "Cr2 O3 #4");
+}
+
 } // namespace
 
 // A transition temperature in any tag and spelling the files use reaches the

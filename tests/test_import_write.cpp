@@ -208,10 +208,39 @@ TEST(Import, TextsFitThePane)
     ASSERT_EQ(r.name.size(), 14u) << r.name;
     std::string x = extract(im, r, 1);
     std::string m1 = read_file(x + "/" + r.cif + ".m1");
-    EXPECT_EQ(m1.substr(0, m1.find('\n')), "Formula: " + r.name + " magnetic phase");
+    EXPECT_EQ(m1.substr(0, m1.find('\n')), "Formula: Eu Fe1.64 Co0.36 As2");
     for (const char* ext : {".c0", ".m1", ".ref"}) {
         std::istringstream in(read_file(x + "/" + r.cif + ext));
         for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 38u) << line;
+    }
+}
+
+// Each text gives the entry's formula in full: in its first line where it
+// fits, else the list name there and the formula in a line of its own after
+// what the readers read, which still read the texts.
+TEST(Import, EachTextGivesTheFormulaInFull)
+{
+    const std::string full = "Bi0.85 Ca0.15 Fe0.55 Mn0.45 O3";
+    std::vector<FSite> sites = std::vector<FSite>{{"Bi1", "Bi", {0, 0, 0}, 0.85, {0, 0, 0}},
+                                                  {"Ca1", "Ca", {0, 0, 0}, 0.15, {0, 0, 0}},
+                                                  {"Fe1", "Fe", {0.5, 0.5, 0.5}, 0.55, {0, 0, 3}},
+                                                  {"Mn1", "Mn", {0.5, 0.5, 0.5}, 0.45, {0, 0, 0}}} +
+                               row("O", 3, 0.7);
+    std::string dir = make_temp_dir("full");
+    write_file(dir + "/1.2_BiCaFeMnO3.mcif", cell_file(full, sites));
+    Imported im = import_and_build({dir + "/1.2_BiCaFeMnO3.mcif"});
+    ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+    const Rec& r = im.recs[0];
+    std::string x = extract(im, r, 1);
+    for (const char* ext : {".c0", ".m1"}) {
+        SCOPED_TRACE(ext);
+        std::string text = read_file(x + "/" + r.cif + ext);
+        std::string first = text.substr(0, text.find('\n')) + " ";
+        EXPECT_EQ(first.compare(0, 9 + r.name.size() + 1, "Formula: " + r.name + " "), 0) << text;
+        size_t own = text.find("\nFormula " + full + "\n");
+        EXPECT_NE(own, std::string::npos) << text;
+        size_t read_to = text.find(ext == std::string(".c0") ? "\nCell angles" : "\nMAGN SPACE");
+        EXPECT_GT(own, read_to);
     }
 }
 

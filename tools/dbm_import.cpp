@@ -476,8 +476,8 @@ int dbm_import(int argc, char** argv)
     std::set<std::string> used = names_kept(final, src);
     rmdir(tmp.c_str()); // the checks are done; each write cleans its own folder
     int written = 0;
+    name_compounds(final, used);
     for (Compound& c : final) {
-        name_compound(c, used);
         std::string why;
         std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
         if (!put_compound(c, src, dir, why)) {

@@ -3,7 +3,8 @@
 # parallel never race for the same number, and exports DISPLAY once the
 # server answers. Sets $xvfb to its pid and adds it to pids (which end_test
 # ends: tests/support/basics.sh). Needs $work for its log, and keeps the
-# window's settings in $work/config (XDG_CONFIG_HOME). A server
+# window's settings in $work/config (XDG_CONFIG_HOME), dumps in
+# $work/pictures. A server
 # that names no display, or does not answer, ends the caller with its log:
 # a window test must not go on to blame the program. -noreset: by default
 # the server resets when its last client leaves, and closes a connection
@@ -22,9 +23,11 @@ xvfb_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 start_xvfb()
 {
-    # The window's settings (scale, place, full screen) the run's own,
-    # never the user's, from a fresh start.
+    # The window's settings (scale, place, full screen) and the dumps made
+    # away from a database the run's own, never the user's, from a fresh start.
     export XDG_CONFIG_HOME=$work/config
+    mkdir -p "$XDG_CONFIG_HOME" &&
+        echo "XDG_PICTURES_DIR=\"$work/pictures\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
     local fdfile="$work/xvfb.display"
     : >"$fdfile"
     Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$work/xvfb.log" 2>&1 &

@@ -150,6 +150,11 @@ void platform_title(const char* text)
     if (core::display_is_open()) core::display_title(g_title.c_str());
 }
 
+void platform_text_field(bool active)
+{
+    if (core::display_is_open()) core::display_text_field(active);
+}
+
 const std::string& platform_title_now()
 {
     return g_title;

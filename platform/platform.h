@@ -35,6 +35,9 @@ const std::string& platform_title_now(); // the whole title as it is now
 // a notch away from the user, Down for one towards.
 bool platform_key_from_wheel();
 
+// A text field reads typed keys from now on (true), or no longer (false).
+void platform_text_field(bool active);
+
 // Files dropped on the window since the last call, all of them (several
 // dropped at once, or drops the program had not taken yet, come together),
 // into `files`; false when none came. A drop wakes platform_wait.

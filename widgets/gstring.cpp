@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "widgets/general.h"
 #include "widgets/mouse.h"
 #include "widgets/panel.h"
@@ -266,8 +267,20 @@ void Gstring::input()
     redraw_text();
 }
 
+namespace {
+
+// The field takes typed keys while one of its loops runs: the host may
+// bring up a keyboard for it.
+struct Typing {
+    Typing() { platform_text_field(true); }
+    ~Typing() { platform_text_field(false); }
+};
+
+} // namespace
+
 void Gstring::get_input()
 {
+    Typing typing;
     // Tab ends this loop too, so a Tab left from an earlier loop must not
     // end it before the first key.
     escape = retrn = tab = 0;
@@ -278,6 +291,7 @@ void Gstring::get_input()
 
 void Gstring::get_form_input()
 {
+    Typing typing;
     escape = retrn = tab = uparrow = dnarrow = 0;
     while (!retrn && !escape && !tab && !uparrow && !dnarrow) input();
     if (curson) draw_cursor(1);
@@ -285,6 +299,7 @@ void Gstring::get_form_input()
 
 void Gstring::get_form_mouse_input()
 {
+    Typing typing;
     escape = retrn = tab = uparrow = dnarrow = 0;
     while (!retrn && !escape && !tab && !uparrow && !dnarrow) {
         if (the_mouse.LBP()) break;

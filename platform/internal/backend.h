@@ -24,6 +24,9 @@ const char* display_error();                      // why it could not, in the ho
 void display_options(int scale, bool fullscreen); // before display_open; scale 0: largest
 bool display_is_open();
 void display_title(const char* title); // the window's (the page's) title
+// A text field takes typed keys from now on, or no longer: a page on a
+// touch screen brings up the device's keyboard for it.
+void display_text_field(bool active);
 // Takes in the events that came and shows a new frame when one is due
 // (ShownFrame::due), at most at the host's frame rate.
 void display_pump();

@@ -463,6 +463,9 @@ bool display_is_open()
     return window != nullptr;
 }
 
+// Text input is on for the whole run: a field needs nothing more.
+void display_text_field(bool) {}
+
 void display_title(const char* title)
 {
     if (window) SDL_SetWindowTitle(window, title);

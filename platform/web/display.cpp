@@ -63,6 +63,9 @@ EM_JS(void, web_wait_event, (int ms), {
 EM_JS(void, web_show, (const uint8_t* rgba, int w, int top, int rows), {
     Module.korvelinShow(HEAPU8.subarray(rgba + top * w * 4, rgba + (top + rows) * w * 4), w, top, rows);
 });
+EM_JS(void, web_text_field, (int active), {
+    if (Module.korvelinTextField) Module.korvelinTextField(!!active);
+});
 // clang-format on
 
 namespace core {
@@ -170,6 +173,11 @@ void take_events()
 // The page sizes its canvas itself: no window options, and the canvas is
 // always there to open.
 void display_options(int, bool) {}
+
+void display_text_field(bool active)
+{
+    web_text_field(active ? 1 : 0);
+}
 
 void display_title(const char* title)
 {

@@ -250,6 +250,48 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             touch = null;
         }
         canvas.addEventListener('touchend', touchEnd, {passive: false});
+
+        // The device's keyboard, on a touch screen, while a text field takes
+        // keys: a hidden input has the focus and hands on what is typed
+        // into it. Keys with a code of their own come through keydown as
+        // from any keyboard; a soft keyboard's characters come only as input.
+        var keys = document.createElement('input');
+        keys.id = 'keys';
+        keys.setAttribute('aria-label', 'keys for KORVELIN');
+        keys.autocomplete = 'off';
+        keys.setAttribute('autocapitalize', 'off');
+        keys.setAttribute('autocorrect', 'off');
+        keys.spellcheck = false;
+        keys.style.cssText = 'position:absolute;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0';
+        canvas.parentNode.appendChild(keys);
+        keys.addEventListener('input', function (e) {
+            if (e.inputType === 'deleteContentBackward') queue([1, 8, 0, 0]);
+            else if (e.inputType === 'insertLineBreak') queue([1, 13, 0, 0]);
+            var text = e.data || '';
+            for (var i = 0; i < text.length; i++) {
+                var c = text.charCodeAt(i);
+                if (c >= 0x20 && c < 0x7F) queue([1, c, 0, 0]);
+            }
+            keys.value = '';
+        });
+        var typing = false;
+        function typingFocus() {
+            if (typing && Module.korvelinTouched && document.activeElement !== keys)
+                keys.focus({preventScroll: true});
+        }
+        canvas.addEventListener('touchend', typingFocus);
+        Module.korvelinTextField = function (on) {
+            typing = on;
+            if (on) {
+                typingFocus();
+            } else {
+                // A form goes from one field to the next: the keyboard stays
+                // unless no field takes keys a moment later.
+                setTimeout(function () {
+                    if (!typing && document.activeElement === keys) canvas.focus({preventScroll: true});
+                }, 100);
+            }
+        };
         canvas.addEventListener('touchcancel', touchEnd, {passive: false});
         if (Module.korvelinStarted) Module.korvelinStarted();
     };

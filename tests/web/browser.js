@@ -182,7 +182,10 @@ async function framesOf(page, press) {
 
 async function download(page, name) {
     const link = page.locator(`#files a[download="${name}"]`);
-    await link.waitFor({timeout: 10000});
+    await link.waitFor({timeout: 10000}).catch(async (e) => {
+        const have = await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.download));
+        throw new Error(`no download ${name} (the page offers ${have.join(', ') || 'none'}): ${e.message}`);
+    });
     const [dl] = await Promise.all([page.waitForEvent('download'), link.click()]);
     return fs.readFileSync(await dl.path());
 }
@@ -246,6 +249,38 @@ function spot(box, x, y) {
     return {x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480};
 }
 
+
+// Whether the canvas shows what native screenshot `name` shows where it
+// differs from screenshot `base` (a dialog over the main screen, say): the
+// number of pixels there that differ, and that box.
+async function overlayDifferences(page, name, base) {
+    return page.evaluate(async ([name, base]) => {
+        const load = async (n) => {
+            const img = new Image();
+            img.src = '/ref/' + n;
+            await img.decode();
+            const c = document.createElement('canvas');
+            c.width = 640;
+            c.height = 480;
+            const cx = c.getContext('2d');
+            cx.drawImage(img, 0, 0);
+            return cx.getImageData(0, 0, 640, 480).data;
+        };
+        const want = await load(name), under = await load(base);
+        const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+        const same = (a, b, i) => a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2];
+        let x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+        for (let y = 0; y < 480; y++)
+            for (let x = 0; x < 640; x++)
+                if (!same(want, under, (y * 640 + x) * 4)) {
+                    x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+                }
+        let n = 0;
+        for (let y = y0; y <= y1; y++)
+            for (let x = x0; x <= x1; x++) n += !same(want, got, (y * 640 + x) * 4);
+        return {n, box: [x0, y0, x1, y1]};
+    }, [name, base]);
+}
 
 // Every input a browser user has, on the main screen with a compound's texts
 // in both panes (longer than a pane), pane 1 active: the wheel and a
@@ -323,6 +358,33 @@ async function inputs(page, box) {
     await page.keyboard.press('Escape');
     await until(page, async () => !await fileMenuOpen());
     await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+
+    await cdp.detach();
+}
+
+// A text field on a touch screen: the hidden input takes the focus, so that
+// the device shows its keyboard, and what is typed there (a soft keyboard's
+// text, with no key codes) reaches the field. Search by a tap, Element by
+// its key, "fe" typed: the dialog as natively; Esc closes it.
+async function typing(page, box) {
+    const cdp = await page.context().newCDPSession(page);
+    const search = spot(box, 80, 5);
+    await page.touchscreen.tap(search.x, search.y);
+    await page.waitForTimeout(500);
+    await page.keyboard.press('KeyE');
+    if (!await until(page, () => page.evaluate(() => document.activeElement && document.activeElement.id === 'keys')))
+        fail('a text field after a tap gave the hidden input no focus');
+    await cdp.send('Input.insertText', {text: 'f'});
+    await page.waitForTimeout(250);
+    await cdp.send('Input.insertText', {text: 'e'});
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    let d;
+    await until(page, async () => (d = await overlayDifferences(page, 'element-fe.png', 'main.png')).n === 0);
+    if (d.n) fail(`the text typed into the hidden input: ${d.n} pixels of the dialog ${d.box} differ`);
+    else console.log('ok: a text field after a tap focuses the hidden input, and its text reaches the field');
+    await page.keyboard.press('Escape');
+    if (!await until(page, () => page.evaluate(() => document.activeElement && document.activeElement.id === 'screen')))
+        fail('the canvas did not take the focus back when the field closed');
     await cdp.detach();
 }
 
@@ -330,6 +392,25 @@ async function main() {
     const server = await serve({'/': site, '/ref/': ref});
     const {browser, page} = await openPage(server.url);
     try {
+        // The page's own words: the real keys for help, a bar of the download
+        // while loading and nothing over the canvas once it shows.
+        const page_ = await page.evaluate(() => ({
+            help: document.getElementById('help').textContent.replace(/\s+/g, ' '),
+            progress: window.korvelinProgress,
+            status: document.getElementById('status').hidden,
+            words: document.getElementById('status').textContent
+        }));
+        if (/F1/.test(page_.help) || !/Alt\+H then I the help/.test(page_.help))
+            fail('the page does not give Alt+H, I for help: ' + page_.help);
+        else
+            console.log('ok: the page gives Alt+H then I for the help');
+        const last = page_.progress[page_.progress.length - 1];
+        if (!last || last[0] !== last[1] || page_.progress.some(([got, all]) => got > all || all <= 0))
+            fail('no download bar that ends full: ' + JSON.stringify(page_.progress));
+        else if (!page_.status || /Running/.test(page_.words))
+            fail('the loading screen still shows over the first frame: ' + page_.words);
+        else
+            console.log(`ok: the download bar went ${page_.progress.length} steps to ${last[1]} bytes, then hid`);
         const box = await page.locator('#screen').boundingBox();
         if (Math.round(box.width) !== 1280 || Math.round(box.height) !== 960)
             fail(`the canvas shows at ${box.width} x ${box.height}, not at 2x`);
@@ -405,6 +486,7 @@ async function main() {
         await page.focus('#screen');
         await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
         await walk(WALK.slice(dumped));
+        await typing(page, box);
         await k.press('Alt+KeyF');
         await k.press('KeyX');
         try {

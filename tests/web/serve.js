@@ -42,7 +42,7 @@ function serve(roots) {
 
 // Chromium's switches for a browser that uses no network but the page's:
 // no background requests, component updates, network time, first-run
-// tasks, sync or sign-in. Debian's chromium still asks its component
+// tasks, sync, sign-in or autofill's predictions for a text input. Debian's chromium still asks its component
 // updater and the sign-in service's account list once at start: their
 // addresses point at a closed port of this machine, so no name is looked up.
 const QUIET_CHROMIUM = [
@@ -50,7 +50,7 @@ const QUIET_CHROMIUM = [
     '--disable-sync', '--disable-field-trial-config', '--no-default-browser-check',
     '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--disable-extensions',
     '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter,' +
-        'DialMediaRouteProvider,Translate,HttpsUpgrades',
+        'DialMediaRouteProvider,Translate,HttpsUpgrades,AutofillServerCommunication',
     '--component-updater=url-source=http://127.0.0.1:9/', '--gaia-url=http://127.0.0.1:9/'
 ];
 

@@ -3,6 +3,7 @@
 (function () {
     var canvas = document.getElementById('screen');
     var status = document.getElementById('status');
+    var progress = document.getElementById('progress');
     var files = document.getElementById('files');
     var started = performance.now();
 
@@ -67,6 +68,7 @@
     }
 
     var shown = {};
+    window.korvelinProgress = []; // each step of the bar, for the tests
     window.Module = {
         korvelinStarted: function () {
             status.hidden = true;
@@ -74,6 +76,7 @@
         },
         korvelinOnFirstFrame: function () {
             window.korvelinLoadToFirstFrame = performance.now() - started;
+            status.hidden = true;
         },
         // A file the program wrote for the person: a dump or a printout.
         korvelinOffered: function (name, url, bytes) {
@@ -97,8 +100,14 @@
         },
         print: function (text) { console.log(text); },
         printErr: function (text) { console.warn(text); },
+        // The loader's news: "Downloading data... (got/total)" moves the
+        // bar; its other words ("Running...") are not for the person.
         setStatus: function (text) {
-            if (text) status.textContent = text;
+            var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+            if (!m || !+m[2]) return;
+            progress.max = +m[2];
+            progress.value = +m[1];
+            window.korvelinProgress.push([+m[1], +m[2]]);
         }
     };
 })();

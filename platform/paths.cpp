@@ -133,8 +133,7 @@ std::string pictures_dir(const std::string& home)
 
 // Makes the directories from `base` down to `dir`, and accepts each only
 // when it is this user's and nobody else can write into it: another user
-// could otherwise read the dumps, or replace the working files. Where
-// there was no home (/tmp), another user may have made them first.
+// could otherwise plant links or files among the dumps.
 bool make_private_dirs(const std::string& base, const std::string& dir, std::string* error)
 {
     if (!make_dirs(base)) {

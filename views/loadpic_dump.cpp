@@ -111,31 +111,40 @@ void convert()
     fwrite(out, 1, used, rys);
 }
 
-// Takes the first free name of `base`, base-2, base-3 ... for the picture
-// and its PNG together: never replacing a file (a link counts, dangling or
-// not), even one another instance made a moment ago. Returns the name
-// taken, or "" (errno set).
-std::string claim_names(const std::string& dir, const std::string& base, SafeWrite& pcx,
-                        SafeWrite* png)
+// One file of a dump: its writer, finished, and its name's ending.
+struct DumpFile {
+    SafeWrite* file;
+    const char* ext;
+};
+
+// Takes the first free name of `base`, base-2, base-3 ... for every file of
+// the dump together: never replacing a file (a link counts, dangling or
+// not), even one another instance made a moment ago; a name is passed over
+// when any file of a dump would find its own name taken, also one this dump
+// does not write (--no-png), so that a dump's files always share a name.
+// Returns the name taken, or "" (errno set): then no file of it is there.
+std::string claim_names(const std::string& dir, const std::string& base,
+                        const std::vector<DumpFile>& files)
 {
+    static const char* const ENDINGS[] = {".pcx", ".png"};
     for (unsigned k = 1; k < 100000; k++) {
-        const std::string name = k == 1 ? base : base + "-" + std::to_string(k);
-        const std::string pcx_name = dir + "/" + name + ".pcx",
-                          png_name = dir + "/" + name + ".png";
+        const std::string name = dir + "/" + (k == 1 ? base : base + "-" + std::to_string(k));
+        bool taken = false;
         struct stat st;
-        if (lstat(png_name.c_str(), &st) == 0) continue; // the pair keeps one name
-        if (!pcx.commit_new(pcx_name.c_str())) {
-            if (errno == EEXIST) continue;
-            return "";
-        }
-        if (png && !png->commit_new(png_name.c_str())) {
-            const int e = errno;
-            unlink(pcx_name.c_str()); // the picture alone is not a dump
-            // The picture's file was committed: it cannot be claimed again.
-            errno = e == EEXIST ? EAGAIN : e;
-            return "";
-        }
-        return name;
+        for (const char* e : ENDINGS) taken |= lstat((name + e).c_str(), &st) == 0;
+        for (const DumpFile& f : files) taken |= lstat((name + f.ext).c_str(), &st) == 0;
+        if (taken) continue;
+        size_t done = 0;
+        for (; done < files.size(); done++)
+            if (!files[done].file->commit_new((name + files[done].ext).c_str())) break;
+        if (done == files.size()) return name.substr(dir.size() + 1);
+        const int e = errno;
+        // A part alone is not a dump; the parts given their names cannot be
+        // claimed again, so only the first may try the next name.
+        for (size_t i = 0; i < done; i++) unlink((name + files[i].ext).c_str());
+        if (done == 0 && e == EEXIST) continue;
+        errno = e == EEXIST ? EAGAIN : e;
+        return "";
     }
     errno = EEXIST;
     return "";
@@ -204,13 +213,21 @@ void pcxdmp()
         cannot_write(dir + ": " + strerror(errno));
         return;
     }
-    std::string name = claim_names(dir, base, out, dump_png ? &png : nullptr);
+    std::vector<DumpFile> files = {{&out, ".pcx"}};
+    if (dump_png) files.push_back({&png, ".png"});
+    std::string name = claim_names(dir, base, files);
     if (name.empty()) {
         cannot_write(dir + ": " + strerror(errno));
         return;
     }
-    const std::string files = name + ".pcx" + (dump_png ? ", " + name + ".png" : "");
-    fprintf(stderr, "korvelin: dumped %s/%s%s\n", dir.c_str(), name.c_str(),
-            dump_png ? ".pcx and .png" : ".pcx");
-    platform_title(("dumped " + files).c_str());
+    std::string listed, endings;
+    for (const DumpFile& f : files) {
+        listed += (listed.empty() ? "" : ", ") + name + f.ext;
+        endings += (endings.empty()       ? ""
+                    : &f == &files.back() ? " and "
+                                          : ", ") +
+                   std::string(f.ext);
+    }
+    fprintf(stderr, "korvelin: dumped %s/%s%s\n", dir.c_str(), name.c_str(), endings.c_str());
+    platform_title(("dumped " + listed).c_str());
 }

@@ -89,7 +89,7 @@ static Imported imported;
 // --entry ID: that entry's compound and phase open first.
 static const char* start_entry = nullptr;
 
-static void show_imported(const std::vector<std::string>& refused, int opened);
+static void show_imported(const std::vector<Refusal>& refused, int opened);
 
 static void open_imported()
 {
@@ -111,7 +111,7 @@ static void open_imported()
 
 // What an import opened: its first compound (`opened`), and the files refused
 // with their reasons in the other pane (in pane 1 when nothing opened).
-static void show_imported(const std::vector<std::string>& refused, int opened)
+static void show_imported(const std::vector<Refusal>& refused, int opened)
 {
     if (opened) {
         ncmp++;
@@ -142,25 +142,28 @@ static bool mcif_name(const std::string& f)
 // stays and the reasons show.
 static void open_dropped(const std::vector<std::string>& files)
 {
-    std::vector<std::string> cifs, refused;
+    std::vector<std::string> cifs;
+    std::vector<Refusal> refused;
     for (const std::string& f : files)
         if (mcif_name(f))
             cifs.push_back(f);
         else
-            refused.push_back(f + ": not a .mcif or .cif file");
+            refused.push_back({shown_name(f), "not a .mcif or .cif file"});
     Imported next;
     if (!cifs.empty()) {
         next = import_files(cifs);
         refused.insert(refused.end(), next.refused.begin(), next.refused.end());
     }
-    for (const std::string& r : refused) fprintf(stderr, "korvelin: refused %s\n", r.c_str());
+    for (const Refusal& r : refused)
+        fprintf(stderr, "korvelin: refused %s: %s\n", r.file.c_str(), r.why.c_str());
     if (!cifs.empty() && !next.ok) fprintf(stderr, "korvelin: %s\n", next.error.c_str());
     struct stat st;
     const bool has_compounds =
         next.ok && stat((next.db + "/index.dbm").c_str(), &st) == 0 && st.st_size > 0;
     if (!has_compounds) {
         if (!cifs.empty()) release_import(next);
-        if (refused.empty()) refused.push_back(files.empty() ? "" : files[0] + ": " + next.error);
+        if (refused.empty())
+            refused.push_back({files.empty() ? "" : shown_name(files[0]), next.error});
         show_imported(refused, 0);
         return;
     }
@@ -348,8 +351,8 @@ int korvelin_main(int argc, char** argv)
     remove_abandoned_imports();
     if (!options.files.empty()) {
         imported = import_files(options.files);
-        for (const std::string& r : imported.refused)
-            fprintf(stderr, "korvelin: refused %s\n", r.c_str());
+        for (const Refusal& r : imported.refused)
+            fprintf(stderr, "korvelin: refused %s: %s\n", r.file.c_str(), r.why.c_str());
         if (!imported.ok) {
             fprintf(stderr, "korvelin: %s\n", imported.error.c_str());
             return 2;

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/dos.h"
@@ -109,7 +111,71 @@ std::string absolute(const std::string& p)
     return std::string(getcwd(buf, sizeof buf) ? buf : ".") + "/" + p;
 }
 
+// The importer's list of refusals ("| NAME | REASON |" rows, a '|' of the
+// name as "\\|"), read a row at a time. It names a file by its last part:
+// the full name is taken back from the names given where one ends so.
+void read_refusals(const std::string& listed, const std::vector<std::string>& given,
+                   std::vector<Refusal>& refused)
+{
+    std::multimap<std::string, std::string> full;
+    for (const std::string& f : given) {
+        const std::string a = shown_name(absolute(f));
+        full.emplace(a.substr(a.rfind('/') + 1), a);
+    }
+    std::ifstream in(listed);
+    bool rows = false;
+    for (std::string l; std::getline(in, l);) {
+        if (!rows) {
+            rows = l == "|---|---|";
+            continue;
+        }
+        if (l.compare(0, 2, "| ") != 0 || l.size() < 6 || l.compare(l.size() - 2, 2, " |") != 0)
+            continue;
+        std::string name;
+        size_t i = 2;
+        for (; i < l.size() && l[i] != '|'; i++) {
+            if (l[i] == '\\' && i + 1 < l.size()) {
+                if (l[i + 1] != '|') name += l[i];
+                i++;
+            }
+            name += l[i];
+        }
+        if (i >= l.size() - 1 || name.empty() || name.back() != ' ') continue;
+        name.pop_back();
+        std::string why = l.substr(i + 1, l.size() - 2 - (i + 1));
+        if (!why.empty() && why[0] == ' ') why.erase(0, 1);
+        if (why.empty()) continue; // "(none)"
+        auto it = full.find(name);
+        if (it != full.end()) {
+            name = it->second;
+            full.erase(it);
+        }
+        refused.push_back({name, why});
+    }
+}
+
 } // namespace
+
+std::string shown_name(const std::string& name)
+{
+    std::string out;
+    for (unsigned char ch : name) {
+        if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (ch < 0x20 || ch == 0x7f) {
+            char b[8];
+            snprintf(b, sizeof b, "\\%03o", ch);
+            out += b;
+        } else {
+            out += char(ch);
+        }
+    }
+    return out;
+}
 
 int remove_abandoned_imports()
 {
@@ -164,29 +230,38 @@ Imported import_files(const std::vector<std::string>& files)
         r.error = "cannot write " + list + ": " + strerror(errno);
         return r;
     }
-    // Quiet: the warnings are not the program's to show, and a file of a
-    // defect on each line would fill the memory with them.
-    const char* argv[] = {"dbm", "import", "--quiet", "--from", list.c_str(), src.c_str(), nullptr};
+    // Quiet: the warnings are not the program's to show. The refusals are
+    // read from the list the importer writes, a row at a time; of its
+    // standard output (a line a file written) only the names matter, and
+    // only when the database cannot be built.
+    const std::string listed = g_temp + "/refused.md";
+    const char* argv[] = {"dbm",    "import",     "--quiet",   "--refused", listed.c_str(),
+                          "--from", list.c_str(), src.c_str(), nullptr};
     std::string out;
-    int status = run_program_output(argv, &out);
+    int status = run_program_output(argv, &out, false);
     guard_poll();
     if (status < 0) {
         r.error = "cannot run dbm, the importer";
         return r;
     }
-    // The importer names each file it refuses, and why, on a line of its
-    // own (a name's control characters escaped), and each it imported.
     std::vector<std::string> imported;
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);) {
-        const size_t arrow = l.find(" -> ");
-        if (l.compare(0, 8, "refused ") == 0)
-            r.refused.push_back(l.substr(8));
-        else if (arrow != std::string::npos && l[0] == '/')
-            imported.push_back(l.substr(0, arrow));
+    {
+        // "NAME -> FOLDER phase ...", the folder one of the tree's: a name
+        // holding " -> " stays whole.
+        const std::string into = " -> " + shown_name(src) + "/";
+        size_t at = 0;
+        for (size_t end; at < out.size(); at = end + 1) {
+            end = out.find('\n', at);
+            if (end == std::string::npos) end = out.size();
+            const size_t arrow = out.find(into, at);
+            if (arrow < end && out[at] == '/') imported.push_back(out.substr(at, arrow - at));
+        }
+        out.clear();
+        out.shrink_to_fit();
     }
+    read_refusals(listed, files, r.refused);
     if (status != 0 && r.refused.empty()) {
-        r.error = "dbm import failed: " + out;
+        r.error = "dbm import failed with status " + std::to_string(status);
         return r;
     }
 
@@ -199,7 +274,7 @@ Imported import_files(const std::vector<std::string>& files)
         const size_t at = why.find(src);
         if (at != std::string::npos) why.erase(at, src.size() + 1);
         for (const std::string& f : imported)
-            r.refused.push_back(f + ": the database could not be built: " + why);
+            r.refused.push_back({f, "the database could not be built: " + why});
         SafeWrite empty;
         if (!empty.open((db + "/index.dbm").c_str()) || !empty.commit()) {
             r.error = "cannot write " + db + "/index.dbm: " + strerror(errno);
@@ -232,14 +307,13 @@ void release_import(const Imported& r)
         }
 }
 
-bool write_refusals(const std::vector<std::string>& refused, const char* name)
+bool write_refusals(const std::vector<Refusal>& refused, const char* name)
 {
     const size_t WIDTH = 36; // characters a pane line shows
     std::string text = "Not imported:\n";
-    for (const std::string& entry : refused) {
-        size_t colon = entry.find(": ");
-        std::string file = entry.substr(0, colon),
-                    why = colon == std::string::npos ? "" : entry.substr(colon + 2);
+    for (const Refusal& entry : refused) {
+        const std::string& file = entry.file;
+        const std::string& why = entry.why;
         size_t slash = file.rfind('/');
         text += "\n" + (slash == std::string::npos ? file : file.substr(slash + 1)) + "\n";
         // The reason in words, wrapped, two spaces in.

@@ -5,12 +5,21 @@
 #include <string>
 #include <vector>
 
+// A file not opened, and why. The name is escaped as the importer shows
+// names (a control character as \n, \t, \ooo; a backslash as \\).
+struct Refusal {
+    std::string file, why;
+};
+
 struct Imported {
     bool ok = false;
-    std::string error;                // why there is no database at all
-    std::string db;                   // the temporary database directory
-    std::vector<std::string> refused; // "FILE: the importer's reason"
+    std::string error;            // why there is no database at all
+    std::string db;               // the temporary database directory
+    std::vector<Refusal> refused; // the files the importer refused
 };
+
+// A file name as it is shown: no control character of it starts a line.
+std::string shown_name(const std::string& name);
 
 // Removes the temporary databases of runs of the program that ended without
 // removing theirs (killed): only directories of this user, of the name the
@@ -29,4 +38,4 @@ Imported import_files(const std::vector<std::string>& files);
 void release_import(const Imported& r);
 
 // The refusals as pane text, wrapped to the pane's width, into `name`.
-bool write_refusals(const std::vector<std::string>& refused, const char* name);
+bool write_refusals(const std::vector<Refusal>& refused, const char* name);

@@ -179,18 +179,24 @@ grep -q '^warning: defects.mcif: [0-9]* more defects mended$' err || fail "no co
 [ ! -s mem ] || [ "$(tail -1 mem)" -lt 102400 ] || fail "the defects took $(tail -1 mem) KB"
 
 # The program on the same files: a FIFO is refused at once beside a good
-# file, which opens; the file of defects opens in bounded memory; nothing is
-# left in the temporary directory.
+# file, which opens; the file of defects, also under a path near the
+# system's limit and a name of 250 characters, opens in bounded memory;
+# nothing is left in the temporary directory.
 mkdir home tmp
+deep=$work
+for i in $(seq 14); do deep=$deep/$(printf "d$((i % 10))%.0s" $(seq 120)); done
+mkdir -p "$deep"
+long=$deep/$(printf 'n: %.0s' $(seq 82)).mcif
+cp defects.mcif "$long"
 printf 'wait 40\n' >start.script
 korvelin() {
     env KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/start.script" HOME="$work/home" \
         XDG_DATA_HOME= KORVELIN_DB= TMPDIR="$work/tmp" timeout 30 "$@"
 }
 if [ -x /usr/bin/time ]; then
-    korvelin /usr/bin/time -o mem -f %M "$bin" fifo.mcif defects.mcif good.mcif >out 2>err
+    korvelin /usr/bin/time -o mem -f %M "$bin" fifo.mcif defects.mcif "$long" good.mcif >out 2>err
 else
-    korvelin "$bin" fifo.mcif defects.mcif good.mcif >out 2>err
+    korvelin "$bin" fifo.mcif defects.mcif "$long" good.mcif >out 2>err
 fi
 [ $? = 2 ] || fail "the program on a FIFO: status $? (the script runs out: 2): $(cat err)"
 grep -q "^korvelin: refused $work/fifo.mcif: not a regular file$" err || fail "fifo: $(cat err)"

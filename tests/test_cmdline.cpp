@@ -663,18 +663,29 @@ TEST(OpenFiles, OneBadFileIsRefusedAloneAndTheWindowAlwaysOpens)
     const std::string good = read_file(FIXTURES + "/mnf2.mcif");
     std::string bad = good;
     bad.replace(bad.find("_cell_angle_alpha 90"), 20, "_cell_angle_alpha 1e40");
-    write_file(here + "/bad.mcif", bad);
+    // The bad file's name holds what separates a name from its reason.
+    write_file(here + "/bad: 1.mcif", bad);
     write_file(here + "/good.mcif", good);
     const std::string fake = "a\nrefused X: fake.mcif";
     write_file(here + "/" + fake, good);
-    RunResult s = run_korvelin(here, START + "shot s.png\n", env, {"bad.mcif", "good.mcif", fake});
+    RunResult s =
+        run_korvelin(here, START + "shot s.png\n", env, {"bad: 1.mcif", "good.mcif", fake});
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_NE(std::string::npos,
               s.err.find("korvelin: refused " + here +
-                         "/bad.mcif: cell angle not within 0 to 180 degrees: 1e+40"))
+                         "/bad: 1.mcif: cell angle not within 0 to 180 degrees: 1e+40"))
         << s.err;
     EXPECT_EQ(std::string::npos, s.err.find("refused X")) << s.err;
-    EXPECT_TRUE(shows_compound(read_shot(here + "/s.png"))) << s.err;
+    Shot opened = read_shot(here + "/s.png");
+    EXPECT_TRUE(shows_compound(opened)) << s.err;
+    // Pane 2 names the file whole, as References would show that text.
+    std::string other = sub(top, "other");
+    write_file(other + "/refer.out", "Not imported:\n\nbad: 1.mcif\n  cell angle not within 0 to "
+                                     "180\n  degrees: 1e+40\n");
+    run_script(other,
+               START +
+                   "key Tab\nclick 145 5\nwait 3\nkey r\nwait 3\nkey Tab\nwait 3\nshot r.png\n");
+    EXPECT_TRUE(same_pane2(opened, read_shot(other + "/r.png")));
 
     // More names than a command line can hold once they are made absolute
     // (here under a smaller limit: the stack's quarter).

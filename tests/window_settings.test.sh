@@ -65,6 +65,18 @@ openbox --sm-disable --config-file /dev/null >"$work/wm.log" 2>&1 &
 pids+=($!)
 wm_named() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 poll wm_named || fail "openbox did not start: $(cat "$work/wm.log")"
+# Framed by a window manager, the window comes back where it was, not a
+# title bar lower each start.
+rm -f "$conf"
+launch --scale 1
+await_main || fail "no main screen under the window manager"
+before=$(geometry)
+close
+for again in 1 2; do
+    launch
+    poll is_geometry "$before" || fail "start $again under a window manager is $(geometry), not $before"
+    close
+done
 launch --scale 1 --fullscreen
 size_is() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}' | grep -qx "$1"; }
 poll size_is 1600x1200 || fail "--fullscreen is not full screen"

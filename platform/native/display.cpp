@@ -53,6 +53,14 @@ void note_windowed()
     SDL_GetWindowSize(window, &w, &h);
     kept.scale = std::max(1, std::min(w / W, h / H));
     SDL_GetWindowPosition(window, &kept.x, &kept.y);
+    // The place asked for at the start is the frame's, where a window
+    // manager draws one: kept so, the window does not creep by its
+    // title bar from one start to the next.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        kept.x -= left;
+        kept.y -= top;
+    }
     kept.placed = true;
 }
 

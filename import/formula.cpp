@@ -202,78 +202,45 @@ Formula formula_parts(Structure& st)
                                   " disagrees with the cell contents " + plain_formula(cell) +
                                   ": the contents taken");
     }
+    // The order of the entry's own formula ("CePdAl3", not the sum's "Al3 Ce
+    // Pd") where its name has the same elements.
+    if (!named.empty() && named.size() == f.size()) {
+        auto at = [&](const std::string& e) {
+            for (size_t i = 0; i < named.size(); ++i)
+                if (named[i].first == e) return i;
+            return named.size();
+        };
+        bool same = true;
+        for (auto& e : f) same = same && at(e.first) < named.size();
+        if (same)
+            std::stable_sort(f.begin(), f.end(), [&](const auto& x, const auto& y) {
+                return at(x.first) < at(y.first);
+            });
+    }
     // The element search takes the first occurrence of a symbol: one that
-    // first occurs inside another symbol ("C" in "Co") goes to the front.
-    for (size_t round = 0; round < f.size(); ++round) {
+    // first occurs inside a longer symbol ("O" in "Os") goes just before
+    // it, and nothing else moves.
+    for (size_t round = 0; round < f.size() * f.size(); ++round) {
         std::string probe;
         for (auto& e : f) probe += e.first + "1";
         auto bad = std::find_if(f.begin(), f.end(), [&](const std::pair<std::string, double>& e) {
             return !elem_found(probe, e.first);
         });
         if (bad == f.end()) break;
-        std::rotate(f.begin(), bad, bad + 1);
+        auto longer = std::find_if(f.begin(), bad, [&](const std::pair<std::string, double>& e) {
+            return e.first.compare(0, bad->first.size(), bad->first) == 0;
+        });
+        std::rotate(longer, bad, bad + 1);
     }
     return f;
 }
 
 namespace {
 
-// The name by the first of the rules below that fits `width`:
-//   1. symbols and counts with spaces, "Sr Zn2 Fe16 O27";
-//   2. without spaces, a count 1 written ("Sr1Zn2Fe16O27"), so the element
-//      search still finds each symbol before a digit;
-//   3. as 2, counts to one decimal;
-//   4. as 2, counts to whole numbers, where none moves by more than 10 %;
-//   5. as 2 and 6. as 3, the 1s left out;
-//   7. as 5 and 8. as 6, without the 0 before a decimal point
-//      ("EuFe1.6Co.4As2");
-//   9. as 2, counts to whole numbers (at least 1), and 10. without the 1s;
-//  11. the name of 10 cut after the last whole symbol and count that fit.
-// Rules 5 to 8, 10 and 11 can hide symbols from the element search; the
-// list's names were made by these rules first, so they are kept wherever
-// the search finds every symbol under them.
-std::string first_rule_name(const Formula& f, size_t width)
-{
-    auto form = [&](bool spaced, int prec, bool ones, bool zeros = true) {
-        std::string s;
-        for (auto& e : f) {
-            double v = e.second;
-            if (prec == 0) v = std::max(1.0, std::round(v));
-            if (prec == 1) v = std::max(0.1, std::round(v * 10) / 10);
-            std::string n = num_text(v, prec);
-            if (n == "1" && (spaced || !ones)) n = "";
-            if (!zeros && n.compare(0, 2, "0.") == 0) n.erase(0, 1);
-            s += (spaced && !s.empty() ? " " : "") + e.first + n;
-        }
-        return s;
-    };
-    bool whole_harmless = true;
-    for (auto& e : f)
-        whole_harmless = whole_harmless && std::fabs(std::max(1.0, std::round(e.second)) -
-                                                     e.second) <= 0.1 * e.second;
-    std::vector<std::string> tries = {form(true, 2, true), form(false, 2, true),
-                                      form(false, 1, true)};
-    if (whole_harmless) tries.push_back(form(false, 0, true));
-    for (std::string t :
-         {form(false, 2, false), form(false, 1, false), form(false, 2, false, false),
-          form(false, 1, false, false), form(false, 0, true), form(false, 0, false)})
-        tries.push_back(t);
-    for (const std::string& t : tries)
-        if (t.size() <= width) return t;
-    std::string s;
-    for (auto& e : f) {
-        std::string n = num_text(std::max(1.0, std::round(e.second)), 0);
-        std::string piece = e.first + (n == "1" ? "" : n);
-        if (s.size() + piece.size() > width) break;
-        s += piece;
-    }
-    return s;
-}
-
 // How a spelling serves, compared in this order: the magnetic symbols the
-// element search finds, all the symbols it finds, the counts' summed
-// relative error (in millionths; a symbol cut off counts as 1), then the
-// reading: fewer counts without their 0 (".4"), more spaces.
+// element search finds, all the symbols it finds, what it leaves out (each
+// count dropped 1, each symbol 1000), then the reading: fewer counts
+// without their 0 (".4"), more spaces.
 struct Score {
     int magnetic = 0, found = 0;
     long long error = 0;
@@ -299,25 +266,19 @@ struct Count {
     bool shortcut; // the 0 before the decimal point left out
 };
 
-// The ways of writing a count: to two decimals, to one, whole (never 0),
-// a 1 left out, a 0 before the point left out.
+// The ways of writing a count: as the formula has it (to three decimals),
+// without its 0 before the point (".85"), or left out (a symbol alone),
+// which for a count other than 1 is a count dropped. A count is never
+// rounded into another one ("Li0" for Li0.003, "Mn1" for Mn0.9).
 std::vector<Count> counts_of(double v)
 {
     std::vector<Count> out;
-    auto add = [&](const std::string& t, double w, bool shortcut) {
-        for (const Count& c : out)
-            if (c.text == t) return;
-        long long err = v > 0 ? std::llround(std::fabs(w - v) / v * 1e6) : 0;
-        out.push_back({t, err, shortcut});
-    };
-    for (int prec : {2, 1, 0}) {
-        double step = prec == 2 ? 0.01 : prec == 1 ? 0.1 : 1;
-        double w = std::max(step, std::round(v / step) * step);
-        std::string t = num_text(w, prec);
-        add(t, w, false);
-        if (t == "1") add("", 1, false);
-        if (t.compare(0, 2, "0.") == 0) add(t.substr(1), w, true);
-    }
+    std::string t = num_text(v, 3);
+    if (t == "0") t = num_text(v, 6); // a trace, "0.0004": written as it is
+    bool one = t == "1";
+    out.push_back({t, 0, false});
+    out.push_back({"", one ? 0 : 1, false});
+    if (t.compare(0, 2, "0.") == 0) out.push_back({t.substr(1), 0, true});
     return out;
 }
 
@@ -365,8 +326,8 @@ std::string best_spelling(const Formula& f, size_t width, const std::set<std::st
                 }
             ways.swap(next);
         }
-        Score cut;
-        cut.error = (long long)(f.size() - kept) * 1000000;
+        Score cut; // an element left out weighs more than every count dropped
+        cut.error = (long long)(f.size() - kept) * 1000;
         for (const std::optional<Way>& w : ways)
             if (w && (!any || (w->s + cut).better(best.s)))
                 best = {w->text, w->s + cut}, any = true;
@@ -386,18 +347,22 @@ std::set<std::string> magnetic_elements(const Structure& st)
 }
 
 // The name of a formula in `width` characters (the list's 14, less a
-// mark): the name of the first rule that fits, where the element search
-// finds every symbol under it; otherwise the spelling that the search finds
-// best (the magnetic elements first), the counts closest to the formula.
+// mark): every symbol with its count and spaces where that fits; otherwise
+// the spelling that the search finds best (the magnetic elements first),
+// leaving out the fewest counts, then the fewest symbols (the last ones).
 std::string formula_name(const Formula& f, size_t width, const std::set<std::string>& magnetic)
 {
-    std::string name = first_rule_name(f, width), probe;
+    std::string spaced;
+    for (auto& e : f) {
+        std::string n = counts_of(e.second)[0].text;
+        spaced += (spaced.empty() ? "" : " ") + e.first + (n == "1" ? "" : n);
+    }
+    std::string probe;
     for (auto& e : f) probe += e.first + "1";
     bool whole = true;
-    for (auto& e : f) whole = whole && (elem_found(name, e.first) || !elem_found(probe, e.first));
-    if (whole) return name;
-    std::string better = best_spelling(f, width, magnetic);
-    return better.empty() ? name : better;
+    for (auto& e : f) whole = whole && (elem_found(spaced, e.first) || !elem_found(probe, e.first));
+    if (spaced.size() <= width && whole) return spaced;
+    return best_spelling(f, width, magnetic);
 }
 
 std::string formula_of(Structure& st, std::vector<std::string>& elems)

@@ -41,14 +41,14 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
     std::vector<FSite> ersn =
         std::vector<FSite>{{"Er1", "Er", {0, 0, 0}, 1, up}, {"Er2", "Er", {0.5, 0.5, 0}, 1, up}} +
         row("Sn", 2, 0.2) + row("O", 7, 0.6);
-    // La0.333 Ca0.667 Mn O3: 14 characters only as "La0.3Ca0.7MnO3",
-    // where the element search misses the manganese.
+    // La0.333 Ca0.667 Mn O3: 18 characters with its counts, which are
+    // left out rather than rounded into another compound's.
     std::vector<FSite> lacamn = std::vector<FSite>{{"La1", "La", {0, 0, 0}, 0.333, {0, 0, 0}},
                                                    {"Ca1", "Ca", {0, 0, 0}, 0.667, {0, 0, 0}},
                                                    {"Mn1", "Mn", {0.5, 0.5, 0.5}, 1, up}} +
                                 row("O", 3, 0.25);
-    // Ce Mn Co Ge4 O12: no spelling in 14 characters lets the search find
-    // each of Ce, Mn and Co; the moments say which two it must find.
+    // Ce Mn Co Ge4 O12: each symbol found once the last count goes, wherever
+    // the moments are.
     auto cemnco = [&](bool on_ce, bool on_co) {
         return std::vector<FSite>{{"Ce1", "Ce", {0, 0, 0}, 1, on_ce ? up : V3{0, 0, 0}},
                                   {"Mn1", "Mn", {0.5, 0, 0}, 1, up},
@@ -67,6 +67,16 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
     for (int i = 0; i < 6; ++i)
         mnte.push_back(
             {"Mn" + std::to_string(i + 1), "Mn", {0.1 * i, 0.7, 0}, 0.832, i ? V3{0, 0, 0} : up});
+    std::vector<FSite> cepdal = std::vector<FSite>{{"Ce1", "Ce", {0, 0, 0}, 1, up},
+                                                   {"Pd1", "Pd", {0.5, 0.5, 0}, 1, {0, 0, 0}}} +
+                                row("Al", 3, 0.5);
+    std::vector<FSite> srcoos = row("Sr", 2, 0.1) +
+                                std::vector<FSite>{{"Co1", "Co", {0, 0, 0.5}, 1, {0, 0, 0}},
+                                                   {"Os1", "Os", {0.5, 0.5, 0.5}, 1, up}} +
+                                row("O", 6, 0.7);
+    std::vector<FSite> mnteli = {{"Mn1", "Mn", {0, 0, 0}, 1, up},
+                                 {"Te1", "Te", {0.5, 0.5, 0.5}, 1, {0, 0, 0}},
+                                 {"Li1", "Li", {0.5, 0, 0}, 0.003, {0, 0, 0}}};
     struct Case {
         const char *file, *sum;
         std::vector<FSite> sites;
@@ -74,7 +84,7 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
         const char *name, *warning; // "" when none is due
     } cases[] = {
         {"0.648_(Ho0.8Mn0.2)MnO3", "", homno, true, "Ho0.8 Mn1.2 O3", ""},
-        {"2.4_Eu(Fe0.82Co0.18)As2", "", eufe, false, "Eu Fe2Co0.4As2",
+        {"2.4_Eu(Fe0.82Co0.18)As2", "", eufe, false, "Eu Fe Co As2",
          "the entry's name Eu(Fe0.82Co0.18)As2 disagrees with the cell contents Eu Fe1.64 Co0.36 "
          "As2: the contents taken"},
         {"1.1_EuSc2Te4", "Eu Sc Te4", eusc, false, "Eu Sc2 Te4",
@@ -84,15 +94,21 @@ TEST(Import, TheFormulaFollowsTheOccupanciesAndIsCheckedAgainstTheCell)
          "the entry's name Er2Pt2O7 disagrees with the cell contents Er2 Sn2 O7: the contents "
          "taken"},
         {"1.2_EuSc2Te4", "Eu Sc2 Te4", eusc, false, "Eu Sc2 Te4", ""},
-        {"1.3_MnTe", "", mnte, false, "Te Mn0.83",
+        {"1.3_MnTe", "", mnte, false, "Mn0.832 Te",
          "the entry's name MnTe disagrees with the cell contents Te Mn0.83: the contents taken"},
         // Past 14 characters the element search finds every symbol where some
-        // spelling lets it, the counts closest; else the magnetic ones first,
-        // then the most, a last symbol left out if that finds more.
-        {"0.1_La0.333Ca0.667MnO3", "", lacamn, false, "La0.33Ca Mn O3", ""},
-        {"0.2_CeMnCoGe4O12", "", cemnco(false, true), false, "CeMn Co Ge4O12", ""},
-        {"0.3_CeMnCoGe4O12", "", cemnco(true, false), false, "Ce Mn CoGe4O12", ""},
+        // spelling lets it, the fewest counts left out, never one rounded;
+        // else the magnetic ones first, then the most, a last symbol left
+        // out if that finds more. The entry's order is kept.
+        {"0.1_La0.333Ca0.667MnO3", "", lacamn, false, "La Ca Mn O3", ""},
+        {"0.2_CeMnCoGe4O12", "", cemnco(false, true), false, "Ce Mn Co Ge4 O", ""},
+        {"0.3_CeMnCoGe4O12", "", cemnco(true, false), false, "Ce Mn Co Ge4 O", ""},
         {"0.4_BaSrMnCoTiO6", "", six, false, "Ba Sr Mn Co Ti", ""},
+        // The entry's order, not the sum formula's; O goes before Os only.
+        {"1.5_CePdAl3", "Al3 Ce Pd", cepdal, false, "Ce Pd Al3", ""},
+        {"1.6_Sr2CoOsO6", "O6 Sr2 Co Os", srcoos, false, "Sr2 Co O6 Os", ""},
+        // A trace is written as it is, never as a count 0.
+        {"1.7_MnTeLi0.003", "Mn Te Li0.003", mnteli, false, "Mn Te Li0.003", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -195,7 +195,7 @@ TEST(Import, ThePhaseLineShowsTheParentGroupInItsSettingAndItsSystem)
 }
 
 // What the pane shows of the texts: every line within its 38 characters,
-// the first line of the magnetic text of a 14-character name included.
+// the first line of the magnetic text with the entry's formula included.
 TEST(Import, TextsFitThePane)
 {
     const V3 up{0, 0, 3};
@@ -205,7 +205,6 @@ TEST(Import, TextsFitThePane)
     Imported im = import_and_build({dir + "/2.4_Eu(Fe0.82Co0.18)As2.mcif"});
     ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
     const Rec& r = im.recs[0];
-    ASSERT_EQ(r.name.size(), 14u) << r.name;
     std::string x = extract(im, r, 1);
     std::string m1 = read_file(x + "/" + r.cif + ".m1");
     EXPECT_EQ(m1.substr(0, m1.find('\n')), "Formula: Eu Fe1.64 Co0.36 As2");

@@ -32,6 +32,7 @@
 #include "platform/present.h"
 #include "platform/raster.h"
 #include "platform/safe_write.h"
+#include "platform/shapes.h"
 #include "search/commands.h"
 #include "search/search.h"
 #include "shell/func.h"
@@ -621,7 +622,8 @@ void BM_pcx_dump(benchmark::State& st)
         }
         return s;
     };
-    const std::string pcx = slurp("crys10.pcx"), png = slurp("crys10.png");
+    const std::string pcx = slurp("crys10.pcx"), png = slurp("crys10.png"),
+                      svg = slurp("crys10.svg");
     double total = 0, floor = 0, cpu = 0;
     long it = 0;
     auto cpu_now = [] {
@@ -641,6 +643,7 @@ void BM_pcx_dump(benchmark::State& st)
         Clock::time_point t1 = Clock::now();
         safe_write_whole("floor.pcx", pcx.data(), pcx.size());
         safe_write_whole("floor.png", png.data(), png.size());
+        safe_write_whole("floor.svg", svg.data(), svg.size());
         floor += seconds_since(t1);
         it++;
     }
@@ -651,6 +654,45 @@ void BM_pcx_dump(benchmark::State& st)
     st.counters["x_floor"] = total / floor;
     st.counters["pcx_bytes"] = (double)pcx.size();
     st.counters["png_bytes"] = (double)png.size();
+    st.counters["svg_bytes"] = (double)svg.size();
+}
+
+// The dump's SVG alone: made from the shapes the crystal viewer kept while it
+// drew its frame, and written synced; the floor is the same bytes written
+// the same way, in the same rounds.
+void BM_dump_svg(benchmark::State& st)
+{
+    pane_once();
+    InDir in(viewer_dir());
+    viewer_state();
+    platform_test_key(27);
+    loadpcc(); // Esc leaves the frame and its shapes
+    const std::vector<Shape> shapes = shapes_recorded();
+    const int w = 306, h = 433, left = 5, top = 41;
+    std::vector<uint8_t> picture((size_t)w * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            picture[(size_t)y * w + x] = (uint8_t)getpixel(left + x, top + y);
+    const std::string once = picture_svg(left, top, w, h, shapes, picture.data());
+    double total = 0, floor = 0;
+    long it = 0;
+    for (auto _ : st) {
+        Clock::time_point t0 = Clock::now();
+        const std::string svg = picture_svg(left, top, w, h, shapes, picture.data());
+        safe_write_whole("dump.svg", svg.data(), svg.size());
+        const double one = seconds_since(t0);
+        st.SetIterationTime(one);
+        total += one;
+        Clock::time_point t1 = Clock::now();
+        safe_write_whole("floor.svg", once.data(), once.size());
+        floor += seconds_since(t1);
+        it++;
+    }
+    st.counters["us"] = 1e6 * total / it;
+    st.counters["floor_us"] = 1e6 * floor / it;
+    st.counters["x_floor"] = total / floor;
+    st.counters["shapes"] = (double)shapes.size();
+    st.counters["svg_bytes"] = (double)once.size();
 }
 
 // --- Extraction by catalog -------------------------------------------------------
@@ -966,6 +1008,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scroll_step", BM_scroll_step)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("pcx_dump_pane", BM_pcx_dump)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("dump_svg_pane", BM_dump_svg)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     // Arg 0: the bundled collection's own archive.

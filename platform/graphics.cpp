@@ -2,6 +2,7 @@
 // (colours, styles, viewport, current position, text settings) and every
 // drawing operation, with the old library's clipping and write-mode rules.
 #include "platform/graphics.h"
+#include "platform/shapes.h"
 #include "platform/internal/font8x8.h"
 #include "platform/raster.h"
 
@@ -78,6 +79,84 @@ void update_clip()
 inline bool inside(int x, int y)
 {
     return x >= g.cx1 && x <= g.cx2 && y >= g.cy1 && y <= g.cy2;
+}
+
+// --- The shapes kept while recording (shapes.h) ------------------------------
+
+bool recording = false;
+std::vector<Shape>* kept = nullptr; // heap-held: outlives static destructors
+
+// What a shape can touch: its bounding box within its clip rectangle.
+void touched(const Shape& s, long* x1, long* y1, long* x2, long* y2)
+{
+    long a = s.x1, b = s.y1, c = s.x2, d = s.y2;
+    if (s.kind == Shape::Ellipse) {
+        a = (long)s.x1 - s.x2;
+        c = (long)s.x1 + s.x2;
+        b = (long)s.y1 - s.y2;
+        d = (long)s.y1 + s.y2;
+    } else if (s.kind == Shape::Poly) {
+        a = c = s.points[0];
+        b = d = s.points[1];
+        for (size_t i = 0; i + 1 < s.points.size(); i += 2) {
+            a = std::min(a, (long)s.points[i]);
+            c = std::max(c, (long)s.points[i]);
+            b = std::min(b, (long)s.points[i + 1]);
+            d = std::max(d, (long)s.points[i + 1]);
+        }
+    } else if (s.kind == Shape::Line) {
+        const long t = s.thick ? 1 : 0;
+        a = std::min(s.x1, s.x2) - t;
+        c = std::max(s.x1, s.x2) + t;
+        b = std::min(s.y1, s.y2) - t;
+        d = std::max(s.y1, s.y2) + t;
+    }
+    *x1 = std::max(a, (long)s.cx1);
+    *y1 = std::max(b, (long)s.cy1);
+    *x2 = std::min(c, (long)s.cx2);
+    *y2 = std::min(d, (long)s.cy2);
+}
+
+void keep(Shape s)
+{
+    s.cx1 = g.cx1;
+    s.cy1 = g.cy1;
+    s.cx2 = g.cx2;
+    s.cy2 = g.cy2;
+    long x1, y1, x2, y2;
+    touched(s, &x1, &y1, &x2, &y2);
+    if (x1 > x2 || y1 > y2) return; // wholly clipped away
+    if (s.kind == Shape::Rect && (x2 - x1 + 1) * (y2 - y1 + 1) >= 256) {
+        // A large opaque rectangle hides whatever lies wholly under it.
+        auto hidden = [&](const Shape& o) {
+            long a, b, c, d;
+            touched(o, &a, &b, &c, &d);
+            return a >= x1 && c <= x2 && b >= y1 && d <= y2;
+        };
+        kept->erase(std::remove_if(kept->begin(), kept->end(), hidden), kept->end());
+    }
+    kept->push_back(std::move(s));
+}
+
+// A filled rectangle in screen coordinates, clipped as drawn.
+void keep_rect(long x1, long y1, long x2, long y2, int colour, Shape::Kind kind = Shape::Rect)
+{
+    if (!recording) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    Shape s{};
+    s.kind = kind;
+    s.x1 = (int)std::max(x1, (long)g.cx1);
+    s.y1 = (int)std::max(y1, (long)g.cy1);
+    s.x2 = (int)std::min(x2, (long)g.cx2);
+    s.y2 = (int)std::min(y2, (long)g.cy2);
+    s.colour = colour;
+    keep(std::move(s));
+}
+
+void keep_unknown(long x1, long y1, long x2, long y2)
+{
+    keep_rect(x1, y1, x2, y2, 0, Shape::Unknown);
 }
 
 // Pixel writes in screen coordinates, clipped.
@@ -175,6 +254,29 @@ void thin_line(long x1, long y1, long x2, long y2, uint8_t c, int mode, unsigned
 void style_line(long x1, long y1, long x2, long y2, int mode, bool skip_last = false)
 {
     uint8_t c = colour(g.color);
+    if (recording) {
+        const long t = g.thickness == THICK_WIDTH ? 1 : 0;
+        if (mode == XOR_PUT || (g.line_pattern & 0xFFFF) != 0xFFFF) {
+            keep_unknown(std::min(x1, x2) - t, std::min(y1, y2) - t, std::max(x1, x2) + t,
+                         std::max(y1, y2) + t);
+        } else if (std::labs(x1) < 100000 && std::labs(y1) < 100000 && std::labs(x2) < 100000 &&
+                   std::labs(y2) < 100000) {
+            // A left-out last pixel is the next side's first: the same
+            // pixels in copy mode.
+            Shape s{};
+            s.kind = Shape::Line;
+            s.x1 = (int)x1;
+            s.y1 = (int)y1;
+            s.x2 = (int)x2;
+            s.y2 = (int)y2;
+            s.colour = c;
+            s.thick = t != 0;
+            keep(std::move(s));
+        } else {
+            keep_unknown(std::min(x1, x2) - t, std::min(y1, y2) - t, std::max(x1, x2) + t,
+                         std::max(y1, y2) + t);
+        }
+    }
     if (g.thickness != THICK_WIDTH) {
         thin_line(x1, y1, x2, y2, c, mode, g.line_pattern, skip_last);
         return;
@@ -267,6 +369,7 @@ void arc_pixels(long ax, long ay, int st, int en, long rx, long ry, uint8_t c)
 void curve(int x, int y, int st, int en, int rx, int ry)
 {
     long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
+    keep_unknown(ax - rx - 1, ay - ry - 1, ax + rx + 1, ay + ry + 1);
     uint8_t c = colour(g.color);
     if (g.thickness == THICK_WIDTH) {
         for (int o = -1; o <= 1; o++)
@@ -283,6 +386,24 @@ void draw_glyph(int x, int y, unsigned char ch, int size, uint8_t c, bool vertic
     for (int r = 0; r < 8; r++) {
         unsigned bits = rows[r];
         if (!bits) continue;
+        // Kept as a rectangle for each run of set bits in a row, or each
+        // bit of vertical text.
+        for (int col = 0; recording && col < 8;) {
+            if (!(bits & (0x80u >> col))) {
+                col++;
+                continue;
+            }
+            int end = col;
+            while (!vertical && end + 1 < 8 && (bits & (0x80u >> (end + 1)))) end++;
+            if (vertical) {
+                const long gx = x + r * size, gy = y - (col + 1) * size + 1;
+                keep_rect(gx, gy, gx + size - 1, gy + size - 1, c);
+            } else {
+                const long gx = x + col * size, gy = y + r * size;
+                keep_rect(gx, gy, gx + (end - col + 1) * size - 1, gy + size - 1, c);
+            }
+            col = end + 1;
+        }
         for (int col = 0; col < 8; col++) {
             if (!(bits & (0x80u >> col))) continue;
             // Vertical text is the horizontal text turned a quarter left.
@@ -444,6 +565,16 @@ void cleardevice()
 {
     if (!ready()) return;
     memset(px, background(), (size_t)(g.maxx + 1) * (g.maxy + 1));
+    if (recording) {
+        // The whole screen, whatever the clip.
+        Shape all{};
+        all.kind = Shape::Rect;
+        all.x2 = all.cx2 = g.maxx;
+        all.y2 = all.cy2 = g.maxy;
+        all.colour = background();
+        kept->clear();
+        kept->push_back(all);
+    }
     g.cpx = g.cpy = 0;
     raster_touch();
 }
@@ -605,6 +736,8 @@ void bar(int left, int top, int right, int bottom)
     if (!ready()) return;
     fill_rect((long)left + g.vp.left, (long)top + g.vp.top, (long)right + g.vp.left,
               (long)bottom + g.vp.top, fill_value());
+    keep_rect((long)left + g.vp.left, (long)top + g.vp.top, (long)right + g.vp.left,
+              (long)bottom + g.vp.top, fill_value());
     raster_touch();
 }
 
@@ -675,6 +808,16 @@ void fillpoly(int numpoints, const int* polypoints)
             hspan((int)a + ox, (int)b + ox, y + oy, fc);
         }
     }
+    if (recording) {
+        Shape p{};
+        p.kind = Shape::Poly;
+        p.colour = fc;
+        for (int i = 0; i < numpoints; i++) {
+            p.points.push_back(std::clamp(polypoints[2 * i] + ox, -100000, 100000));
+            p.points.push_back(std::clamp(polypoints[2 * i + 1] + oy, -100000, 100000));
+        }
+        keep(std::move(p));
+    }
     // The outline in the current colour and line style, always in copy mode.
     if (polypoints[0] == polypoints[2 * numpoints - 2] &&
         polypoints[1] == polypoints[2 * numpoints - 1]) {
@@ -694,6 +837,20 @@ void fillellipse(int x, int y, int xradius, int yradius)
     long rx = std::labs((long)xradius), ry = std::labs((long)yradius);
     long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
     uint8_t fc = fill_value(), c = colour(g.color);
+    if (recording && std::labs(ax) < 100000 && std::labs(ay) < 100000 && rx < 100000 &&
+        ry < 100000) {
+        Shape e{};
+        e.kind = Shape::Ellipse;
+        e.x1 = (int)ax;
+        e.y1 = (int)ay;
+        e.x2 = (int)rx;
+        e.y2 = (int)ry;
+        e.colour = c;
+        e.fill = fc;
+        keep(std::move(e));
+    } else if (recording) {
+        keep_unknown(ax - rx, ay - ry, ax + rx, ay + ry);
+    }
     ellipse_rows(ay, rx, ry, [&](long row, long start, long reach) {
         if (start > 0) span(ax - start + 1, ax + start - 1, row, fc);
         span(ax + start, ax + reach, row, c);
@@ -722,6 +879,7 @@ void putpixel(int x, int y, int color)
     long ax = (long)x + g.vp.left, ay = (long)y + g.vp.top;
     if (ax >= g.cx1 && ax <= g.cx2 && ay >= g.cy1 && ay <= g.cy2)
         px[ay * stride + ax] = colour(color);
+    keep_rect(ax, ay, ax, ay, colour(color));
     raster_touch();
 }
 
@@ -876,6 +1034,7 @@ void putimage(int left, int top, const void* bitmap, int op)
     int row_bytes = c256 ? w : (w + 1) / 2;
     long ox = (long)left + g.vp.left, oy = (long)top + g.vp.top;
     uint8_t mask = (uint8_t)g.maxcolor;
+    keep_unknown(ox, oy, ox + w - 1, oy + h - 1);
     for (int r = 0; r < h; r++) {
         long sy = oy + r;
         if (sy < g.cy1 || sy > g.cy2) continue;
@@ -922,6 +1081,25 @@ void clearviewport()
     uint8_t b = background();
     for (int y = g.vp.top; y <= g.vp.bottom; y++)
         memset(px + y * stride + g.vp.left, b, (size_t)(g.vp.right - g.vp.left + 1));
+    keep_rect(g.vp.left, g.vp.top, g.vp.right, g.vp.bottom, b);
     g.cpx = g.cpy = 0;
     raster_touch();
+}
+
+void shapes_record(bool on)
+{
+    if (!kept) kept = new std::vector<Shape>;
+    if (on) kept->clear();
+    recording = on;
+}
+
+bool shapes_recording()
+{
+    return recording;
+}
+
+const std::vector<Shape>& shapes_recorded()
+{
+    if (!kept) kept = new std::vector<Shape>;
+    return *kept;
 }

@@ -447,8 +447,8 @@ TEST(Places, AReadOnlyDirectoryWithTheDatabaseSendsTheFilesElsewhere)
     EXPECT_TRUE(shows_compound(read_shot(shots + "/s.png"))) << s.err;
     EXPECT_EQ((std::set<std::string>{"index.dbm", "kelp.dbm"}), names_in(here));
     // The dump went to the pictures directory, and said so.
-    EXPECT_NE(std::string::npos,
-              s.err.find("korvelin: dumped " + top + "/Pictures/korvelin/crys10.pcx and .png"))
+    EXPECT_NE(std::string::npos, s.err.find("korvelin: dumped " + top +
+                                            "/Pictures/korvelin/crys10.pcx, .png and .svg"))
         << s.err;
 }
 
@@ -549,8 +549,8 @@ TEST(Places, DumpsGoWhereTheUserFindsThem)
         for (const char* name : {"crys10", "crys10-2"}) {
             RunResult s = run_korvelin(from, START + PICK_FE + DUMP, env,
                                        c.at_db ? std::vector<std::string>{} : args);
-            EXPECT_NE(std::string::npos,
-                      s.err.find("korvelin: dumped " + where + "/" + name + ".pcx and .png\n"))
+            EXPECT_NE(std::string::npos, s.err.find("korvelin: dumped " + where + "/" + name +
+                                                    ".pcx, .png and .svg\n"))
                 << s.err;
             EXPECT_TRUE(file_exists(where + "/" + name + ".pcx"));
             EXPECT_TRUE(read_shot(where + "/" + name + ".png").ok());

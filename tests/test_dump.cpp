@@ -5,6 +5,7 @@
 #include "views/viewers.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "platform/shapes.h"
 #include "shell/global.h"
 #include "tests/support/session.h"
 #include "tests/support/viewer_test.h"
@@ -138,14 +140,19 @@ TEST_F(DumpTest, HeaderAndAnAllBlackPane)
 TEST_F(DumpTest, NamesAndCounters)
 {
     setviewport(5, 41, 311, 461, 1);
+    write_file("crys10-2.svg", "old svg"); // a picture of another run's
     for (int i = 0; i < 11; i++) pcxdmp();
     for (int n = 10; n <= 19; n++)
-        EXPECT_TRUE(file_exists("crys" + std::to_string(n) + ".pcx")) << n;
+        for (const char* ext : {".pcx", ".png", ".svg"})
+            EXPECT_TRUE(file_exists("crys" + std::to_string(n) + ext)) << n << ext;
     EXPECT_FALSE(file_exists("crys20.pcx"));
-    // The eleventh's name was taken by the first, which stays.
-    EXPECT_TRUE(file_exists("crys10-2.pcx"));
-    EXPECT_TRUE(file_exists("crys10-2.png"));
-    EXPECT_EQ("KORVELIN - dumped crys10-2.pcx, crys10-2.png", platform_title_now());
+    // The eleventh's name was taken by the first, which stays, and the next
+    // by an SVG alone: the three pictures keep one name.
+    EXPECT_FALSE(file_exists("crys10-2.pcx"));
+    EXPECT_EQ("old svg", read_file("crys10-2.svg"));
+    EXPECT_TRUE(file_exists("crys10-3.pcx"));
+    EXPECT_TRUE(file_exists("crys10-3.png"));
+    EXPECT_EQ("KORVELIN - dumped crys10-3.pcx, crys10-3.png, crys10-3.svg", platform_title_now());
     EXPECT_EQ(1u, npc);
 
     pic_t = 2;
@@ -209,6 +216,7 @@ TEST_F(DumpTest, PictureReadsBackToTheSamePixels)
     dump_png = true;
     EXPECT_TRUE(file_exists("crys11.pcx"));
     EXPECT_FALSE(file_exists("crys11.png"));
+    EXPECT_FALSE(file_exists("crys11.svg"));
     EXPECT_EQ("KORVELIN - dumped crys11.pcx", platform_title_now());
 }
 
@@ -314,4 +322,123 @@ TEST_F(DumpTest, CrystalDumpOfTheProgramReadsBackAsTheScreen)
             picture += px(x, y) != 0;
         }
     EXPECT_GT(picture, 1000);
+}
+
+namespace {
+
+// A PNG's pixels as 0xRRGGBB, whatever its colour type; empty when unreadable.
+std::vector<uint32_t> rgb_pixels(const std::string& path, int* w, int* h)
+{
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    std::vector<uint32_t> out;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> buf(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return out;
+    *w = (int)img.width;
+    *h = (int)img.height;
+    for (size_t i = 0; i + 2 < buf.size(); i += 3)
+        out.push_back((uint32_t)buf[i] << 16 | (uint32_t)buf[i + 1] << 8 | buf[i + 2]);
+    return out;
+}
+
+// How many pixels of `base`.svg rasterized at 1x by rsvg-convert differ
+// from `base`.png (the dump's); `lit` counts the dump's pixels that are not
+// black. A failure says why.
+size_t svg_differs(const std::string& base, size_t* lit)
+{
+    const std::string cmd =
+        "rsvg-convert -o '" + base + "-back.png' '" + base + ".svg' 2>'" + base + "-rsvg.err'";
+    EXPECT_EQ(0, std::system(cmd.c_str())) << read_file(base + "-rsvg.err");
+    int w = 0, h = 0, dw = 0, dh = 0;
+    const std::vector<uint32_t> back = rgb_pixels(base + "-back.png", &w, &h),
+                                dump = rgb_pixels(base + ".png", &dw, &dh);
+    EXPECT_EQ(306, w);
+    EXPECT_EQ(433, h);
+    if (back.size() != dump.size() || back.empty()) {
+        ADD_FAILURE() << "the pictures' sizes differ";
+        return back.size() + dump.size();
+    }
+    size_t differ = 0;
+    *lit = 0;
+    for (size_t i = 0; i < back.size(); i++) {
+        differ += back[i] != dump[i];
+        *lit += dump[i] != 0;
+    }
+    printf("%s.svg: %zu of %zu pixels differ\n", base.c_str(), differ, back.size());
+    return differ;
+}
+
+} // namespace
+
+// Beside each PCX and PNG the dump writes an SVG of the same view, shapes
+// and glyph rectangles, which Debian's rsvg-convert turns at 1x into the
+// dump's raster: at most 1 % of the pixels differ. Both viewers: balls,
+// bonds and cell edges, arrows, the legend and the axis labels.
+TEST(DumpSvg, RasterizedAtOneTimesItIsTheDump)
+{
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian's librsvg2-bin)";
+    struct Case {
+        const char* what;
+        const char* keys; // after the viewer opened
+        const char* name;
+    };
+    const Case cases[] = {
+        {"crystal, turned, bonds F2", "key s\nwait 5\nkey Right\nwait 3\nkey F2\nwait 3\n",
+         "crys10"},
+        {"crystal, zoomed in", "key s\nwait 5\nkey Ins\nwait 3\nkey Ins\nwait 3\n", "crys10"},
+        {"magnetic, turned", "key g\nwait 5\nkey Up\nwait 3\nkey Left\nwait 3\n", "magn10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = sample_dir("svg");
+        RunResult s = run_script(dir, std::string("wait 40\nclick 80 5\nkey c\ntype MNF2\nkey "
+                                                  "Enter\nkey Enter\nwait 10\nclick 150 5\n") +
+                                          c.keys + "key d\nwait 5\nkey Esc\nwait 3\n");
+        EXPECT_EQ(2, s.status) << s.err;
+        const std::string base = dir + "/" + c.name;
+        ASSERT_TRUE(file_exists(base + ".svg")) << s.err;
+        const std::string svg = read_file(base + ".svg");
+        EXPECT_NE(std::string::npos, svg.find("width=\"306px\" height=\"433px\""));
+        EXPECT_NE(std::string::npos, svg.find("shape-rendering=\"crispEdges\""));
+        EXPECT_NE(std::string::npos, svg.find("<ellipse")) << "the balls are no ellipses";
+        // Shapes, not the screen's rows copied (a rectangle or more a row).
+        size_t rects = 0;
+        for (size_t at = 0; (at = svg.find("<rect", at)) != std::string::npos; at++) rects++;
+        EXPECT_LT(rects, 433u);
+        size_t lit = 0;
+        EXPECT_LE(svg_differs(base, &lit) * 100, 306u * 433u);
+        EXPECT_GT(lit, 1500u) << "the dump shows little";
+    }
+}
+
+// Drawing that is no shape (a circle, an image block) comes from the
+// screen's pixels, over and under the shapes as it was drawn.
+TEST_F(DumpTest, SvgTakesWhatIsNoShapeFromTheScreen)
+{
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian's librsvg2-bin)";
+    shapes_record(true);
+    setviewport(5, 41, 311, 461, 1);
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, 305, 432);
+    setcolor(14);
+    circle(100, 100, 40); // no shape
+    setfillstyle(SOLID_FILL, 4);
+    setcolor(7);
+    fillellipse(120, 100, 30, 20); // over part of it
+    std::vector<uint8_t> block(imagesize(0, 0, 49, 9));
+    getimage(60, 90, 109, 99, block.data());
+    putimage(150, 200, block.data(), COPY_PUT); // a copy of both
+    setcolor(15);
+    line(0, 0, 305, 420);
+    pcxdmp();
+    shapes_record(false);
+    size_t lit = 0;
+    EXPECT_LE(svg_differs("crys10", &lit) * 100, 306u * 433u);
+    EXPECT_GT(lit, 2000u);
+    const std::string svg = read_file("crys10.svg");
+    EXPECT_NE(std::string::npos, svg.find("<ellipse"));
 }

@@ -50,7 +50,7 @@ pids+=($prog)
 window_ready
 first=$win
 alt w; key s d
-titled() { [ "$(xdotool getwindowname "$first")" = "KORVELIN - dumped crys10.pcx, crys10.png" ]; }
+titled() { [ "$(xdotool getwindowname "$first")" = "KORVELIN - dumped crys10.pcx, crys10.png, crys10.svg" ]; }
 poll titled || fail "the title bar says '$(xdotool getwindowname "$first")' after a dump"
 [ -s "$work/shared/crys10.pcx" ] || fail "no crys10.pcx in the shared directory"
 "$bin" --db "$bindir" --dir "$work/shared" --scale 1 >"$work/out2" 2>"$work/err2" &

@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/shapes.h"
 #include "platform/keys.h"
 #include "search/search.h"
 #include "shell/error.h"
@@ -237,6 +238,8 @@ void draw_legend(int L, int k)
 
 void open_view(int L, int k, int inset, const char* zoom_help)
 {
+    // The picture's shapes are kept for the dump's SVG.
+    shapes_record(true);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     bkcol = getbkcolor();
     setfillstyle(SOLID_FILL, 0);
@@ -383,6 +386,7 @@ int wait_key()
 
 void end_view(int L, int k)
 {
+    shapes_record(false);
     setviewport(0, 0, 639, 479, 1);
     setfillstyle(SOLID_FILL, 0);
     bar(L, 19, L + k - 13, 40);

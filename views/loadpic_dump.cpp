@@ -1,10 +1,13 @@
 // LOADPIC, pane dump: the viewer's picture as a 16-colour PCX file, written
 // row by row straight from the screen.
 #include "views/loadpic.h"
+#include "views/viewers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/safe_write.h"
+#include "platform/shapes.h"
 #include "shell/error.h"
 #include "shell/global.h"
 
@@ -111,6 +115,145 @@ void convert()
     fwrite(out, 1, used, rys);
 }
 
+namespace {
+
+// --- The SVG beside the pictures ---------------------------------------------------
+
+std::string num(double v)
+{
+    char b[32];
+    snprintf(b, sizeof b, "%.2f", v);
+    std::string t = b;
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t == "-0" ? "0" : t;
+}
+
+std::string rgb(int c)
+{
+    char b[8];
+    const uint8_t* p = PAL8[c & 15];
+    snprintf(b, sizeof b, "#%02x%02x%02x", p[0], p[1], p[2]);
+    return b;
+}
+
+std::string rect(long x, long y, long w, long h, int c)
+{
+    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + rgb(c) +
+           "\"/>\n";
+}
+
+// The pixels a line of the library sets, as a band around its centre line:
+// per step along its main axis the pixel nearest that line, one (or three)
+// across, each end taking its whole last pixel.
+std::string line_band(const Shape& l, int ox, int oy)
+{
+    const double x1 = l.x1 - ox + 0.5, y1 = l.y1 - oy + 0.5, x2 = l.x2 - ox + 0.5,
+                 y2 = l.y2 - oy + 0.5;
+    const double run = x2 - x1, rise = y2 - y1, h = l.thick ? 1.5 : 0.5;
+    const bool x_major = std::abs(run) >= std::abs(rise);
+    double p[4][2];
+    if (x_major) {
+        const double m = run != 0 ? rise / run : 0, e = run < 0 ? -0.5 : 0.5;
+        const double ax = x1 - e, ay = y1 - e * m, bx = x2 + e, by = y2 + e * m;
+        double q[4][2] = {{ax, ay - h}, {bx, by - h}, {bx, by + h}, {ax, ay + h}};
+        memcpy(p, q, sizeof p);
+    } else {
+        const double m = run / rise, e = rise < 0 ? -0.5 : 0.5;
+        const double ax = x1 - e * m, ay = y1 - e, bx = x2 + e * m, by = y2 + e;
+        double q[4][2] = {{ax - h, ay}, {bx - h, by}, {bx + h, by}, {ax + h, ay}};
+        memcpy(p, q, sizeof p);
+    }
+    std::string d = "M" + num(p[0][0]) + " " + num(p[0][1]);
+    for (int i = 1; i < 4; i++) d += "L" + num(p[i][0]) + " " + num(p[i][1]);
+    return "<path d=\"" + d + "Z\" fill=\"" + rgb(l.colour) + "\"/>\n";
+}
+
+} // namespace
+
+std::string picture_svg(int left, int top, int w, int h, const std::vector<Shape>& shapes,
+                        const uint8_t* picture)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+                      std::to_string(w) + "px\" height=\"" + std::to_string(h) +
+                      "px\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    // Pixels no shape accounts for: all of them until an opaque rectangle
+    // covers them; again where something else was drawn.
+    std::vector<uint8_t> known((size_t)w * h, 0);
+    auto mark = [&](const Shape& s, uint8_t v) {
+        for (long y = std::max(s.y1, top); y <= std::min(s.y2, top + h - 1); y++)
+            for (long x = std::max(s.x1, left); x <= std::min(s.x2, left + w - 1); x++)
+                known[(size_t)(y - top) * w + (x - left)] = v;
+    };
+    std::map<std::string, int> clips;
+    for (const Shape& s : shapes) {
+        if (s.kind == Shape::Unknown) {
+            mark(s, 0);
+            continue;
+        }
+        if (s.kind == Shape::Rect) {
+            mark(s, 1);
+            const long x1 = std::max(s.x1, left), y1 = std::max(s.y1, top),
+                       x2 = std::min(s.x2, left + w - 1), y2 = std::min(s.y2, top + h - 1);
+            if (x1 <= x2 && y1 <= y2)
+                out += rect(x1 - left, y1 - top, x2 - x1 + 1, y2 - y1 + 1, s.colour);
+            continue;
+        }
+        // Shapes beyond their clip rectangle are drawn through it.
+        const std::string clip = std::to_string(s.cx1 - left) + " " + std::to_string(s.cy1 - top) +
+                                 " " + std::to_string(s.cx2 - s.cx1 + 1) + " " +
+                                 std::to_string(s.cy2 - s.cy1 + 1);
+        auto found = clips.find(clip);
+        if (found == clips.end()) {
+            found = clips.emplace(clip, (int)clips.size()).first;
+            out += "<clipPath id=\"c" + std::to_string(found->second) + "\"><rect x=\"" +
+                   std::to_string(s.cx1 - left) + "\" y=\"" + std::to_string(s.cy1 - top) +
+                   "\" width=\"" + std::to_string(s.cx2 - s.cx1 + 1) + "\" height=\"" +
+                   std::to_string(s.cy2 - s.cy1 + 1) + "\"/></clipPath>\n";
+        }
+        out += "<g clip-path=\"url(#c" + std::to_string(found->second) + ")\">";
+        if (s.kind == Shape::Ellipse) {
+            // The outline is the ring between the ellipse through the outer
+            // pixels' centres and the one a pixel inside it.
+            const std::string c =
+                "cx=\"" + num(s.x1 - left + 0.5) + "\" cy=\"" + num(s.y1 - top + 0.5) + "\" ";
+            out += "<ellipse " + c + "rx=\"" + num(s.x2 + 0.5) + "\" ry=\"" + num(s.y2 + 0.5) +
+                   "\" fill=\"" + rgb(s.colour) + "\"/>";
+            if (s.x2 > 0 && s.y2 > 0)
+                out += "<ellipse " + c + "rx=\"" + num(s.x2 - 0.5) + "\" ry=\"" + num(s.y2 - 0.5) +
+                       "\" fill=\"" + rgb(s.fill) + "\"/>";
+        } else if (s.kind == Shape::Poly) {
+            std::string d;
+            for (size_t i = 0; i + 1 < s.points.size(); i += 2)
+                d += (i ? "L" : "M") + num(s.points[i] - left + 0.5) + " " +
+                     num(s.points[i + 1] - top + 0.5);
+            out += "<path d=\"" + d + "Z\" fill-rule=\"evenodd\" fill=\"" + rgb(s.colour) + "\"/>";
+        } else {
+            out += line_band(s, left, top);
+            out.pop_back();
+        }
+        out += "</g>\n";
+    }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w;) {
+            const size_t at = (size_t)y * w + x;
+            if (known[at]) {
+                x++;
+                continue;
+            }
+            int end = x + 1;
+            while (end < w && !known[(size_t)y * w + end] &&
+                   picture[(size_t)y * w + end] == picture[at])
+                end++;
+            out += rect(x, y, end - x, 1, picture[at]);
+            x = end;
+        }
+    return out + "</svg>\n";
+}
+
 // One file of a dump: its writer, finished, and its name's ending.
 struct DumpFile {
     SafeWrite* file;
@@ -126,7 +269,7 @@ struct DumpFile {
 std::string claim_names(const std::string& dir, const std::string& base,
                         const std::vector<DumpFile>& files)
 {
-    static const char* const ENDINGS[] = {".pcx", ".png"};
+    static const char* const ENDINGS[] = {".pcx", ".png", ".svg"};
     for (unsigned k = 1; k < 100000; k++) {
         const std::string name = dir + "/" + (k == 1 ? base : base + "-" + std::to_string(k));
         bool taken = false;
@@ -177,8 +320,8 @@ void pcxdmp()
         return;
     }
     // Written to temporaries in the dump's directory and given their names
-    // once both are whole: a full disk leaves no cut picture, a dump is the
-    // two pictures or none.
+    // once all are whole: a full disk leaves no cut picture, a dump is all
+    // its pictures or none.
     const std::string first = dir + "/" + base + ".pcx";
     SafeWrite out;
     rys = out.open(first.c_str()) ? out.stream() : nullptr;
@@ -187,6 +330,10 @@ void pcxdmp()
         return;
     }
     write_header();
+    // What the viewer drew, before the rows are wiped below.
+    viewporttype pane;
+    getviewsettings(&pane);
+    const std::vector<Shape> shapes = dump_png ? shapes_recorded() : std::vector<Shape>();
     std::vector<uint8_t> picture((size_t)dp * dq);
     for (unsigned y = 0; y < dq; y++) {
         // The row as one image block rather than a pixel at a time (the
@@ -204,17 +351,22 @@ void pcxdmp()
         convert();
     }
     rys = nullptr;
-    // The same pixels as a PNG beside it, for viewers that cannot open PCX.
-    SafeWrite png;
+    // The same pixels as a PNG beside it, for viewers that cannot open PCX,
+    // and the same view as SVG, the viewer's shapes, to be scaled for print.
+    SafeWrite png, svg;
+    const std::string vector_text =
+        dump_png ? picture_svg(pane.left, pane.top, (int)dp, (int)dq, shapes, picture.data()) : "";
     if (!out.finish() ||
-        (dump_png &&
-         !(png.open((dir + "/" + base + ".png").c_str()) &&
-           write_indexed_png(png, (int)dp, (int)dq, picture.data(), PAL8, 16) && png.finish()))) {
+        (dump_png && !(png.open((dir + "/" + base + ".png").c_str()) &&
+                       write_indexed_png(png, (int)dp, (int)dq, picture.data(), PAL8, 16) &&
+                       png.finish() && svg.open((dir + "/" + base + ".svg").c_str()) &&
+                       svg.write(vector_text.data(), vector_text.size()) && svg.finish()))) {
         cannot_write(dir + ": " + strerror(errno));
         return;
     }
     std::vector<DumpFile> files = {{&out, ".pcx"}};
     if (dump_png) files.push_back({&png, ".png"});
+    if (dump_png) files.push_back({&svg, ".svg"});
     std::string name = claim_names(dir, base, files);
     if (name.empty()) {
         cannot_write(dir + ": " + strerror(errno));

@@ -8,6 +8,7 @@
 
 // Characters.
 enum : int {
+    KEY_CTRL_C = 3,
     KEY_BACKSPACE = 8,
     KEY_TAB = 9,
     KEY_ENTER = 13,

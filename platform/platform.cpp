@@ -150,6 +150,19 @@ void platform_title(const char* text)
     if (core::display_is_open()) core::display_title(g_title.c_str());
 }
 
+static std::string g_clipboard;
+
+void platform_clipboard(const std::string& utf8)
+{
+    g_clipboard = utf8;
+    if (core::display_is_open()) core::display_clipboard(utf8.c_str());
+}
+
+const std::string& platform_test_clipboard()
+{
+    return g_clipboard;
+}
+
 void platform_text_field(bool active)
 {
     if (core::display_is_open()) core::display_text_field(active);

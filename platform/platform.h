@@ -35,6 +35,11 @@ const std::string& platform_title_now(); // the whole title as it is now
 // a notch away from the user, Down for one towards.
 bool platform_key_from_wheel();
 
+// Puts UTF-8 text on the host's clipboard, where the window or the page
+// has one; platform_test_clipboard gives what was put there last.
+void platform_clipboard(const std::string& utf8);
+const std::string& platform_test_clipboard();
+
 // A text field reads typed keys from now on (true), or no longer (false).
 void platform_text_field(bool active);
 

@@ -324,6 +324,8 @@ void run()
             } else if (c == KEY_TAB) {
                 activ_w = (activ_w == 1) ? 2 : 1;
                 a_border();
+            } else if (c == KEY_CTRL_C) {
+                copy_pane();
             }
             flushkeys();
             continue;

@@ -114,6 +114,27 @@ std::string print_text(const char* piece)
     return out;
 }
 
+std::string pane_text()
+{
+    if (!succ_srch) return std::string();
+    const char* name = activ_w == 1 ? w1_name : w2_name;
+    if (!*name || (activ_w == 1 ? find_e : find_m) == 0) return std::string();
+    FILE* f = dos_open_regular(name);
+    if (f == nullptr) return std::string();
+    std::string out;
+    char piece[255];
+    bool ended = false;
+    while (read_piece(f, ended, piece, (int)sizeof piece - 1)) out += print_text(piece);
+    std::fclose(f);
+    return out;
+}
+
+void copy_pane()
+{
+    const std::string text = pane_text();
+    if (!text.empty()) platform_clipboard(text);
+}
+
 int prnstat(int lpt)
 {
     return printer_status(lpt) & 0xFF;

@@ -24,6 +24,8 @@ const char* display_error();                      // why it could not, in the ho
 void display_options(int scale, bool fullscreen); // before display_open; scale 0: largest
 bool display_is_open();
 void display_title(const char* title); // the window's (the page's) title
+// The clipboard's text from now on (UTF-8): the window's or the page's.
+void display_clipboard(const char* utf8);
 // A text field takes typed keys from now on, or no longer: a page on a
 // touch screen brings up the device's keyboard for it.
 void display_text_field(bool active);

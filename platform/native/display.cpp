@@ -471,6 +471,12 @@ bool display_is_open()
     return window != nullptr;
 }
 
+void display_clipboard(const char* utf8)
+{
+    if (SDL_SetClipboardText(utf8) != 0)
+        fprintf(stderr, "korvelin: the clipboard did not take the text: %s\n", SDL_GetError());
+}
+
 // Text input is on for the whole run: a field needs nothing more.
 void display_text_field(bool) {}
 

@@ -63,6 +63,9 @@ EM_JS(void, web_wait_event, (int ms), {
 EM_JS(void, web_show, (const uint8_t* rgba, int w, int top, int rows), {
     Module.korvelinShow(HEAPU8.subarray(rgba + top * w * 4, rgba + (top + rows) * w * 4), w, top, rows);
 });
+EM_JS(void, web_clipboard, (const char* text), {
+    if (Module.korvelinCopy) Module.korvelinCopy(UTF8ToString(text));
+});
 EM_JS(void, web_text_field, (int active), {
     if (Module.korvelinTextField) Module.korvelinTextField(!!active);
 });
@@ -173,6 +176,11 @@ void take_events()
 // The page sizes its canvas itself: no window options, and the canvas is
 // always there to open.
 void display_options(int, bool) {}
+
+void display_clipboard(const char* utf8)
+{
+    web_clipboard(utf8);
+}
 
 void display_text_field(bool active)
 {

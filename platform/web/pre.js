@@ -280,6 +280,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
                 keys.focus({preventScroll: true});
         }
         canvas.addEventListener('touchend', typingFocus);
+        // The button beside the canvas: Ctrl+C, where no text field would
+        // take it as a character.
+        Module.korvelinCopyPane = function () {
+            if (!typing) queue([1, 3, 0, 0]);
+        };
         Module.korvelinTextField = function (on) {
             typing = on;
             if (on) {
@@ -326,6 +331,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         } catch (err) {
             // No sound in this browser: the beeps are silent.
         }
+    };
+
+    // --- The clipboard ---------------------------------------------------------
+    // Needs a secure page (HTTPS or localhost); elsewhere the copy is lost
+    // and the page says so on the console.
+    Module.korvelinCopy = function (text) {
+        Module.korvelinCopied = text;
+        if (navigator.clipboard && navigator.clipboard.writeText)
+            navigator.clipboard.writeText(text).catch(function (err) {
+                console.warn('KORVELIN: the clipboard refused the text: ' + err);
+            });
+        else
+            console.warn('KORVELIN: no clipboard here (it needs HTTPS or localhost)');
     };
 
     // --- Files offered to the person -------------------------------------------

@@ -388,6 +388,42 @@ async function typing(page, box) {
     await cdp.detach();
 }
 
+// The clipboard, read back through the page: Ctrl+C copies the active
+// pane's whole text (pane 2 here, the magnetic text), UTF-8 with the Greek
+// escapes as letters and plain line ends; the button beside the canvas
+// copies pane 1's once it is active.
+async function clipboard(page, k) {
+    const expect = (name) => page.evaluate((name) => {
+        const bytes = window.Module.FS.readFile('/korvelin/' + name);
+        let t = '';
+        for (const b of bytes) if (b !== 13) t += String.fromCharCode(b);
+        // The Latin letter that calls up each Greek one, in the Greek
+        // alphabet's order (a blank: final sigma has none).
+        const order = 'abgdezhqiklmnxopr stufcyw';
+        return t.replace(/\\([a-zA-Z])/g, (all, c) => {
+            const i = order.indexOf(c.toLowerCase());
+            return i < 0 || c === ' ' ? all : String.fromCharCode((c < 'a' ? 0x391 : 0x3b1) + i);
+        });
+    }, name);
+    const check = async (what, name) => {
+        const want = await expect(name);
+        let got = '';
+        await until(page, async () => (got = await page.evaluate(() => navigator.clipboard.readText())) === want);
+        if (/\\/.test(want) || /[^\x00-\x7f\u0391-\u03c9]/.test(want)) fail(`${name} holds text the test cannot convert`);
+        else if (got !== want) fail(`${what}: the clipboard holds ${got.length} characters, not the ${want.length} of ${name}`);
+        else if (name === 'magne.out' && !['(\u03bcB)', '\u03b8', '\u03c6'].every((x) => got.includes(x)))
+            fail(`${what}: no (\u03bcB), \u03b8 or \u03c6 in the copied text`);
+        else console.log(`ok: ${what} copies ${name}'s ${got.split('\n').length - 1} lines as UTF-8`);
+    };
+    await page.evaluate(() => navigator.clipboard.writeText('nothing yet'));
+    await k.press('Tab');
+    await k.press('Control+KeyC');
+    await check('Ctrl+C in pane 2', 'magne.out');
+    await k.press('Tab');
+    await page.click('#copy');
+    await check('the copy button with pane 1 active', 'cryst.out');
+}
+
 async function main() {
     const server = await serve({'/': site, '/ref/': ref});
     const {browser, page} = await openPage(server.url);
@@ -458,6 +494,10 @@ async function main() {
         const printed = WALK.findIndex((x) => x.shot === 'printed') + 1;
         await walk(WALK.slice(0, texts));
         await inputs(page, box);
+        await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+        await clipboard(page, k);
+        await page.focus('#screen');
+        await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
         await expectScreen(page, 'texts.png', 'both text panes again after the touches, clicks and the wheel');
         await walk(WALK.slice(texts, printed));
         // No spooler in a page: the printout is offered as a download.

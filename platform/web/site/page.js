@@ -16,6 +16,10 @@
         canvas.style.height = 480 * s + 'px';
     }
     window.addEventListener('resize', fit);
+    document.getElementById('copy').addEventListener('click', function () {
+        if (window.Module.korvelinCopyPane) window.Module.korvelinCopyPane();
+        canvas.focus();
+    });
     fit();
 
     function link(name, url) {

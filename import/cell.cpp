@@ -26,6 +26,35 @@ bool same_pos(const Vec& a, const Vec& b, double tol = 1e-3)
     return true;
 }
 
+// The distance in angstrom between two positions of the cell, across its
+// faces, by the cell's metric.
+double distance(const Structure& st, const Vec& a, const Vec& b)
+{
+    const double r = PI / 180;
+    const double len[3] = {st.a, st.b, st.c};
+    const double cosine[3][3] = {{1, std::cos(st.ga * r), std::cos(st.be * r)},
+                                 {std::cos(st.ga * r), 1, std::cos(st.al * r)},
+                                 {std::cos(st.be * r), std::cos(st.al * r), 1}};
+    Vec d;
+    for (int i = 0; i < 3; ++i) {
+        d[i] = a[i] - b[i];
+        d[i] -= std::round(d[i]);
+        d[i] *= len[i];
+    }
+    double s = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) s += cosine[i][k] * d[i] * d[k];
+    return std::sqrt(std::max(0.0, s));
+}
+
+// Two positions are one atom where they agree to a thousandth of the cell
+// or lie closer than 0.01 A: coordinates rounded in the file ("0.657" for
+// 0.6567) put copies of one atom a few thousandths of an angstrom apart.
+bool one_atom(const Structure& st, const Vec& a, const Vec& b)
+{
+    return same_pos(a, b) || distance(st, a, b) < 0.01;
+}
+
 // One coordinate expression of an operation: "x+1/2", "-y", "x1-x2+1/2".
 bool parse_expr(const std::string& s, bool ssg, double coef[4], double& c)
 {
@@ -186,7 +215,7 @@ bool generate(Structure& st, std::string& why)
             for (int i = 0; i < 3; ++i)
                 for (int k = 0; k < 3; ++k) m[i] += o.th * d * len[i] * o.R[i][k] / len[k] * s.m[k];
             size_t j = 0;
-            while (j < s.pos.size() && !same_pos(s.pos[j], p)) ++j;
+            while (j < s.pos.size() && !one_atom(st, s.pos[j], p)) ++j;
             if (j < s.pos.size()) {
                 Vec dm = {m[0] - s.mom[j][0], m[1] - s.mom[j][1], m[2] - s.mom[j][2]};
                 if (!st.modulated && norm(dm) > 0.02 + 0.01 * norm(m)) {

@@ -177,6 +177,19 @@ Lines crystal_text(const Compound& c)
     out.push_back("  " + num_text(s0.al, 3) + ", " + num_text(s0.be, 3) + ", " +
                   num_text(s0.ga, 3));
     out.insert(out.end(), formula_rest.begin(), formula_rest.end());
+    // The readers place a site's atoms whole; what the file shares between
+    // elements (Tb1 and Sr1 on one spot) is said here.
+    std::string occ;
+    std::vector<std::string> said;
+    for (const Phase& p : c.phases)
+        for (const Site& s : p.st->sites) {
+            if (!(s.occ < 0.9995)) continue;
+            std::string t = s.name + " " + num_text(s.occ, 3);
+            if (std::find(said.begin(), said.end(), t) != said.end()) continue;
+            said.push_back(t);
+            occ += (occ.empty() ? "" : ", ") + t;
+        }
+    if (!occ.empty()) wrap(out, "Occupancies below 1: " + occ + ".");
     out.push_back("Site letters number the sites of the");
     out.push_back("magnetic cell; they are not Wyckoff");
     out.push_back("letters of the group.");

@@ -54,4 +54,37 @@ TEST(Import, MomentSizesAreMetricLengthsInObliqueCells)
     EXPECT_NEAR(a[0].mz, 86.6, 1);
 }
 
+// Copies of one atom that the file's rounded coordinates put a few
+// thousandths of an angstrom apart are one atom; atoms farther apart than
+// 0.01 A stay apart, however close their coordinates.
+TEST(Import, PositionsCloserThanAHundredthOfAnAngstromAreOneAtom)
+{
+    struct Case {
+        const char* x; // of the site; the mirror -x+1/2 makes the other copy
+        const char* a; // the cell's a, in angstrom
+        int atoms;
+    } cases[] = {
+        {"0.2506", "4", 1},  // 0.0048 A apart, 0.0012 of the cell
+        {"0.2506", "40", 2}, // 0.048 A
+        {"0.25004", "4", 1}, // within a thousandth, as before
+        {"0.2503", "4", 1},  // 0.0024 A
+        {"0.2520", "4", 2},  // 0.016 A
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " in a=" + c.a);
+        std::string f = cell_file("Fe", {{"Fe1", "Fe", {0.25, 0.2, 0.3}, 1, {2, 0, 0}}});
+        f = replaced(f, "1 x,y,z,+1\n", "1 x,y,z,+1\n2 -x+1/2,y,z,+1\n");
+        f = replaced(f, "Fe1 Fe 0.25 ", std::string("Fe1 Fe ") + c.x + " ");
+        f = replaced(f, "_cell_length_a 4\n", std::string("_cell_length_a ") + c.a + "\n");
+        std::string dir = make_temp_dir("merge");
+        write_file(dir + "/1.1_Fe.mcif", f);
+        Imported im = import_and_build({dir + "/1.1_Fe.mcif"});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        std::string m1 = read_file(extract(im, im.recs[0], 1) + "/" + im.recs[0].cif + ".m1");
+        int n = 0;
+        for (size_t p = m1.find("\nr"); p != std::string::npos; p = m1.find("\nr", p + 1)) ++n;
+        EXPECT_EQ(n, c.atoms) << m1;
+    }
+}
+
 } // namespace

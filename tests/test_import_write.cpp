@@ -217,7 +217,7 @@ TEST(Import, TextsFitThePane)
 // Each text gives the entry's formula in full: in its first line where it
 // fits, else the list name there and the formula in a line of its own after
 // what the readers read, which still read the texts.
-TEST(Import, EachTextGivesTheFormulaInFull)
+TEST(Import, EachTextGivesTheFormulaInFullAndTheSharedSites)
 {
     const std::string full = "Bi0.85 Ca0.15 Fe0.55 Mn0.45 O3";
     std::vector<FSite> sites = std::vector<FSite>{{"Bi1", "Bi", {0, 0, 0}, 0.85, {0, 0, 0}},
@@ -241,6 +241,12 @@ TEST(Import, EachTextGivesTheFormulaInFull)
         size_t read_to = text.find(ext == std::string(".c0") ? "\nCell angles" : "\nMAGN SPACE");
         EXPECT_GT(own, read_to);
     }
+    // The sites shared between elements say so, after what the reader reads.
+    std::string c0 = read_file(x + "/" + r.cif + ".c0");
+    std::string joined = std::regex_replace(c0, std::regex("\n  "), " ");
+    size_t occ = joined.find("\nOccupancies below 1: Bi1 0.85, Ca1 0.15, Fe1 0.55, Mn1 0.45.\n");
+    EXPECT_NE(occ, std::string::npos) << c0;
+    EXPECT_GT(occ, joined.find("\nCell angles"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 # The Debian package: cpack -G DEB in the build directory writes
 # korvelin_VERSION_ARCH.deb, installing under /usr. The libraries it needs
-# are found by dpkg-shlibdeps; lintian's findings are in docs/packaging.md.
+# are found by dpkg-shlibdeps, SDL2 named; lintian's findings are in docs/packaging.md.
 
 # The copyright notice and the change log beside the docs, as Debian keeps
 # them (a native package: changelog.gz).
@@ -41,6 +41,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KORVELIN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window loads SDL2 only when it opens (platform/native/sdl.h): no
+# program links it, so dpkg-shlibdeps cannot see it and its package is named
+# here (2.0.10 has every function the window calls).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.10)")
 # File / Print hands its jobs to CUPS's lp; without it a job can still go to
 # a file or device (KORVELIN_PRINTER).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)

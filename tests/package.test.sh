@@ -29,6 +29,11 @@ for f in usr/bin/korvelin usr/bin/dbm usr/libexec/korvelin/catalog; do
             { echo "FAIL: $f loads $lib of $pkg, which Depends ($depends) does not name"; exit 1; }
     done
 done
+# The window's SDL2 is loaded when it opens, not linked: its package too.
+sdl=$(ldconfig -p | awk '$1 == "libSDL2-2.0.so.0" {print $NF; exit}')
+pkg=$([ -n "$sdl" ] && dpkg -S "$(readlink -f "$sdl")" 2>/dev/null | head -1 | cut -d: -f1)
+[ -z "$pkg" ] || grep -qxF "$pkg" <<<"$names" ||
+    { echo "FAIL: the window loads $sdl of $pkg, which Depends ($depends) does not name"; exit 1; }
 # Printing needs the spooler's client, which the package recommends.
 dpkg-deb -f "$deb" Recommends | grep -qw cups-client ||
     { echo "FAIL: the package does not recommend cups-client"; exit 1; }

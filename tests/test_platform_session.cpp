@@ -103,6 +103,28 @@ TEST(Session, NoDisplayOrAnUnknownVideoChoiceEndsWithStatusOne)
     EXPECT_NE(s.err.find("KORVELIN_VIDEO"), std::string::npos) << s.err;
 }
 
+// Only a window loads SDL2 (and with it the X11, Wayland, sound and D-Bus
+// libraries, most of a headless run's memory otherwise); the dynamic
+// loader names every library it maps.
+TEST(Session, OnlyAWindowLoadsSdl)
+{
+    std::string dir = sample_dir("session");
+    RunResult h =
+        run_script(dir, "wait 40\nkey Alt+S\nkey Esc\nshot a.png\n", {{"LD_DEBUG", "files"}});
+    EXPECT_EQ(h.status, 2) << h.err;
+    EXPECT_TRUE(file_exists(dir + "/a.png"));
+    EXPECT_NE(h.err.find("file=libpng"), std::string::npos) << "the loader says nothing";
+    EXPECT_EQ(h.err.find("libSDL2"), std::string::npos) << "a headless run loaded SDL2";
+    RunResult w = run_script(dir, "wait 1\n",
+                             {{"LD_DEBUG", "files"},
+                              {"KORVELIN_VIDEO", "sdl"},
+                              {"DISPLAY", ""},
+                              {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(w.status, 1) << w.err;
+    EXPECT_NE(w.err.find("file=libSDL2-2.0.so.0"), std::string::npos)
+        << "a window did not load SDL2";
+}
+
 // Headless without a script the program waits in real time for input that
 // never comes: a SIGTERM (here from timeout) still ends it, through its exit
 // handlers, as it ends a window.

@@ -2,7 +2,6 @@
 // the mouse cursor drawn over the shown picture (never into the raster), and
 // turns window events into DOS keys and mouse driver input; and the wait,
 // in the window's event queue or, headless, for a signal.
-#include <SDL.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/internal/core.h"
 #include "platform/internal/settings.h"
 #include "platform/keys.h"
+#include "platform/native/sdl.h"
 
 namespace core {
 
@@ -362,6 +362,7 @@ bool on_a_display(int x, int y, int w, int h)
 
 bool display_open()
 {
+    if (!sdl_load(&open_error)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A 640 x 480 picture scaled up needs no GPU: the software renderer

@@ -1,12 +1,12 @@
 // The PC speaker: a square wave through the window's audio device, opened
 // only while the window is; headless, silent.
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
 
 #include "platform/internal/core.h"
+#include "platform/native/sdl.h"
 
 namespace core {
 

@@ -161,11 +161,19 @@ void name_sites(Compound& c)
     for (Phase& p : c.phases) {
         std::set<std::string> used;
         std::map<std::string, int> count;
+        auto fits_label = [](const Site& s) {
+            const std::string& l = s.label;
+            return l.size() <= 3 && l.compare(0, s.elem.size(), s.elem) == 0 &&
+                   l.size() > s.elem.size() && std::isdigit((unsigned char)l[s.elem.size()]);
+        };
+        // The file's labels that fit are kept, so no name made for another
+        // site may take one ("Ge6" of the file made "Gea" by an earlier Ge10).
+        std::set<std::string> reserved;
+        for (const Site& s : p.st->sites)
+            if (fits_label(s)) reserved.insert(s.label);
         for (Site& s : p.st->sites) {
             std::string l = s.label.substr(0, 3);
-            bool ok = s.label.size() <= 3 && l.compare(0, s.elem.size(), s.elem) == 0 &&
-                      l.size() > s.elem.size() && std::isdigit((unsigned char)l[s.elem.size()]) &&
-                      !used.count(l);
+            bool ok = fits_label(s) && !used.count(l);
             // Three characters name 99 sites of a one-letter element and
             // 60 of a two-letter one; past that the name stays empty and
             // fits() refuses.
@@ -178,7 +186,7 @@ void name_sites(Compound& c)
                                     : k < int(more.size()) ? s.elem + more[k]
                                                            : std::string();
                     if (t.empty()) break;
-                    if (t.size() <= 3 && !used.count(t)) l = t;
+                    if (t.size() <= 3 && !used.count(t) && !reserved.count(t)) l = t;
                 }
             }
             used.insert(l);

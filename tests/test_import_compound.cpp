@@ -120,6 +120,32 @@ TEST(Import, ThePlainNameOfAFormulaGoesToTheLowestEntry)
     EXPECT_EQ(name_of["MAGNDATA 1.0.48"], "Cr2 O3 #4");
 }
 
+// A site keeps the file's label where it fits the three characters; a
+// label that does not fit gets a name no site of the file has.
+TEST(Import, SitesKeepTheFilesLabelsWhereTheyFit)
+{
+    const V3 up{0, 0, 2};
+    std::vector<FSite> sites = {{"Mn1_1", "Mn", {0, 0.25, 0.25}, 1, up},
+                                {"Mn1_2", "Mn", {0, 0.75, 0.25}, 1, up},
+                                {"Mn2", "Mn", {0.5, 0, 0}, 1, up},
+                                {"O3", "O", {0.5, 0.5, 0.5}, 1, {0, 0, 0}},
+                                {"O2_2", "O", {0.25, 0.5, 0.5}, 1, {0, 0, 0}}};
+    std::string dir = make_temp_dir("labels");
+    write_file(dir + "/1.1_Mn3O2.mcif", cell_file("Mn3 O2", sites));
+    Imported im = import_and_build({dir + "/1.1_Mn3O2.mcif"});
+    ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+    std::string c0 = read_file(extract(im, im.recs[0], 1) + "/" + im.recs[0].cif + ".c0");
+    std::vector<std::string> names;
+    const std::string head = "\n  x       y       z\n\n";
+    ASSERT_NE(c0.find(head), std::string::npos) << c0;
+    std::istringstream in(c0.substr(c0.find(head) + head.size()));
+    for (std::string line; std::getline(in, line) && !line.empty();) {
+        names.push_back(line.substr(0, line.find(' ')));
+        std::getline(in, line); // the coordinates
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Mn1", "Mn3", "Mn2", "O3", "O1"})) << c0;
+}
+
 } // namespace
 
 // A transition temperature in any tag and spelling the files use reaches the

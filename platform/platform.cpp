@@ -150,6 +150,17 @@ void platform_title(const char* text)
     if (core::display_is_open()) core::display_title(g_title.c_str());
 }
 
+void platform_chosen(const std::string& entry, const std::string& name, int phase)
+{
+    if (core::display_is_open()) core::display_chosen(entry.c_str(), name.c_str(), phase);
+}
+
+bool platform_take_link(std::string* entry, std::string* name, int* phase)
+{
+    core::idle_poll();
+    return core::display_is_open() && core::display_take_link(entry, name, phase);
+}
+
 static std::string g_clipboard;
 
 void platform_clipboard(const std::string& utf8)

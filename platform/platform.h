@@ -40,6 +40,14 @@ bool platform_key_from_wheel();
 void platform_clipboard(const std::string& utf8);
 const std::string& platform_test_clipboard();
 
+// The compound and phase the person chose: an entry id, or (entry empty)
+// its list name and phase number. A page names them in its address.
+void platform_chosen(const std::string& entry, const std::string& name, int phase);
+// The choice an address asks for (a link opened, Back, Forward, a reload),
+// once; false when none waits. Until the main screen takes it, the
+// program gets Esc now and then, to leave the dialog it is in.
+bool platform_take_link(std::string* entry, std::string* name, int* phase);
+
 // A text field reads typed keys from now on (true), or no longer (false).
 void platform_text_field(bool active);
 

@@ -17,6 +17,9 @@ void search_entry();
 // The compound and phase of a MAGNDATA entry, as if chosen in a search; 0
 // when the database has no such entry (or no SQLite file, which is said).
 int open_entry(const char* id);
+// The compound of that list name (case and blanks aside) with phase
+// `phase` (1 to 9), as if chosen in a search; 0 when there is none.
+int open_listed(const char* name, int phase);
 void load_magne();
 // The first compound of the index with its first phase, as if chosen in a
 // search (a database just imported from files opens so). 0 when the index

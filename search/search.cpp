@@ -3,6 +3,7 @@
 #include "search/search.h"
 
 #include "platform/paths.h"
+#include "platform/platform.h"
 #include "search/class.h"
 #include "search/commands.h"
 #include "search/phasedb.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -107,10 +109,29 @@ int collect(Kind kind, char* text, scrollbox& list, const std::vector<unsigned c
 
 // The chosen compound and phase (rektmp, nr_mif) extracted and shown:
 // the crystal text in pane 1, the magnetic one in pane 2, pane 1 active.
+// The chosen phase named for the host (a page's address): by its entry id
+// when the SQLite database gives it one, else by list name and phase.
+static void name_chosen()
+{
+    std::string entry;
+    const std::string cif(rektmp.nazwa_cif, strnlen(rektmp.nazwa_cif, sizeof rektmp.nazwa_cif));
+    PhaseDb db;
+    std::vector<CompoundFacts> found;
+    if (open_phasedb(db, true) && db.compounds_named(cif, found))
+        for (const CompoundFacts& c : found)
+            if (strcasecmp(c.cif.c_str(), cif.c_str()) == 0)
+                for (const PhaseFacts& p : c.phases)
+                    if (p.slot == nr_mif) entry = p.entry;
+    char name[sizeof rektmp.nazwa + 1];
+    std::snprintf(name, sizeof name, "%.*s", (int)sizeof rektmp.nazwa, rektmp.nazwa);
+    platform_chosen(entry, name, nr_mif);
+}
+
 void show_chosen()
 {
     rek_extracted = rektmp;
     unpack(rektmp.nazwa_cif, nr_mif);
+    name_chosen();
     activ_w = 1;
     load_text("cryst.out");
     activ_w = 2;
@@ -315,6 +336,19 @@ void search_transition()
 void search_entry()
 {
     run_search(BY_ENTRY);
+}
+
+int open_listed(const char* name, int phase)
+{
+    char text[sizeof rektmp.nazwa + 1];
+    std::snprintf(text, sizeof text, "%s", name);
+    const IndexOpen opened;
+    if (phase < 1 || phase > MIF_COUNT || !find_index_cif(text) ||
+        rektmp.mifs[phase - 1].numer != phase)
+        return 0;
+    nr_mif = phase;
+    show_chosen();
+    return 1;
 }
 
 int open_entry(const char* id)

@@ -91,6 +91,21 @@ static const char* start_entry = nullptr;
 
 static void show_imported(const std::vector<Refusal>& refused, int opened);
 
+// A choice an address named (a link, Back, Forward, a reload): opened as
+// --entry opens one.
+static void open_link(const std::string& entry, const std::string& name, int phase)
+{
+    if (entry.empty() ? open_listed(name.c_str(), phase) : open_entry(entry.c_str())) {
+        ncmp++;
+        npm = 0;
+        npc = 0;
+    } else {
+        messagebox box;
+        box.colors(56, 7, 0);
+        box.show("No matches!", MB_OK);
+    }
+}
+
 static void open_imported()
 {
     if (start_entry) {
@@ -304,6 +319,12 @@ void run()
     for (;;) {
         if (platform_take_drop(&dropped)) {
             open_dropped(dropped);
+            continue;
+        }
+        std::string entry, name;
+        int phase = 0;
+        if (platform_take_link(&entry, &name, &phase)) {
+            open_link(entry, name, phase);
             continue;
         }
         if (kbhit()) {

@@ -24,6 +24,12 @@ const char* display_error();                      // why it could not, in the ho
 void display_options(int scale, bool fullscreen); // before display_open; scale 0: largest
 bool display_is_open();
 void display_title(const char* title); // the window's (the page's) title
+// The compound and phase chosen now: an entry id, or (entry empty) a list
+// name and phase number; the page names them in its address.
+void display_chosen(const char* entry, const char* name, int phase);
+// An address the page was sent to (a link, Back or Forward, a reload):
+// the choice it names, taken once; false when none is waiting.
+bool display_take_link(std::string* entry, std::string* name, int* phase);
 // The clipboard's text from now on (UTF-8): the window's or the page's.
 void display_clipboard(const char* utf8);
 // A text field takes typed keys from now on, or no longer: a page on a

@@ -472,6 +472,13 @@ bool display_is_open()
     return window != nullptr;
 }
 
+// The window has no address (korvelin --entry opens a choice).
+void display_chosen(const char*, const char*, int) {}
+bool display_take_link(std::string*, std::string*, int*)
+{
+    return false;
+}
+
 void display_clipboard(const char* utf8)
 {
     if (SDL_SetClipboardText(utf8) != 0)

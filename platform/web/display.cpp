@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/bios.h"
 #include "platform/internal/core.h"
@@ -63,6 +64,18 @@ EM_JS(void, web_wait_event, (int ms), {
 EM_JS(void, web_show, (const uint8_t* rgba, int w, int top, int rows), {
     Module.korvelinShow(HEAPU8.subarray(rgba + top * w * 4, rgba + (top + rows) * w * 4), w, top, rows);
 });
+EM_JS(void, web_chosen, (const char* entry, const char* name, int phase), {
+    if (Module.korvelinChosen) Module.korvelinChosen(UTF8ToString(entry), UTF8ToString(name), phase);
+});
+// The address's choice the page holds: its entry and name into the
+// buffers (at most n bytes each), its phase returned; -1 when none.
+EM_JS(int, web_link, (char* entry, char* name, int n), {
+    var l = Module.korvelinLink;
+    if (!l) return -1;
+    stringToUTF8(l.entry || '', entry, n);
+    stringToUTF8(l.name || '', name, n);
+    return l.phase | 0;
+});
 EM_JS(void, web_clipboard, (const char* text), {
     if (Module.korvelinCopy) Module.korvelinCopy(UTF8ToString(text));
 });
@@ -89,7 +102,16 @@ int buttons = 0;
 int pointer_x = 0, pointer_y = 0;
 
 // The kinds of queued page events (pre.js sends the same numbers).
-enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4, EV_WHEEL = 5 };
+enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4, EV_WHEEL = 5, EV_LINK = 6 };
+
+// The choice an address asks for, until the main screen takes it; till
+// then an Esc now and then leaves the dialogs open (a few at most).
+bool link_waiting = false;
+std::string link_entry, link_name;
+int link_phase = 0;
+double link_esc_at = 0;
+int link_escs = 0;
+const double LINK_ESC_MS = 300;
 
 // What the canvas shows, as RGBA bytes: a repaint converts and hands over
 // only the rows that changed (a blinking text cursor is a few rows, not the
@@ -129,6 +151,11 @@ double flags_changed = -1e9;
 void take_events()
 {
     int e[4];
+    if (link_waiting && link_escs < 4 && emscripten_get_now() >= link_esc_at) {
+        key_push(27);
+        link_escs++;
+        link_esc_at = emscripten_get_now() + LINK_ESC_MS;
+    }
     for (;;) {
         double now = emscripten_get_now();
         pointer_take(now);
@@ -157,6 +184,19 @@ void take_events()
             if (e[0] == EV_BUTTONS) buttons = e[3] & 7;
             pointer_event(pointer_x, pointer_y, buttons, now);
             break;
+        case EV_LINK: {
+            char entry[64], name[64];
+            int phase = web_link(entry, name, (int)sizeof entry);
+            if (phase < 0) break;
+            link_waiting = true;
+            link_entry = entry;
+            link_name = name;
+            link_phase = phase;
+            link_esc_at = now + LINK_ESC_MS;
+            link_escs = 0;
+            input_came();
+            break;
+        }
         case EV_WHEEL:
             // Notches, down positive: each an Up or Down key marked as the
             // wheel's, at the pointer's place.
@@ -176,6 +216,21 @@ void take_events()
 // The page sizes its canvas itself: no window options, and the canvas is
 // always there to open.
 void display_options(int, bool) {}
+
+void display_chosen(const char* entry, const char* name, int phase)
+{
+    web_chosen(entry, name, phase);
+}
+
+bool display_take_link(std::string* entry, std::string* name, int* phase)
+{
+    if (!link_waiting) return false;
+    link_waiting = false;
+    *entry = link_entry;
+    *name = link_name;
+    *phase = link_phase;
+    return true;
+}
 
 void display_clipboard(const char* utf8)
 {
@@ -229,14 +284,18 @@ void display_pump()
 // is queued, 0 when one is due now.
 static double held_ms()
 {
-    double now = emscripten_get_now();
-    double pointer = pointer_held_ms(now);
-    if (pointer >= 0) return pointer;
-    if (!web_events_queued()) return -1;
-    double left = 0;
-    if (now - flags_changed < FLAGS_LEAD_MS) left = flags_changed + FLAGS_LEAD_MS - now;
-    if (key_unread && keys_read == key_mark && now - key_given < 1000)
-        left = std::max(left, key_given + 1000 - now);
+    double now = emscripten_get_now(), left = pointer_held_ms(now);
+    if (left < 0 && web_events_queued()) {
+        left = 0;
+        if (now - flags_changed < FLAGS_LEAD_MS) left = flags_changed + FLAGS_LEAD_MS - now;
+        if (key_unread && keys_read == key_mark && now - key_given < 1000)
+            left = std::max(left, key_given + 1000 - now);
+    }
+    // A link's next Esc is due.
+    if (link_waiting && link_escs < 4) {
+        double esc = std::max(0.0, link_esc_at - now);
+        left = left < 0 ? esc : std::min(left, esc);
+    }
     return left;
 }
 

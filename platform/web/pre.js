@@ -298,6 +298,44 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             }
         };
         canvas.addEventListener('touchcancel', touchEnd, {passive: false});
+        // The address names the compound and phase chosen: #entry=ID, or
+        // #compound=LIST NAME&phase=N for one without an entry id. Each
+        // choice is a step of the history; an address opened, Back,
+        // Forward and a reload ask the program for the choice it names.
+        var link = '', fromLink = false;
+        function parseLink(frag) {
+            var p = new URLSearchParams(frag);
+            if (p.get('entry')) return {entry: p.get('entry'), name: '', phase: 0};
+            var n = +p.get('phase');
+            if (p.get('compound') && n >= 1 && n <= 9) return {entry: '', name: p.get('compound'), phase: n};
+            return null;
+        }
+        function openLink() {
+            var frag = location.hash.slice(1), l = parseLink(frag);
+            if (!l || frag === link) return;
+            link = frag;
+            fromLink = true;
+            Module.korvelinLink = l;
+            queue([6, 0, 0, 0]);
+        }
+        Module.korvelinChosen = function (entry, name, phase) {
+            var p = new URLSearchParams();
+            if (entry) {
+                p.set('entry', entry);
+            } else {
+                p.set('compound', name);
+                p.set('phase', phase);
+            }
+            var frag = p.toString();
+            // The choice a link asked for takes the link's place.
+            if (fromLink) history.replaceState(null, '', '#' + frag);
+            else if (location.hash.slice(1) !== frag) history.pushState(null, '', '#' + frag);
+            fromLink = false;
+            link = frag;
+        };
+        window.addEventListener('popstate', openLink);
+        window.addEventListener('hashchange', openLink);
+        openLink();
         if (Module.korvelinStarted) Module.korvelinStarted();
     };
 

@@ -424,6 +424,48 @@ async function clipboard(page, k) {
     await check('the copy button with pane 1 active', 'cryst.out');
 }
 
+// A link for each compound: the address names the choice made (the walk's
+// Fe2 O3 and its first phase), a second choice is a new step of the
+// history, Back and Forward open the choice each names, and a reload opens
+// the one in the address: each time the panes as the native program shows
+// that choice.
+async function links(page, k, box, first) {
+    const hash = () => page.evaluate(() => location.hash);
+    const choice = /^#(entry=[^&]+|compound=[^&]+&phase=[1-9])$/;
+    if (!choice.test(first)) {
+        fail('the address names no compound and phase after a choice: ' + first);
+        return;
+    }
+    console.log('ok: the address names the choice made: ' + first);
+    const park = () => page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    // A second choice: Search / Element "mn", its first compound and phase.
+    await k.press('Alt+KeyS');
+    await k.press('KeyE');
+    await k.type('mn');
+    for (let i = 0; i < 3; i++) await k.press('Enter');
+    let second = '';
+    await until(page, async () => (second = await hash()) !== first);
+    if (second === first || !choice.test(second)) fail('a second choice did not change the address: ' + second);
+    await page.goBack();
+    if (await hash() !== first) fail('Back did not go to the first choice\'s address');
+    await park();
+    await expectScreen(page, 'texts.png', 'Back opens the first choice again');
+    const texts = await region(page, ...PANE1);
+    await page.goForward();
+    if (await hash() !== second || !await until(page, async () => await region(page, ...PANE1) !== texts))
+        fail('Forward did not open the second choice');
+    else
+        console.log('ok: Forward opens the second choice again');
+    // Back once more, then a reload: the program starts afresh on the
+    // choice the address names (the opening About box closed for it).
+    await page.goBack();
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+    await park();
+    await expectScreen(page, 'texts.png', 'a reload on the first choice\'s address opens it');
+    await page.focus('#screen');
+}
+
 async function main() {
     const server = await serve({'/': site, '/ref/': ref});
     const {browser, page} = await openPage(server.url);
@@ -493,6 +535,7 @@ async function main() {
         const texts = WALK.findIndex((x) => x.shot === 'texts') + 1;
         const printed = WALK.findIndex((x) => x.shot === 'printed') + 1;
         await walk(WALK.slice(0, texts));
+        const chosen = await page.evaluate(() => location.hash);
         await inputs(page, box);
         await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
         await clipboard(page, k);
@@ -527,6 +570,7 @@ async function main() {
         await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
         await walk(WALK.slice(dumped));
         await typing(page, box);
+        await links(page, k, box, chosen);
         await k.press('Alt+KeyF');
         await k.press('KeyX');
         try {

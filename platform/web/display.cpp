@@ -72,8 +72,8 @@ EM_JS(void, web_chosen, (const char* entry, const char* name, int phase), {
 EM_JS(int, web_link, (char* entry, char* name, int n), {
     var l = Module.korvelinLink;
     if (!l) return -1;
-    stringToUTF8(l.entry || '', entry, n);
-    stringToUTF8(l.name || '', name, n);
+    stringToUTF8(l.entry || "", entry, n);
+    stringToUTF8(l.name || "", name, n);
     return l.phase | 0;
 });
 EM_JS(void, web_clipboard, (const char* text), {

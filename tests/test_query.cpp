@@ -193,6 +193,12 @@ TEST_F(Query, BadQueriesAndADatabaseWithoutTheFileEndWithStatusTwo)
         EXPECT_EQ(r.out, "") << args[0];
         EXPECT_NE(r.err.find("dbm query: "), std::string::npos) << args[0];
     }
+    // An unknown option is named as one, even as the last word; --help is
+    // no bad query.
+    EXPECT_NE(query({"--colour"}).err.find("unknown option '--colour'"), std::string::npos);
+    RunResult help = query({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage: dbm query", 0), 0u) << help.out;
     ASSERT_EQ(unlink((top + "/db/korvelin.sqlite").c_str()), 0);
     RunResult r = query({"--entry", "1.31"});
     EXPECT_EQ(r.status, 2);

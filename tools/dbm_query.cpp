@@ -121,14 +121,23 @@ std::string json_line(const PhaseHit& h)
     return o + "}";
 }
 
+// With `why` a bad query (status 2, on standard error); without, --help.
 int query_usage(const char* why)
 {
     if (why) std::fprintf(stderr, "dbm query: %s\n", why);
-    std::fprintf(stderr,
+    std::fprintf(why ? stderr : stdout,
                  "usage: dbm query [--db DIR] [--element X]... [--group G] [--bns NUMBER]\n"
                  "                 [--magnetic-group SYMBOL] [--k VECTOR] [--t-range LOW-HIGH]\n"
                  "                 [--type WORD] [--entry ID] [--json]\n");
-    return 2;
+    return why ? 2 : 0;
+}
+
+bool takes_value(const std::string& o)
+{
+    for (const char* v : {"--db", "--element", "--group", "--bns", "--magnetic-group", "--k",
+                          "--t-range", "--type", "--entry"})
+        if (o == v) return true;
+    return false;
 }
 
 } // namespace
@@ -144,6 +153,8 @@ int dbm_query(int argc, char** argv)
             json = true;
             continue;
         }
+        if (o == "--help") return query_usage(nullptr);
+        if (!takes_value(o)) return query_usage(("unknown option '" + o + "'").c_str());
         if (i + 1 >= argc) return query_usage(("'" + o + "' needs a value").c_str());
         const char* v = argv[++i];
         any = true;

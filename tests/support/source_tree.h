@@ -17,9 +17,13 @@ inline std::string sample_c0()
 {
     return read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/03-mnf2/mnf2.c0");
 }
+// Without the search facts the importer wrote after its magnetic space
+// group: a test that needs facts gives its own.
 inline std::string sample_m1()
 {
-    return read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/03-mnf2/mnf2.m1");
+    std::string m = read_file(std::string(KORVELIN_SOURCE_DIR) + "/data/03-mnf2/mnf2.m1");
+    size_t facts = m.find("SEARCH FACTS:\n");
+    return facts == std::string::npos ? m : m.substr(0, facts);
 }
 
 // One compound folder of a source tree: its record file and member files.

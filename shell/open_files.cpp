@@ -32,21 +32,30 @@ int g_lock = -1;
 // in a new one while the one before is open), with their locks.
 std::vector<std::pair<std::string, int>> g_earlier;
 
-int remove_entry(const char* path, const struct stat*, int, struct FTW*)
+// All but the directory and its lock, which go last: a start killed while
+// it removes one of the directories killed runs left leaves it with its
+// lock, so that the next start takes it for abandoned again. The source
+// tree is first put out of the way, so that what is left of it mid-way is
+// never taken for a tree.
+int remove_inside(const char* path, const struct stat*, int, struct FTW* at)
 {
+    if (at->level == 0 || (at->level == 1 && strcmp(path + at->base, "lock") == 0)) return 0;
     return remove(path);
 }
 
-void remove_tree(const std::string& dir)
+void remove_import(const std::string& dir)
 {
-    nftw(dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    rename((dir + "/src").c_str(), (dir + "/src.gone").c_str());
+    nftw(dir.c_str(), remove_inside, 16, FTW_DEPTH | FTW_PHYS);
+    unlink((dir + "/lock").c_str());
+    rmdir(dir.c_str());
 }
 
 void remove_temp()
 {
-    if (!g_temp.empty()) remove_tree(g_temp);
+    if (!g_temp.empty()) remove_import(g_temp);
     g_temp.clear();
-    for (const auto& e : g_earlier) remove_tree(e.first);
+    for (const auto& e : g_earlier) remove_import(e.first);
     g_earlier.clear();
 }
 
@@ -188,7 +197,7 @@ int remove_abandoned_imports()
         if (temp_name(e->d_name)) names.push_back(e->d_name);
     for (const std::string& n : names)
         if (base + "/" + n != g_temp && abandoned(dirfd(d), n.c_str())) {
-            remove_tree(base + "/" + n);
+            remove_import(base + "/" + n);
             removed++;
         }
     closedir(d);
@@ -293,14 +302,14 @@ void release_import(const Imported& r)
         return !dir.empty() && (r.db.empty() ? !r.ok && dir == g_temp : r.db == dir + "/db");
     };
     if (mine(g_temp)) {
-        remove_tree(g_temp);
+        remove_import(g_temp);
         if (g_lock >= 0) close(g_lock);
         g_temp.clear();
         g_lock = -1;
     }
     for (size_t i = 0; i < g_earlier.size(); i++)
         if (mine(g_earlier[i].first)) {
-            remove_tree(g_earlier[i].first);
+            remove_import(g_earlier[i].first);
             if (g_earlier[i].second >= 0) close(g_earlier[i].second);
             g_earlier.erase(g_earlier.begin() + (long)i);
             break;

@@ -203,4 +203,46 @@ grep -q "^korvelin: refused $work/fifo.mcif: not a regular file$" err || fail "f
 [ "$(grep -c refused err)" = 1 ] || fail "refusals: $(cat err)"
 [ ! -s mem ] || [ "$(tail -1 mem)" -lt 102400 ] || fail "the program took $(tail -1 mem) KB"
 [ -z "$(ls -A tmp)" ] || fail "left in the temporary directory: $(ls -A tmp)"
+
+# The program killed (SIGKILL: nothing of it runs on) at random moments of
+# its import of 40 files, looped: what a kill leaves is a tree that builds,
+# once the importer has died with the program (the directory's lock free).
+# Each start removes what the kills before left, and may itself be killed
+# while it does; the last start leaves nothing.
+need flock
+for round in $(seq 8); do
+    before=$(ls tmp)
+    env KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/start.script" HOME="$work/home" \
+        XDG_DATA_HOME= KORVELIN_DB= TMPDIR="$work/tmp" "$bin" many >/dev/null 2>&1 &
+    pid=$!
+    while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$bin" ] && kill -0 $pid 2>/dev/null; do :; done
+    sleep "0.$((RANDOM % 5))$((RANDOM % 10))"
+    kill -KILL $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    for d in $(ls tmp); do
+        echo "$before" | grep -qx "$d" && continue
+        [ ! -e "tmp/$d/lock" ] || run flock -w 10 "tmp/$d/lock" true ||
+            fail "round $round: the importer outlived the program"
+        [ ! -d "tmp/$d/src" ] || run "$dbm" build "tmp/$d/src" "$work/killed-db" >/dev/null 2>err ||
+            fail "round $round: the tree a kill left does not build: $(head -3 err)"
+        rm -rf "$work/killed-db"
+    done
+done
+# A start killed while it removes what a kill left (a leftover of 20 000
+# files takes it a while): the lock is the last to go, so the next start
+# finishes the removal.
+mkdir -m 700 tmp/korvelin-Kill3d tmp/korvelin-Kill3d/src
+(cd tmp/korvelin-Kill3d/src && seq 20000 | xargs touch)
+: >tmp/korvelin-Kill3d/lock
+env KORVELIN_VIDEO=headless KORVELIN_SCRIPT="$work/start.script" HOME="$work/home" \
+    XDG_DATA_HOME= KORVELIN_DB= TMPDIR="$work/tmp" "$bin" >/dev/null 2>&1 &
+pid=$!
+while [ -e tmp/korvelin-Kill3d/src/20000 ] && kill -0 $pid 2>/dev/null; do :; done
+kill -KILL $pid 2>/dev/null
+wait $pid 2>/dev/null
+[ -e tmp/korvelin-Kill3d/src ] && fail "the tree being removed is still there as a tree"
+[ ! -d tmp/korvelin-Kill3d ] || [ -e tmp/korvelin-Kill3d/lock ] ||
+    fail "a start killed while removing took the lock first: $(ls tmp/korvelin-Kill3d | head -3)"
+korvelin "$bin" >/dev/null 2>err
+[ -z "$(ls -A tmp)" ] || fail "left in the temporary directory after a start: $(ls -A tmp)"
 echo ok

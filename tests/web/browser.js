@@ -466,8 +466,55 @@ async function links(page, k, box, first) {
     await page.focus('#screen');
 }
 
+// Offline after the first visit: the service worker keeps the site; with
+// the server stopped a reload still starts the program, and a new build
+// served afterwards (a changed page.js) replaces the kept one at the next
+// load. (A browser context set offline would not stop the worker's own
+// fetches: the server goes instead.) Returns the server serving at the end.
+async function offline(page, box, server, roots, port) {
+    const kept = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        for (let i = 0; i < 100; i++) {
+            const c = await caches.open('korvelin');
+            const names = (await c.keys()).map((r) => new URL(r.url).pathname);
+            if (['korvelin.wasm', 'korvelin.data', 'korvelin.js'].every((n) => names.some((p) => p.endsWith(n))) &&
+                navigator.serviceWorker.controller)
+                return names;
+            await new Promise((r) => setTimeout(r, 100));
+        }
+        return null;
+    });
+    if (!kept) {
+        fail('the service worker kept no site');
+        return server;
+    }
+    await server.close();
+    await page.reload();
+    try {
+        await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+        // The address still names the walk's first choice: its texts, read
+        // from the kept database.
+        await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+        await expectScreen(page, 'texts.png', 'the page with its server stopped: the kept site opens the address\'s choice');
+    } catch (e) {
+        fail('the page with its server stopped did not start: ' + e.message);
+    }
+    // A new build: the same site with a page.js that says so.
+    const fresh = fs.mkdtempSync(path.join(os.tmpdir(), 'korv-site-'));
+    fs.cpSync(roots['/'], fresh, {recursive: true});
+    fs.appendFileSync(path.join(fresh, 'page.js'), '\nwindow.korvelinNewBuild = true;\n');
+    const again = await serve({...roots, '/': fresh}, port);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+    if (!await page.evaluate(() => window.korvelinNewBuild)) fail('a new build served did not replace the kept one');
+    else console.log(`ok: offline after the first visit (${kept.length} files kept), and a new build replaces the kept one`);
+    process.on('exit', () => fs.rmSync(fresh, {recursive: true, force: true}));
+    return again;
+}
+
 async function main() {
-    const server = await serve({'/': site, '/ref/': ref});
+    const roots = {'/': site, '/ref/': ref};
+    let server = await serve(roots);
     const {browser, page} = await openPage(server.url);
     try {
         // The page's own words: the real keys for help, a bar of the download
@@ -581,6 +628,7 @@ async function main() {
         } catch (e) {
             fail('File / Exit: no closing screen');
         }
+        server = await offline(page, box, server, roots, +new URL(server.url).port);
     } finally {
         await browser.close();
         await server.close();

@@ -13,8 +13,9 @@ const TYPES = {
     '.data': 'application/octet-stream', '.pcx': 'application/octet-stream'
 };
 
-// roots: {'/': dir, '/ref/': dir}. Resolves to {url, close()}.
-function serve(roots) {
+// roots: {'/': dir, '/ref/': dir}; port 0: a free one. Resolves to {url,
+// close()}; close ends the open connections too.
+function serve(roots, port = 0) {
     const server = http.createServer((req, res) => {
         const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
         const prefix = Object.keys(roots).sort((a, b) => b.length - a.length)
@@ -31,10 +32,13 @@ function serve(roots) {
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve) => {
-        server.listen(0, '127.0.0.1', () => {
+        server.listen(port, '127.0.0.1', () => {
             resolve({
                 url: `http://127.0.0.1:${server.address().port}`,
-                close: () => new Promise((r) => server.close(r))
+                close: () => new Promise((r) => {
+                    server.close(r);
+                    server.closeAllConnections();
+                })
             });
         });
     });

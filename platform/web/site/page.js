@@ -16,6 +16,12 @@
         canvas.style.height = 480 * s + 'px';
     }
     window.addEventListener('resize', fit);
+    // The site kept for use offline (browsers allow it over HTTPS and on
+    // localhost only).
+    if ('serviceWorker' in navigator && window.isSecureContext)
+        navigator.serviceWorker.register('sw.js').catch(function (err) {
+            console.warn('KORVELIN: not kept for offline use: ' + err);
+        });
     document.getElementById('copy').addEventListener('click', function () {
         if (window.Module.korvelinCopyPane) window.Module.korvelinCopyPane();
         canvas.focus();

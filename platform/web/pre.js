@@ -35,11 +35,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         // A script only where a test's page named one in Module before the
         // program loaded: never from the address, which any link can set.
         if (Module.korvelinTestScript) ENV.KORVELIN_SCRIPT = Module.korvelinTestScript;
-        // Each dump (a PCX or PNG picture) is offered as a download once it
+        // Each dump (a PCX, PNG or SVG picture) is offered as a download once it
         // is whole: when the stream that wrote it closes, or when it is
         // renamed into place.
         function offer(path) {
-            if (!/\.(pcx|png)$/i.test(path)) return;
+            if (!/\.(pcx|png|svg)$/i.test(path)) return;
             Module.korvelinOffer(path.substring(path.lastIndexOf('/') + 1), FS.readFile(path));
         }
         var close = FS.close, rename = FS.rename;
@@ -386,8 +386,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     // --- Files offered to the person -------------------------------------------
     Module.korvelinOffer = function (name, bytes) {
-        var type = /\.png$/i.test(name) ? 'image/png' : /\.txt$/i.test(name) ? 'text/plain'
-                                                                            : 'application/octet-stream';
+        var type = /\.png$/i.test(name)   ? 'image/png'
+                   : /\.svg$/i.test(name) ? 'image/svg+xml'
+                   : /\.txt$/i.test(name) ? 'text/plain'
+                                          : 'application/octet-stream';
         var url = URL.createObjectURL(new Blob([bytes], {type: type}));
         if (Module.korvelinOffered) Module.korvelinOffered(name, url, bytes);
     };

@@ -612,6 +612,11 @@ async function main() {
             fail('crys10.png is not a 306 x 433 PNG');
         else
             console.log('ok: the dump is offered as PNG too');
+        const svg = await download(page, 'crys10.svg');
+        if (!svg.equals(fs.readFileSync(path.join(ref, 'crys10.svg'))))
+            fail(`the downloaded crys10.svg (${svg.length} bytes) differs from the native dump's`);
+        else
+            console.log('ok: the dump is offered as SVG too, the native one byte for byte');
         // Back to the program: the keyboard's focus was on the links.
         await page.focus('#screen');
         await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);

@@ -148,7 +148,9 @@ Lines crystal_text(const Compound& c)
     }
     out.push_back("");
     out.push_back("PARM:");
-    out.push_back("atom site temperature");
+    // The site column numbers the sites of the magnetic cell (the readers
+    // match blocks by it); it is no Wyckoff letter, and says so.
+    out.push_back("atom site(magn. cell) temperature");
     out.push_back("  x       y       z");
     out.push_back("");
     for (const Phase& p : c.phases)

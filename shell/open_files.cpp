@@ -138,8 +138,13 @@ void read_refusals(const std::string& listed, const std::vector<std::string>& gi
             rows = l == "|---|---|";
             continue;
         }
-        if (l.compare(0, 2, "| ") != 0 || l.size() < 6 || l.compare(l.size() - 2, 2, " |") != 0)
-            continue;
+        if (l.compare(0, 2, "| ") != 0) continue;
+        // A reason may carry a line end (a file's name quoted in it, as
+        // it is): the row goes on to the line that closes it.
+        auto closed = [&l] { return l.size() >= 6 && l.compare(l.size() - 2, 2, " |") == 0; };
+        for (std::string more; !closed() && l.size() < 65536 && std::getline(in, more);)
+            l += "\n" + more;
+        if (!closed()) continue;
         std::string name;
         size_t i = 2;
         for (; i < l.size() && l[i] != '|'; i++) {
@@ -159,6 +164,12 @@ void read_refusals(const std::string& listed, const std::vector<std::string>& gi
             name = it->second;
             full.erase(it);
         }
+        for (size_t at = 0; at < why.size(); at++)
+            if ((unsigned char)why[at] < 0x20 || why[at] == 0x7f) {
+                char b[8];
+                snprintf(b, sizeof b, "\\%03o", (unsigned char)why[at]);
+                why.replace(at, 1, why[at] == '\n' ? "\\n" : why[at] == '\t' ? "\\t" : b);
+            }
         refused.push_back({name, why});
     }
 }

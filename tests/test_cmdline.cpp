@@ -677,6 +677,16 @@ TEST(OpenFiles, OneBadFileIsRefusedAloneAndTheWindowAlwaysOpens)
         << s.err;
     EXPECT_EQ(std::string::npos, s.err.find("refused X")) << s.err;
     Shot opened = read_shot(here + "/s.png");
+    // A reason that quotes a name with a line end in it is one refusal, the
+    // name escaped.
+    const std::string broken_row = "b\n| x.mcif";
+    write_file(here + "/" + broken_row, "data_x\nloop_\n_a\n_b\n\"u\n");
+    RunResult b = run_korvelin(here, START, env, {broken_row, "good.mcif"});
+    EXPECT_NE(std::string::npos,
+              b.err.find("korvelin: refused " + here +
+                         "/b\\n| x.mcif: not a readable CIF: " + here + "/b\\n| x.mcif:2:1"))
+        << b.err;
+    EXPECT_EQ(std::string::npos, b.err.find("\n| x.mcif")) << b.err;
     EXPECT_TRUE(shows_compound(opened)) << s.err;
     // Pane 2 names the file whole, as References would show that text.
     std::string other = sub(top, "other");

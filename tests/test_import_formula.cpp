@@ -136,10 +136,10 @@ TEST(Import, TheProgramFindsShortenedBundledCompoundsUnderEachElement)
     struct Case {
         const char *folder, *cif, *elem;
     } cases[] = {
-        {"m-lacamno_2", "lacamno_2", "mn"}, {"m-prsrmno", "prsrmno", "mn"},
+        {"m-lacamno3", "lacamno3", "mn"},   {"m-prsrmno", "prsrmno", "mn"},
         {"m-balafeo", "balafeo", "fe"},     {"m-ndsrcro_2", "ndsrcro_2", "cr"},
-        {"m-eufecoas", "eufecoas", "eu"},   {"m-eufecoas", "eufecoas", "co"},
-        {"m-cacrfeas", "cacrfeas", "ca"},   {"m-cacrfeas", "cacrfeas", "cr"},
+        {"m-eufecoas2", "eufecoas2", "eu"}, {"m-eufecoas2", "eufecoas2", "co"},
+        {"m-cacrfeas3", "cacrfeas3", "ca"}, {"m-cacrfeas3", "cacrfeas3", "cr"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " under " + c.elem);

@@ -511,7 +511,7 @@ std::string sample_dir_with_sqlite(const std::string& tag)
 // Each new search, typed into its dialog, ends on the chosen compound and
 // phase; the phase list offers the matching phases only, and an entry is
 // one phase, opened without a list. With the SQLite file a formula of two
-// compounds lists both ("cr2o3" opened Cr2 O3 alone, 0.110, before).
+// compounds lists both ("cr2o3" opened Cr2 O3 alone before).
 TEST(Search, TheSearchesOfTheSqliteDatabaseOpenTheMatchingPhase)
 {
     const Extraction cases[] = {
@@ -520,7 +520,7 @@ TEST(Search, TheSearchesOfTheSqliteDatabaseOpenTheMatchingPhase)
          "key Enter\nkey Enter\n",
          "m-cof2", "cof2", 1},
         {"magnetic group symbol without blanks",
-         "click 80 5\nkey o\ntype R-3'c'\nkey Enter\nkey Enter\nkey Enter\n", "m-cr2o3_2", "cr2o3",
+         "click 80 5\nkey o\ntype R-3'c'\nkey Enter\nkey Enter\nkey Enter\n", "04-cr2o3", "cr2o3",
          1},
         {"vector: the negative, and only the matching phases",
          "click 80 5\nkey v\ntype 0.214 0 -0.457\nkey Enter\nkey Enter\nkey Down\nkey Enter\n",
@@ -538,7 +538,7 @@ TEST(Search, TheSearchesOfTheSqliteDatabaseOpenTheMatchingPhase)
          "click 80 5\nkey t\ntype 1040-1100\nkey Enter\nkey Down\n"
          "key Enter\nkey Enter\n",
          "m-csfeo2", "csfeo2", 1},
-        {"entry: its phase at once", "click 80 5\nkey n\ntype 0.59\nkey Enter\n", "m-cr2o3_2",
+        {"entry: its phase at once", "click 80 5\nkey n\ntype 0.59\nkey Enter\n", "04-cr2o3",
          "cr2o3", 1},
         {"compound: a formula of two compounds lists both",
          "click 80 5\nkey c\ntype cr2o3\nkey Enter\nkey Down\nkey Enter\nkey Enter\n", "m-cr2o3_2",

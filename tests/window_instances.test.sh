@@ -11,20 +11,19 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 mkdir -m 0700 "$XDG_RUNTIME_DIR" && mkdir "$HOME" || fail "no runtime directory"
 unset XDG_CONFIG_HOME KORVELIN_DB
 entries=(1.0.1 0.918 1.50 0.598 1.343 1.476 1.477 0.1115 1.776 1.321)
-names=("Ag2 Cr O2" "Ag2 Ru O4" "Ag Ni O2" "Al Cr2" "Ba2 Co9 O14" "Ba2 Co O4" "Ba2 Co O4 #2"
-    "Ba2 Cr Re O6" "Ba2 Er Ru O6" "Ba2 Fe W O6")
 progs=()
 for i in "${!entries[@]}"; do
     "$bin" --db "$bindir" --scale 1 --entry "${entries[$i]}" >"$work/out$i" 2>"$work/err$i" &
     progs+=($!)
     pids+=($!)
 done
-# Each one's directory is named after its process, and holds its compound.
+# Each one's directory is named after its process, and holds its compound:
+# its magnetic text names the entry among its search facts.
 dir_of() { ls -d "$XDG_RUNTIME_DIR/korvelin-work-$1-"?????? 2>/dev/null | head -1; }
-holds() { local d; d=$(dir_of "$1") && grep -qE "^Formula: $2( |\$)" "$d/cryst.out" 2>/dev/null; }
+holds() { local d; d=$(dir_of "$1") && [ -s "$d/cryst.out" ] && grep -qx "entry: $2" "$d/magne.out" 2>/dev/null; }
 for i in "${!progs[@]}"; do
-    poll holds "${progs[$i]}" "${names[$i]}" ||
-        { cat "$work/err$i"; fail "instance $i (${entries[$i]}) has no cryst.out of ${names[$i]} of its own"; }
+    poll holds "${progs[$i]}" "${entries[$i]}" ||
+        { cat "$work/err$i"; fail "instance $i (${entries[$i]}) has no working files of that entry of its own"; }
 done
 [ "$(ls "$XDG_RUNTIME_DIR" | wc -l)" = 10 ] || fail "not ten working directories: $(ls "$XDG_RUNTIME_DIR")"
 wins=$(xdotool search --name KORVELIN 2>/dev/null | sort -u)

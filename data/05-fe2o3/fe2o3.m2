@@ -1,5 +1,8 @@
 Formula: Fe2 O3  magnetic phase
 259.1<T<955K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1021/cm800009s
 
 MAG PARM:
 atom moment (\mB)
@@ -108,3 +111,14 @@ m12= 1.5708
    3.14159
 
 MAGN SPACE GROUP: C 2'/c'
+SEARCH FACTS:
+entry: 0.65
+magnetic group: C 2'/c'
+BNS: 15.89
+parent: 167 R -3 c
+k: 0 0 0
+formula: Fe2 O3
+transition: 955
+T: 300
+moment: Fe1 4.118 0 0
+doi: 10.1021/cm800009s

@@ -1,5 +1,8 @@
 Formula: Ca3 Ru2 O7  magnetic phase
 T<60K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevResearch.5.013040
 
 MAG PARM:
 atom moment (\mB)
@@ -76,3 +79,15 @@ m8= 1.5708
    0
 
 MAGN SPACE GROUP: PC c a 21
+SEARCH FACTS:
+entry: 1.794
+magnetic group: PC c a 21
+BNS: 29.109
+parent: 36 B b 21 m
+k: 1 0 0
+experiment: NSD
+formula: Ca3 Ru2 O7
+transition: 60
+T: 50
+moment: Ru1 1.045 0 0
+doi: 10.1103/PhysRevResearch.5.013040

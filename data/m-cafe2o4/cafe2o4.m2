@@ -1,5 +1,8 @@
-Formula: Ca Fe2 O4  magnetic phase
+Formula: Ca1 Fe2 O4  magnetic phase
 170<T<200K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRev.160.408
 
 MAG PARM:
 atom moment (\mB)
@@ -82,3 +85,15 @@ m4= 0
    0
 
 MAGN SPACE GROUP: P n m a'
+SEARCH FACTS:
+entry: 0.969
+magnetic group: P n m a'
+BNS: 62.445
+parent: 62 P n a m
+k: 0 0 0
+experiment: NPD
+formula: Ca1 Fe2 O4
+transition: 200
+moment: Fe1 0 0 4.26
+moment: Fe2 0 0 -4.26
+doi: 10.1103/PhysRev.160.408

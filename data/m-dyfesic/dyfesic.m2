@@ -1,5 +1,8 @@
 Formula: Dy2 Fe2 Si2 C  magnetic phase
 6<T<26K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1088/1361-648X/aa52f9
 
 MAG PARM:
 atom moment (\mB)
@@ -76,3 +79,15 @@ m8= 1.5708
    4.71239
 
 MAGN SPACE GROUP: Cc 2/m
+SEARCH FACTS:
+entry: 1.205
+magnetic group: Cc 2/m
+BNS: 12.63
+parent: 12 C 2/m
+k: 0 0 1/2
+experiment: NPD
+formula: Dy2 Fe2 Si2 C
+transition: 26
+T: 16
+moment: Dy1 0 6.6 0
+doi: 10.1088/1361-648X/aa52f9

@@ -1,5 +1,8 @@
-Formula: Dy Ga3  magnetic phase
+Formula: Dy1 Ga3  magnetic phase
 5.5<T<8.5K antiferro noncoll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/j.jallcom.2025.183793
 
 MAG PARM:
 atom moment (\mB)
@@ -344,3 +347,17 @@ m16= 1.5708
    2.61799
 
 MAGN SPACE GROUP: PC b c m
+SEARCH FACTS:
+entry: 1.858
+magnetic group: PC b c m
+BNS: 57.391
+parent: 194 P 63/m m c
+k: 1/2 1/2 0
+experiment: NPD
+formula: Dy1 Ga3
+transition: 8.5
+T: 8
+moment: Dy1 0 0 3.22
+moment: Dy2 -3.26 3.26 0
+moment: Dy3 0.76 -0.76 0
+doi: 10.1016/j.jallcom.2025.183793

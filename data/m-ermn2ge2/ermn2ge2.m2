@@ -1,5 +1,8 @@
 Formula: Er Mn2 Ge2  magnetic phase
 T=293K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/0304-8853(84)90317-2
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,14 @@ m4= 3.14159
    0
 
 MAGN SPACE GROUP: PI 4/n n c
+SEARCH FACTS:
+entry: 1.638
+magnetic group: PI 4/n n c
+BNS: 126.386
+parent: 139 I 4/m m m
+k: 1 1 1
+experiment: NPD
+formula: Er Mn2 Ge2
+T: 293
+moment: Mn1 0 0 1.7
+doi: 10.1016/0304-8853(84)90317-2

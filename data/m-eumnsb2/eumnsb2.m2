@@ -1,5 +1,8 @@
 Formula: Eu Mn Sb2  magnetic phase
 21<T<346K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.101.224422
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,15 @@ m4= 1.5708
    3.14159
 
 MAGN SPACE GROUP: P n' m' a'
+SEARCH FACTS:
+entry: 0.423
+magnetic group: P n' m' a'
+BNS: 62.449
+parent: 62 P n m a
+k: 0 0 0
+experiment: NSD
+formula: Eu Mn Sb2
+transition: 346
+T: 150
+moment: Mn1 4 0 0
+doi: 10.1103/PhysRevB.101.224422

@@ -1,6 +1,9 @@
 Formula: Eu Mn Sb2  magnetic phase
 346<T<350K antiferro coll
 moment size arbitrary
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.100.174406
 
 MAG PARM:
 atom moment (\mB)
@@ -45,3 +48,14 @@ m4= 1.5708
    3.14159
 
 MAGN SPACE GROUP: P n' m' a'
+SEARCH FACTS:
+entry: 0.421
+magnetic group: P n' m' a'
+BNS: 62.449
+parent: 62 P n m a
+k: 0 0 0
+experiment: NPD
+formula: Eu Mn Sb2
+transition: 350
+moment: Mn1 1 0 0
+doi: 10.1103/PhysRevB.100.174406

@@ -1,5 +1,8 @@
 Formula: F3 Fe  magnetic phase
 T unknown antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/j.physb.2017.11.082
 
 MAG PARM:
 atom moment (\mB)
@@ -60,3 +63,13 @@ m6= 1.5708
    3.14159
 
 MAGN SPACE GROUP: C 2'/c'
+SEARCH FACTS:
+entry: 0.335
+magnetic group: C 2'/c'
+BNS: 15.89
+parent: 167 R -3 c
+k: 0 0 0
+experiment: NPD
+formula: F3 Fe
+moment: Fe1 2.6 0 0
+doi: 10.1016/j.physb.2017.11.082

@@ -1,5 +1,8 @@
-Formula: Fe2 O3 #2  magnetic phase
+Formula: Fe2 O3  magnetic phase
 500<T<850K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1021/acs.chemmater.7b03417
 
 MAG PARM:
 atom moment (\mB)
@@ -158,3 +161,18 @@ m4= 1.5708
    0
 
 MAGN SPACE GROUP: P n a' 21'
+SEARCH FACTS:
+entry: 0.299
+magnetic group: P n a' 21'
+BNS: 33.147
+parent: 33 P n a 21
+k: 0 0 0
+experiment: NPD
+formula: Fe2 O3
+transition: 850
+T: 510
+moment: Fe1 3.1 0 0
+moment: Fe2 -3.1 0 0
+moment: Fe3 -0.9 0 0
+moment: Fe4 0.9 0 0
+doi: 10.1021/acs.chemmater.7b03417

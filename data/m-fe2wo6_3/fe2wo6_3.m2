@@ -1,5 +1,8 @@
-Formula: Fe2 W O6 #3  magnetic phase
+Formula: Fe2 W O6  magnetic phase
 235.7<T<240K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1107/s0567739477001648
 
 MAG PARM:
 atom moment (\mB)
@@ -82,3 +85,15 @@ m4= 3.14159
    0
 
 MAGN SPACE GROUP: P b c' n'
+SEARCH FACTS:
+entry: 0.811
+magnetic group: P b c' n'
+BNS: 60.423
+parent: 60 P b c n
+k: 0 0 0
+experiment: NPD
+formula: Fe2 W O6
+transition: 240
+moment: Fe1 0 0 2.55
+moment: Fe2 0 0 2.15
+doi: 10.1107/s0567739477001648

@@ -1,5 +1,8 @@
 Formula: Fe4 O5  magnetic phase
 150<T<320K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1038/nchem.2478
 
 MAG PARM:
 atom moment (\mB)
@@ -158,3 +161,18 @@ m4= 3.14159
    0
 
 MAGN SPACE GROUP: C m' c 21'
+SEARCH FACTS:
+entry: 0.999
+magnetic group: C m' c 21'
+BNS: 36.174
+parent: 63 C m c m
+k: 0 0 0
+experiment: NPD
+formula: Fe4 O5
+transition: 320
+T: 150
+moment: Fe1 0 0 -3
+moment: Fe2 0 0 3
+moment: Fe3 0 0 3
+moment: Fe4 0 0 3
+doi: 10.1038/nchem.2478

@@ -1,5 +1,8 @@
 Formula: Fe Mn2 O4  magnetic phase
 65<T<400K ferri coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1021/acs.chemmater.2c03182
 
 MAG PARM:
 atom moment (\mB)
@@ -234,3 +237,20 @@ m4= 1.5708
    3.14159
 
 MAGN SPACE GROUP: I m m' a'
+SEARCH FACTS:
+entry: 0.1012
+magnetic group: I m m' a'
+BNS: 74.559
+parent: 141 I 41/a m d
+k: 0 0 0
+experiment: NPD
+formula: Fe Mn2 O4
+transition: 400
+T: 297
+moment: Mn1 3.08 0 0
+moment: Fe1 3.08 0 0
+moment: Fe2 -1.61 0 0
+moment: Fe3 -1.61 0 0
+moment: Mn2 -1.61 0 0
+moment: Mn3 -1.61 0 0
+doi: 10.1021/acs.chemmater.2c03182

@@ -1,5 +1,8 @@
 Formula: Ho2 Ru2 O7  magnetic phase
 1.4<T<95K ferri noncoll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/physrevlett.93.076403
 
 MAG PARM:
 atom moment (\mB)
@@ -140,3 +143,15 @@ m16= 0.72163
    5.49779
 
 MAGN SPACE GROUP: I 41/a m' d'
+SEARCH FACTS:
+entry: 0.49
+magnetic group: I 41/a m' d'
+BNS: 141.557
+parent: 227 F d -3 m
+k: 0 0 0
+experiment: NPD
+formula: Ho2 Ru2 O7
+transition: 95
+T: 20
+moment: Ru1 0.56 0.56 0.9
+doi: 10.1103/physrevlett.93.076403

@@ -1,5 +1,8 @@
-Formula: Ho Fe O3  magnetic phase
+Formula: Ho1 Fe1 O3  magnetic phase
 6.5<T<647K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1063/1.4979710
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,15 @@ m4= 1.5708
    3.14159
 
 MAGN SPACE GROUP: P n' m a'
+SEARCH FACTS:
+entry: 0.991
+magnetic group: P n' m a'
+BNS: 62.448
+parent: 62 P b n m
+k: 0 0 0
+experiment: NPD
+formula: Ho1 Fe1 O3
+transition: 647
+T: 65
+moment: Fe1 4.6 0 0
+doi: 10.1063/1.4979710

@@ -1,5 +1,8 @@
 Formula: Ho Mn O3  magnetic phase
 25.4<T<72K antiferro noncoll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1021/cm0012264
 
 MAG PARM:
 atom moment (\mB)
@@ -60,3 +63,15 @@ m6= 1.5708
    5.23599
 
 MAGN SPACE GROUP: P 63c' m'
+SEARCH FACTS:
+entry: 0.31
+magnetic group: P 63c' m'
+BNS: 185.201
+parent: 185 P 63 c m
+k: 0 0 0
+experiment: NPD
+formula: Ho Mn O3
+transition: 72
+T: 60.9
+moment: Mn1 2.52 0 0
+doi: 10.1021/cm0012264

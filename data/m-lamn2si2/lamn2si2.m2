@@ -1,5 +1,9 @@
 Formula: La Mn2 Si2  magnetic phase
 T<450K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.4028/www.scientific.net/MSF.
+  228-231.587
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +48,15 @@ m4= 0
    0
 
 MAGN SPACE GROUP: I 4'/m' m' m
+SEARCH FACTS:
+entry: 0.498
+magnetic group: I 4'/m' m' m
+BNS: 139.536
+parent: 139 I 4/m m m
+k: 0 0 0
+experiment: NPD
+formula: La Mn2 Si2
+transition: 450
+T: 305
+moment: Mn1 0 0 -2.21
+doi: 10.4028/www.scientific.net/MSF.228-231.587

@@ -1,6 +1,9 @@
 Formula: Li Co P O4  magnetic phase
 21.6<T<22K antiferro coll
 moment size arbitrary
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/0022-3697(66)90097-7
 
 MAG PARM:
 atom moment (\mB)
@@ -45,3 +48,14 @@ m4= 1.5708
    1.5708
 
 MAGN SPACE GROUP: P n m a'
+SEARCH FACTS:
+entry: 0.193
+magnetic group: P n m a'
+BNS: 62.445
+parent: 62 P n m a
+k: 0 0 0
+experiment: NPD
+formula: Li Co P O4
+transition: 22
+moment: Co1 0 -1 0
+doi: 10.1016/0022-3697(66)90097-7

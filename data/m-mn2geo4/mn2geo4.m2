@@ -1,5 +1,8 @@
 Formula: Mn2 Ge O4  magnetic phase
 5.5<T<47K antiferro noncoll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevLett.108.077204
 
 MAG PARM:
 atom moment (\mB)
@@ -82,3 +85,16 @@ m4= 1.5708
    3.14159
 
 MAGN SPACE GROUP: P n' m' a
+SEARCH FACTS:
+entry: 0.101
+magnetic group: P n' m' a
+BNS: 62.446
+parent: 62 P n m a
+k: 0 0 0
+experiment: NSD
+formula: Mn2 Ge O4
+transition: 47
+T: 20
+moment: Mn1 3 0.4 0
+moment: Mn2 4.5 0 0
+doi: 10.1103/PhysRevLett.108.077204

@@ -1,5 +1,8 @@
 Formula: Mn3 Sn2  magnetic phase
 197<T<227K ferri noncoll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.81.174427
 
 MAG PARM:
 atom moment (\mB)
@@ -114,3 +117,16 @@ m4= 1.5708
    1.5708
 
 MAGN SPACE GROUP: P n' m a'
+SEARCH FACTS:
+entry: 0.663
+magnetic group: P n' m a'
+BNS: 62.448
+parent: 62 P n m a
+k: 0 0 0
+experiment: NPD
+formula: Mn3 Sn2
+transition: 227
+T: 210
+moment: Mn1 -1.49 1.18 0
+moment: Mn2 0 1.79 0
+doi: 10.1103/PhysRevB.81.174427

@@ -1,5 +1,8 @@
 Formula: Mn3 Sn2  magnetic phase
 227<T<262K ferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.81.174427
 
 MAG PARM:
 atom moment (\mB)
@@ -114,3 +117,16 @@ m4= 1.5708
    1.5708
 
 MAGN SPACE GROUP: P n' m a'
+SEARCH FACTS:
+entry: 0.662
+magnetic group: P n' m a'
+BNS: 62.448
+parent: 62 P n m a
+k: 0 0 0
+experiment: NPD
+formula: Mn3 Sn2
+transition: 262
+T: 235
+moment: Mn1 0 0.83 0
+moment: Mn2 0 1.53 0
+doi: 10.1103/PhysRevB.81.174427

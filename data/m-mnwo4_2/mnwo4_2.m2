@@ -1,6 +1,9 @@
-Formula: Mn W O4 #2  magnetic phase
+Formula: Mn W O4  magnetic phase
 12.5<T<13.5K
 antiferro sinemod incommens
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.87.014419
 
 MAG PARM:
 atom moment (\mB)
@@ -29,10 +32,18 @@ r4= 0.15775
 moments Mc cos2\pkt+Ms sin2\pkt (\mB)
 
    kt k=(-0.214 0 0.457)
-m1= Mc=(1.46 0 1.18)
+m1= Mc=(1.44 0 1.18)
    Ms=(0 0.05 0)
 
 at the other positions by the
 superspace group
 
 MAGN SPACE GROUP: X2/c1'(\a0\g)0ss
+SEARCH FACTS:
+magnetic group: X2/c1'(\a0\g)0ss
+parent: 13 P 2/c
+k: -0.214 0 0.457
+formula: Mn W O4
+transition: 13.5
+T: 13
+doi: 10.1103/PhysRevB.87.014419

@@ -1,5 +1,8 @@
 Formula: Nd2 Cu O4  magnetic phase
 30<T<75K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.42.10098
 
 MAG PARM:
 atom moment (\mB)
@@ -76,3 +79,15 @@ m8= 1.5708
    2.35619
 
 MAGN SPACE GROUP: CA m c a
+SEARCH FACTS:
+entry: 1.407
+magnetic group: CA m c a
+BNS: 64.480
+parent: 139 I 4/m m m
+k: 1/2 1/2 0
+experiment: NSD
+formula: Nd2 Cu O4
+transition: 75
+T: 50
+moment: Cu1 0.28 -0.28 0
+doi: 10.1103/PhysRevB.42.10098

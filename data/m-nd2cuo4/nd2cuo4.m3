@@ -1,5 +1,8 @@
 Formula: Nd2 Cu O4  magnetic phase
 75<T<245K antiferro noncoll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/0921-4534(89)90180-9
 
 MAG PARM:
 atom moment (\mB)
@@ -76,3 +79,16 @@ m8= 1.5708
    3.14159
 
 MAGN SPACE GROUP: PC 42/n n m
+SEARCH FACTS:
+entry: 2.78
+magnetic group: PC 42/n n m
+BNS: 134.481
+parent: 139 I 4/m m m
+k: 1/2 1/2 0
+k: 1/2 -1/2 0
+experiment: NSD
+formula: Nd2 Cu O4
+transition: 245
+T: 78
+moment: Cu1 0.4 0 0
+doi: 10.1016/0921-4534(89)90180-9

@@ -1,5 +1,8 @@
 Formula: Nd Co2  magnetic phase
 42<T<100K ferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.71.064405
 
 MAG PARM:
 atom moment (\mB)
@@ -114,3 +117,16 @@ m8= 0
    0
 
 MAGN SPACE GROUP: I 41/a m' d'
+SEARCH FACTS:
+entry: 0.227
+magnetic group: I 41/a m' d'
+BNS: 141.557
+parent: 227 F d -3 m
+k: 0 0 0
+experiment: NPD
+formula: Nd Co2
+transition: 100
+T: 60
+moment: Nd1 0 0 2.43
+moment: Co1 0 0 0.59
+doi: 10.1103/PhysRevB.71.064405

@@ -1,5 +1,8 @@
 Formula: Nd Fe O3  magnetic phase
 180<T<760K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1088/0953-8984/17/29/002
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,15 @@ m4= 1.5708
    3.14159
 
 MAGN SPACE GROUP: P n' m a'
+SEARCH FACTS:
+entry: 0.336
+magnetic group: P n' m a'
+BNS: 62.448
+parent: 62 P n m a
+k: 0 0 0
+experiment: NPD
+formula: Nd Fe O3
+transition: 760
+T: 290
+moment: Fe1 3.84 0 0
+doi: 10.1088/0953-8984/17/29/002

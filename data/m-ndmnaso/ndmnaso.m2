@@ -1,5 +1,8 @@
 Formula: Nd Mn As O  magnetic phase
 10<T<335K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.83.144429
 
 MAG PARM:
 atom moment (\mB)
@@ -28,3 +31,15 @@ m2= 3.14159
    0
 
 MAGN SPACE GROUP: P 4'/n' m' m
+SEARCH FACTS:
+entry: 0.620
+magnetic group: P 4'/n' m' m
+BNS: 129.416
+parent: 129 P 4/n m m
+k: 0 0 0
+experiment: NPD
+formula: Nd Mn As O
+transition: 335
+T: 290
+moment: Mn1 0 0 2.35
+doi: 10.1103/PhysRevB.83.144429

@@ -1,5 +1,8 @@
-Formula: Ni Cr2 O4 #2  magnetic phase
+Formula: Ni1 Cr2 O4  magnetic phase
 24<T<74K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.91.024407
 
 MAG PARM:
 atom moment (\mB)
@@ -210,3 +213,16 @@ m16= 1.5708
    0
 
 MAGN SPACE GROUP: F d' d' d
+SEARCH FACTS:
+entry: 0.892
+magnetic group: F d' d' d
+BNS: 70.530
+parent: 141 I 41/a m d
+k: 0 0 0
+experiment: NPD
+formula: Ni1 Cr2 O4
+transition: 74
+T: 36
+moment: Ni1 -1.69 0 0
+moment: Cr1 0.84 0 0
+doi: 10.1103/PhysRevB.91.024407

@@ -1,5 +1,8 @@
 Formula: Pr Mn Si2  magnetic phase
 34<T<434K ferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/0304-8853(90)90143-E
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,15 @@ m4= 1.5708
    1.5708
 
 MAGN SPACE GROUP: C m' c m'
+SEARCH FACTS:
+entry: 0.771
+magnetic group: C m' c m'
+BNS: 63.464
+parent: 63 C m c m
+k: 0 0 0
+experiment: NPD
+formula: Pr Mn Si2
+transition: 434
+T: 200
+moment: Mn1 0 2.06 0
+doi: 10.1016/0304-8853(90)90143-E

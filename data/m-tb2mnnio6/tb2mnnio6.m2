@@ -1,5 +1,8 @@
 Formula: Tb2 Mn Ni O6  magnetic phase
 3.7<T<70K ferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1103/PhysRevB.99.184444
 
 MAG PARM:
 atom moment (\mB)
@@ -21,11 +24,11 @@ r2= 0.5
 moments (symbol, \q, \f)
 
    M
-m1= 0.79754
+m1= 0.79615
    0
 
    M
-m2= 0.79754
+m2= 0.79615
    0
 
 Mn1
@@ -42,11 +45,24 @@ r2= 0.5
 moments (symbol, \q, \f)
 
    M
-m1= 0.79621
+m1= 0.79481
    0
 
    M
-m2= 0.79621
+m2= 0.79481
    0
 
 MAGN SPACE GROUP: P 21'/c'
+SEARCH FACTS:
+entry: 0.270
+magnetic group: P 21'/c'
+BNS: 14.79
+parent: 14 P 21/c
+k: 0 0 0
+experiment: NPD
+formula: Tb2 Mn Ni O6
+transition: 70
+T: 15
+moment: Ni1 1.25 0 1.22
+moment: Mn1 1.87 0 1.83
+doi: 10.1103/PhysRevB.99.184444

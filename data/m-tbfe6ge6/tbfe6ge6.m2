@@ -1,5 +1,8 @@
-Formula: Tb Fe6 Ge6  magnetic phase
+Formula: Tb1 Fe6 Ge6  magnetic phase
 9.5<T<450K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/S0304-8853(98)00148-6
 
 MAG PARM:
 atom moment (\mB)
@@ -216,3 +219,17 @@ m8= 1.5708
    0
 
 MAGN SPACE GROUP: PB n n a
+SEARCH FACTS:
+entry: 1.812
+magnetic group: PB n n a
+BNS: 52.318
+parent: 63 C m c m
+k: 1 0 0
+experiment: NPD
+formula: Tb1 Fe6 Ge6
+transition: 450
+T: 11.4
+moment: Fe1 2 0 0
+moment: Fe2 2 0 0
+moment: Fe3 2 0 0
+doi: 10.1016/S0304-8853(98)00148-6

@@ -1,5 +1,8 @@
-Formula: Tb Mn2 Ge2  magnetic phase
+Formula: Tb1 Mn2 Ge2  magnetic phase
 105<T<413K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/0038-1098(84)90587-8
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,15 @@ m4= 3.14159
    0
 
 MAGN SPACE GROUP: PI 4/n n c
+SEARCH FACTS:
+entry: 1.694
+magnetic group: PI 4/n n c
+BNS: 126.386
+parent: 139 I 4/m m m
+k: 1 1 1
+experiment: NPD
+formula: Tb1 Mn2 Ge2
+transition: 413
+T: 293
+moment: Mn1 0 0 2.1
+doi: 10.1016/0038-1098(84)90587-8

@@ -1,5 +1,8 @@
 Formula: U P  magnetic phase
 22.5<T<122K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1016/0038-1098(85)90132-2
 
 MAG PARM:
 atom moment (\mB)
@@ -44,3 +47,14 @@ m4= 3.14159
    0
 
 MAGN SPACE GROUP: PI 4/m n c
+SEARCH FACTS:
+entry: 1.160
+magnetic group: PI 4/m n c
+BNS: 128.410
+parent: 225 F m -3 m
+k: 0 0 1
+experiment: NSD
+formula: U P
+transition: 122
+moment: U1 0 0 1.7
+doi: 10.1016/0038-1098(85)90132-2

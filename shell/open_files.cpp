@@ -252,19 +252,21 @@ Imported import_files(const std::vector<std::string>& files)
     }
     // Quiet: the warnings are not the program's to show. The refusals are
     // read from the list the importer writes, a row at a time; of its
-    // standard output (a line a file written) only the names matter, and
-    // only when the database cannot be built.
+    // output (a line a file, its standard error with it) only the names
+    // written matter, when the database cannot be built, and the last other
+    // line, which says why when the importer fails as a whole.
     const std::string listed = g_temp + "/refused.md";
     const char* argv[] = {"dbm",    "import",     "--quiet",   "--refused", listed.c_str(),
                           "--from", list.c_str(), src.c_str(), nullptr};
     std::string out;
-    int status = run_program_output(argv, &out, false);
+    int status = run_program_output(argv, &out);
     guard_poll();
     if (status < 0) {
         r.error = "cannot run dbm, the importer";
         return r;
     }
     std::vector<std::string> imported;
+    std::string last_said;
     {
         // "NAME -> FOLDER phase ...", the folder one of the tree's: a name
         // holding " -> " stays whole.
@@ -274,7 +276,10 @@ Imported import_files(const std::vector<std::string>& files)
             end = out.find('\n', at);
             if (end == std::string::npos) end = out.size();
             const size_t arrow = out.find(into, at);
-            if (arrow < end && out[at] == '/') imported.push_back(out.substr(at, arrow - at));
+            if (arrow < end && out[at] == '/')
+                imported.push_back(out.substr(at, arrow - at));
+            else if (end > at)
+                last_said = out.substr(at, end - at);
         }
         out.clear();
         out.shrink_to_fit();
@@ -282,6 +287,7 @@ Imported import_files(const std::vector<std::string>& files)
     read_refusals(listed, files, r.refused);
     if (status != 0 && r.refused.empty()) {
         r.error = "dbm import failed with status " + std::to_string(status);
+        if (!last_said.empty()) r.error += ": " + shown_name(last_said);
         return r;
     }
 

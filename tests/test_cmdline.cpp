@@ -910,6 +910,29 @@ TEST(OpenFiles, TheTemporaryDatabaseGoesHoweverTheRunEnds)
     EXPECT_EQ(std::set<std::string>{"keep"}, names_in(outside));
 }
 
+// An importer that fails as a whole, with no file refused, is named with
+// what it said: its last line of standard error, not its status alone.
+TEST(OpenFiles, AnImporterThatFailsWholeIsNamedWithWhatItSaid)
+{
+    std::string top = make_temp_dir("open-fatal");
+    std::string here = sub(top, "here"), tmp = sub(top, "tmp"), bin = sub(top, "bin");
+    auto env = plain_env(top);
+    env["TMPDIR"] = tmp;
+    for (const char* tool : {"korvelin", "catalog"}) {
+        write_file(bin + "/" + tool, read_file(BIN_DIR + "/" + tool));
+        ASSERT_EQ(0, chmod((bin + "/" + tool).c_str(), 0755));
+    }
+    write_file(bin + "/dbm", "#!/bin/sh\n[ \"$1\" = import ] || exec '" + BIN_DIR +
+                                 "/dbm' \"$@\"\necho 'dbm: cannot make the source tree: No space "
+                                 "left on device' >&2\nexit 2\n");
+    ASSERT_EQ(0, chmod((bin + "/dbm").c_str(), 0755));
+    RunResult s = run_korvelin(here, START, env, {FIXTURES + "/mnf2.mcif"}, bin + "/korvelin");
+    EXPECT_NE(std::string::npos,
+              s.err.find("dbm import failed with status 2: dbm: cannot make the source tree: "
+                         "No space left on device"))
+        << s.err;
+}
+
 // An importer that hangs is ended at its timeout, and the program says so;
 // it never outlives the program, however the program ends. The stand-in
 // dbm beside a copy of the program starts a child of its own, and may

@@ -525,6 +525,11 @@ TEST(Search, TheSearchesOfTheSqliteDatabaseOpenTheMatchingPhase)
         {"vector: the negative, and only the matching phases",
          "click 80 5\nkey v\ntype 0.214 0 -0.457\nkey Enter\nkey Enter\nkey Down\nkey Enter\n",
          "m-mnwo4_2", "mnwo4_2", 2},
+        // A commensurate vector of the bundled collection's own texts, written
+        // as another of its star: 1/2 0 0 plus (-1, 1, 0), the first compound.
+        {"commensurate vector, another spelling",
+         "click 80 5\nkey v\ntype -0.5 1 0\nkey Enter\nkey Enter\nkey Enter\n", "m-agnio2",
+         "agnio2", 1},
         {"vector plus whole numbers",
          "click 80 5\nkey v\ntype (0,1,-0.1651)\nkey Enter\n"
          "key Enter\nkey Enter\n",

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Import and build timings beside floors measured in the same run:
-#   the corpus import (dbm import of every file of ../shared/mcif and
-#   ../shared/mcif-corpus into a new tree) beside reading those files;
+#   the corpus import (dbm import of every file of ../shared/mcif,
+#   ../shared/mcif-corpus and ../shared/mcif-more into a new tree) beside
+#   reading those files;
 #   the whole database built from data/ (dbm build) beside reading its
 #   member files.
 #
@@ -26,13 +27,15 @@ best() { # best of three runs of "$@", in seconds
     done
     echo "$b"
 }
-import_once() { rm -rf "$work/src"; "$dbm" import "$shared/mcif" "$shared/mcif-corpus" "$work/src"; }
+folders=()
+for d in mcif mcif-corpus mcif-more; do [ -d "$shared/$d" ] && folders+=("$shared/$d"); done
+import_once() { rm -rf "$work/src"; "$dbm" import "${folders[@]}" "$work/src"; }
 build_once() { rm -rf "$work/out"; "$dbm" build "$top/data" "$work/out"; }
-read_corpus() { cat "$shared"/mcif/*.mcif "$shared"/mcif-corpus/*.mcif >/dev/null; }
+read_corpus() { find "${folders[@]}" -name '*.mcif' -print0 | xargs -0 cat >/dev/null; }
 read_members() { find "$top/data" -type f -print0 | xargs -0 cat >/dev/null; }
 
 if [ -d "$shared/mcif-corpus" ]; then
-    n=$(ls "$shared"/mcif/*.mcif "$shared"/mcif-corpus/*.mcif | wc -l)
+    n=$(find "${folders[@]}" -name '*.mcif' | wc -l)
     floor=$(best read_corpus)
     t=$(best import_once)
     printf 'import of %d files       %7.3f s   floor (reading them) %7.3f s   goal < 5 s\n' "$n" "$t" "$floor"

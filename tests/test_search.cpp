@@ -158,7 +158,7 @@ TEST(Search, CancelAtEveryStepLeavesEverythingAsItWas)
 TEST(Search, NoMatchesShowsTheMessageBoxAndTheProgramGoesOn)
 {
     const char* cases[] = {
-        "click 80 5\nkey c\ntype mn\nkey Enter\n",  // a part of a name is not a compound
+        "click 80 5\nkey c\ntype mnf\nkey Enter\n", // a part of a name is not a compound
         "click 80 5\nkey c\nkey Enter\n",           // nor an empty text
         "click 80 5\nkey g\ntype p 9\nkey Enter\n", // no group has a 9
         "click 80 5\nkey e\ntype FE\nkey Enter\n",

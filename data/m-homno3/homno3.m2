@@ -1,12 +1,12 @@
 Formula: Ho Mn O3  magnetic phase
-25.4<T<72K antiferro noncoll
+25.4<T<44.6K antiferro noncoll
 \q, \f: x along a, y in the ab plane
 
 doi:10.1021/cm0012264
 
 MAG PARM:
 atom moment (\mB)
-Mn1 2.52
+Mn1 2.9791
 
 MAGN STR DESCR:
 Mn1
@@ -40,38 +40,38 @@ moments (symbol, \q, \f)
 
    M
 m1= 1.5708
-   0
+   1.5708
 
    M
 m2= 1.5708
-   1.0472
+   2.61799
 
    M
 m3= 1.5708
-   2.0944
+   3.66519
 
    M
 m4= 1.5708
-   3.14159
+   4.71239
 
    M
 m5= 1.5708
-   4.18879
+   5.75959
 
    M
 m6= 1.5708
-   5.23599
+   0.5236
 
-MAGN SPACE GROUP: P 63c' m'
+MAGN SPACE GROUP: P 63c m
 SEARCH FACTS:
-entry: 0.31
-magnetic group: P 63c' m'
-BNS: 185.201
+entry: 0.32
+magnetic group: P 63c m
+BNS: 185.197
 parent: 185 P 63 c m
 k: 0 0 0
 experiment: NPD
 formula: Ho Mn O3
-transition: 72
-T: 60.9
-moment: Mn1 2.52 0 0
+transition: 44.6
+T: 32.3
+moment: Mn1 1.72 3.44 0
 doi: 10.1021/cm0012264

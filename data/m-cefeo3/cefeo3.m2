@@ -1,0 +1,61 @@
+Formula: Ce Fe O3  magnetic phase
+220<T<720K antiferro coll
+\q, \f: x along a, y in the ab plane
+
+doi:10.1088/1361-648X/abe64a
+
+MAG PARM:
+atom moment (\mB)
+Fe1 3.85
+
+MAGN STR DESCR:
+Fe1
+positions
+
+   0.5
+r1= 0
+   0
+
+   0.5
+r2= 0
+   0.5
+
+   0
+r3= 0.5
+   0.5
+
+   0
+r4= 0.5
+   0
+
+moments (symbol, \q, \f)
+
+   M
+m1= 1.5708
+   0
+
+   M
+m2= 1.5708
+   3.14159
+
+   M
+m3= 1.5708
+   0
+
+   M
+m4= 1.5708
+   3.14159
+
+MAGN SPACE GROUP: P n' m a'
+SEARCH FACTS:
+entry: 0.757
+magnetic group: P n' m a'
+BNS: 62.448
+parent: 62 P b n m
+k: 0 0 0
+experiment: NPD
+formula: Ce Fe O3
+transition: 720
+T: 295
+moment: Fe1 3.85 0 0
+doi: 10.1088/1361-648X/abe64a

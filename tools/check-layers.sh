@@ -5,7 +5,8 @@
 #   platform  <- widgets <- shell <- search <- views      (main.cpp sees all)
 #   platform/internal/ only for platform/ and its tests (and fuzz targets)
 #   import/ (the mCIF importer, no GUI) reads back what it writes with the
-#   readers (views/loadpic.h) and writes files whole (platform/safe_write.h);
+#   readers (views/loadpic.h), writes files whole (platform/safe_write.h) and
+#   shares the code page's table (platform/cp437.h);
 #   tools/ may use the importer, the index layout (search/search.h), the
 #   SQLite database of the searches (search/phasedb.h) and the readers;
 #   the web backend runs catalog in process (tools/catalog.h), and no
@@ -70,9 +71,10 @@ while IFS= read -r -d '' file; do
             echo "$file:$line: tools/ includes $inc"
             status=1
         fi
-        # import/ takes only the readers and the whole-file writer
+        # import/ takes only the readers, the whole-file writer and the code page
         if [ "$dir" = import ] && [ "$layer" != import ] &&
-            [ "$inc" != views/loadpic.h ] && [ "$inc" != platform/safe_write.h ]; then
+            [ "$inc" != views/loadpic.h ] && [ "$inc" != platform/safe_write.h ] &&
+            [ "$inc" != platform/cp437.h ]; then
             echo "$file:$line: import/ includes $inc"
             status=1
         fi

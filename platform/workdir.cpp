@@ -79,44 +79,6 @@ bool our_name(const char* name)
     return true;
 }
 
-// The lock is made under another name and put in place locked, so that a
-// start looking for abandoned directories never finds it unlocked while the
-// directory is in use.
-bool take_lock(const std::string& dir)
-{
-    std::string name = dir + "/.lock-XXXXXX";
-    std::vector<char> buf(name.begin(), name.end());
-    buf.push_back(0);
-    int fd = mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || rename(buf.data(), (dir + "/lock").c_str()) != 0) {
-        unlink(buf.data());
-        close(fd);
-        return false;
-    }
-    g_lock = fd;
-    return true;
-}
-
-// Left by an instance that is gone: its lock can be taken. One without a
-// lock is one being made, or one whose maker died before it locked it: an
-// hour old, it is left over.
-bool abandoned(int base, const char* name)
-{
-    struct stat st;
-    if (fstatat(base, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !ours_and_closed(st)) return false;
-    int dir = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) return false;
-    int fd = openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    close(dir);
-    if (fd < 0) return errno == ENOENT && st.st_mtime < time(nullptr) - 3600;
-    struct stat ls;
-    bool free = fstat(fd, &ls) == 0 && S_ISREG(ls.st_mode) && ls.st_uid == geteuid() &&
-                flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
-}
-
 } // namespace
 
 std::string workdir_base()
@@ -130,6 +92,42 @@ std::string workdir_base()
     return tmp && tmp[0] == '/' ? tmp : "/tmp";
 }
 
+// The lock is made under another name and put in place locked, so that a
+// start looking for abandoned directories never finds it unlocked while the
+// directory is in use.
+int private_dir_lock(const std::string& dir, bool inherited)
+{
+    std::string name = dir + "/.lock-XXXXXX";
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back(0);
+    int fd = mkostemp(buf.data(), inherited ? 0 : O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || rename(buf.data(), (dir + "/lock").c_str()) != 0) {
+        const int e = errno;
+        unlink(buf.data());
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+bool private_dir_abandoned(int base, const char* name, long unlocked_age)
+{
+    struct stat st;
+    if (fstatat(base, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !ours_and_closed(st)) return false;
+    int dir = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return false;
+    int fd = openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    close(dir);
+    if (fd < 0) return errno == ENOENT && st.st_mtime < time(nullptr) - unlocked_age;
+    struct stat ls;
+    bool free = fstat(fd, &ls) == 0 && S_ISREG(ls.st_mode) && ls.st_uid == geteuid() &&
+                flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
 int workdir_remove_abandoned()
 {
     const std::string base = workdir_base();
@@ -140,7 +138,9 @@ int workdir_remove_abandoned()
         if (our_name(e->d_name)) names.push_back(e->d_name);
     int removed = 0;
     for (const std::string& n : names)
-        if (base + "/" + n != g_dir && abandoned(dirfd(d), n.c_str())) {
+        // one never locked is one being made, or whose maker died before it
+        // locked it: an hour old, it is left over
+        if (base + "/" + n != g_dir && private_dir_abandoned(dirfd(d), n.c_str(), 3600)) {
             remove_dir(base + "/" + n);
             removed++;
         }
@@ -160,7 +160,8 @@ bool workdir_make(std::string* dir, std::string* error)
     }
     g_dir = buf.data();
     guard_at_end(remove_ours);
-    if (!take_lock(g_dir)) {
+    g_lock = private_dir_lock(g_dir, false);
+    if (g_lock < 0) {
         *error = "cannot lock the working directory " + g_dir + ": " + strerror(errno);
         return false;
     }

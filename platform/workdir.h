@@ -19,3 +19,13 @@ bool workdir_make(std::string* dir, std::string* error);
 int workdir_remove_abandoned();
 // Where they are made.
 std::string workdir_base();
+
+// The same lock and sweep for other directories of one instance's own (the
+// imports' temporary database). A file "lock" is put in `dir` already
+// locked; returns its descriptor, to hold while the directory is in use, or
+// -1 (errno set). `inherited`: programs run meanwhile hold it too.
+int private_dir_lock(const std::string& dir, bool inherited);
+// Whether `name` in the directory `base` was left by an instance that is
+// gone: the user's, closed to others, and with a lock nobody holds; or,
+// made but never locked, untouched for `unlocked_age` seconds.
+bool private_dir_abandoned(int base, const char* name, long unlocked_age);

@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/guard.h"
 #include "platform/safe_write.h"
+#include "platform/workdir.h"
 
 namespace {
 
@@ -72,45 +72,6 @@ bool temp_name(const char* name)
     for (const char* p = name + n; *p; p++)
         if (!isalnum((unsigned char)*p)) return false;
     return true;
-}
-
-// The lock is made under another name and put in place locked, so that a
-// start looking for abandoned directories never finds it unlocked while
-// its directory is being used.
-bool take_lock(const std::string& dir)
-{
-    std::string name = dir + "/.lock-XXXXXX";
-    std::vector<char> buf(name.begin(), name.end());
-    buf.push_back(0);
-    int fd = mkstemp(buf.data());
-    if (fd < 0) return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || rename(buf.data(), (dir + "/lock").c_str()) != 0) {
-        unlink(buf.data());
-        close(fd);
-        return false;
-    }
-    g_lock = fd;
-    return true;
-}
-
-// One of ours that nobody uses: a directory of ours alone whose lock can
-// be taken, or, from before a lock was made, untouched for a day.
-bool abandoned(int base, const char* name)
-{
-    struct stat st;
-    if (fstatat(base, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != geteuid() || (st.st_mode & 077) != 0)
-        return false;
-    int dir = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) return false;
-    int fd = openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    close(dir);
-    if (fd < 0) return errno == ENOENT && st.st_mtime < time(nullptr) - 24 * 3600;
-    struct stat ls;
-    bool free = fstat(fd, &ls) == 0 && S_ISREG(ls.st_mode) && ls.st_uid == geteuid() &&
-                flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
 }
 
 std::string absolute(const std::string& p)
@@ -207,7 +168,8 @@ int remove_abandoned_imports()
     for (struct dirent* e; (e = readdir(d));)
         if (temp_name(e->d_name)) names.push_back(e->d_name);
     for (const std::string& n : names)
-        if (base + "/" + n != g_temp && abandoned(dirfd(d), n.c_str())) {
+        // one never locked, from before its lock was made: a day untouched
+        if (base + "/" + n != g_temp && private_dir_abandoned(dirfd(d), n.c_str(), 24 * 3600)) {
             remove_import(base + "/" + n);
             removed++;
         }
@@ -231,7 +193,9 @@ Imported import_files(const std::vector<std::string>& files)
     g_temp = buf.data();
     static const bool registered = (guard_at_end(remove_temp), true);
     (void)registered;
-    if (!take_lock(g_temp)) {
+    // the importer it runs inherits the lock
+    g_lock = private_dir_lock(g_temp, true);
+    if (g_lock < 0) {
         r.error = "cannot lock the temporary directory " + g_temp + ": " + strerror(errno);
         return r;
     }

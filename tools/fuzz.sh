@@ -24,46 +24,15 @@ fork=${FUZZ_FORK:-1}
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; exit 2; }
 
-# libarchive built with coverage and the sanitizers for fuzz_catalog, from
-# Debian's source package (fetched by tools/lib/debian.sh, kept in its
-# cache, the one tools/web.sh builds too); without it fuzz_catalog links
-# the system's library. FUZZ_LIBARCHIVE=0 skips it.
-. "$top/tools/lib/debian.sh"
 . "$top/tools/lib/build.sh"
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvelin-fuzz
-libarchive_cov() {
-    local dsc key out
-    dsc=$(korv_source libarchive) || return 1
-    key=$(basename "$dsc" .dsc)-$(clang --version | head -1 | sha1sum | cut -c1-8)
-    out=$cache/$key
-    if [ ! -e "$out/done" ]; then
-        rm -rf "$out" && mkdir -p "$out" && dpkg-source --no-check -x "$dsc" "$out/src" >/dev/null || return 1
-        local off=""
-        for o in OPENSSL LIBB2 LZ4 LZO LZMA ZSTD BZip2 LIBXML2 EXPAT PCREPOSIX PCRE2POSIX LIBGCC CNG \
-                 TAR CPIO CAT XATTR ACL ICONV TEST INSTALL; do off="$off -DENABLE_$o=OFF"; done
-        CC=clang cmake -S "$out/src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=OFF \
-            -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" $off >"$out/build.log" 2>&1 &&
-            cmake --build "$out/build" -j"$(nproc)" --target archive_static >>"$out/build.log" 2>&1 &&
-            touch "$out/done" || return 1
-    fi
-    echo "$out"
-}
 
 if [ "${FUZZ_BUILD:-1}" != 0 ]; then
     flags=-fsanitize=fuzzer-no-link
-    la_args=(-DKORVELIN_FUZZ_LIBARCHIVE=)
-    if [ "${FUZZ_LIBARCHIVE:-1}" != 0 ]; then
-        if la=$(libarchive_cov); then
-            la_args=(-DKORVELIN_FUZZ_LIBARCHIVE="$la/build/libarchive/libarchive.a")
-        else
-            echo "fuzz: no libarchive source to build with coverage; fuzz_catalog uses the system's" >&2
-        fi
-    fi
     mkdir -p "$build"
     : >"$build/build.log"
     korv_logged "$build/build.log" "fuzz: configuring" \
         env CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DKORVELIN_FUZZ=ON -DKORVELIN_SANITIZE=ON \
-        "${la_args[@]}" -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKORVELIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" || exit 2
     # shellcheck disable=SC2086
     korv_logged "$build/build.log" "fuzz: the build" \

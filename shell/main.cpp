@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "platform/shown_name.h"
 #include "search/commands.h"
 #include "shell/error.h"
 #include "shell/func.h"

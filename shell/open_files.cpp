@@ -19,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/guard.h"
 #include "platform/safe_write.h"
+#include "platform/shown_name.h"
 #include "platform/workdir.h"
 
 namespace {
@@ -136,27 +137,6 @@ void read_refusals(const std::string& listed, const std::vector<std::string>& gi
 }
 
 } // namespace
-
-std::string shown_name(const std::string& name)
-{
-    std::string out;
-    for (unsigned char ch : name) {
-        if (ch == '\\') {
-            out += "\\\\";
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\t') {
-            out += "\\t";
-        } else if (ch < 0x20 || ch == 0x7f) {
-            char b[8];
-            snprintf(b, sizeof b, "\\%03o", ch);
-            out += b;
-        } else {
-            out += char(ch);
-        }
-    }
-    return out;
-}
 
 int remove_abandoned_imports()
 {

@@ -18,9 +18,6 @@ struct Imported {
     std::vector<Refusal> refused; // the files the importer refused
 };
 
-// A file name as it is shown: no control character of it starts a line.
-std::string shown_name(const std::string& name);
-
 // Removes the temporary databases of runs of the program that ended without
 // removing theirs (killed): only directories of this user, of the name the
 // program gives them, that no running program holds. Returns how many.

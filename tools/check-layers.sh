@@ -11,8 +11,9 @@
 #   SQLite database of the searches (search/phasedb.h) and the readers;
 #   the web backend runs catalog in process (tools/catalog.h), and no
 #   file outside a backend's directory asks which host it is built for; the tools
-#   share the program's version (platform/version.h) and its whole-file
-#   writing (platform/safe_write.h); tools/icon.cpp draws
+#   share the program's version (platform/version.h), its whole-file
+#   writing (platform/safe_write.h) and its way of showing a file's name
+#   (platform/shown_name.h); tools/icon.cpp draws
 #   with the platform's graphics library.
 # Nothing includes a .cpp or .c file: each source is built in one library.
 cd "$(dirname "$0")/.." || exit 2
@@ -56,6 +57,8 @@ while IFS= read -r -d '' file; do
         [[ "$dir" == tools && "$inc" == platform/version.h ]] && continue
         # the tools write their files whole, as the program does
         [[ "$dir" == tools && "$inc" == platform/safe_write.h ]] && continue
+        # and show a file's name as the program, which reads their output, does
+        [[ "$dir" == tools && "$inc" == platform/shown_name.h ]] && continue
         # the icon is drawn with the program's own graphics library
         [[ "$file" == tools/icon.cpp && "$inc" == platform/* ]] && continue
         case "$layer" in platform | widgets | shell | search | views | import | tools) ;; *) continue ;; esac

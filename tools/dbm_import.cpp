@@ -17,6 +17,7 @@
 #include "import/read.h"
 #include "import/structure.h"
 #include "platform/safe_write.h"
+#include "platform/shown_name.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,29 +47,6 @@ struct Refusal {
 // --quiet: no warnings and notes, only what was imported and refused (for
 // a program that reads the output).
 bool g_quiet = false;
-
-// A file's name as it is shown: a name is data, and a control character in
-// it must not start a line of its own (\n, \t, \ooo, and \\ for a backslash).
-std::string shown(const std::string& name)
-{
-    std::string out;
-    for (unsigned char ch : name) {
-        if (ch == '\\') {
-            out += "\\\\";
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\t') {
-            out += "\\t";
-        } else if (ch < 0x20 || ch == 0x7f) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\%03o", ch);
-            out += b;
-        } else {
-            out += char(ch);
-        }
-    }
-    return out;
-}
 
 // The problems dbm build would find in the compound folder `dir`, the
 // first of them in `why`, named by its file alone.
@@ -214,7 +192,7 @@ void mcif_files_in(const std::string& dir, std::vector<std::string>& out)
         // A link met in a folder is not followed: one to a folder above
         // would scan for ever, one to a device never end.
         if (S_ISLNK(sb.st_mode)) {
-            std::fprintf(stderr, "dbm import: %s: a link, not followed\n", shown(p).c_str());
+            std::fprintf(stderr, "dbm import: %s: a link, not followed\n", shown_name(p).c_str());
             continue;
         }
         if (S_ISDIR(sb.st_mode))
@@ -306,7 +284,7 @@ std::vector<std::string> files_named(const std::vector<std::string>& args)
             size_t before = files.size();
             mcif_files_in(arg, files);
             if (files.size() == before)
-                std::fprintf(stderr, "dbm import: no .mcif file in %s\n", shown(arg).c_str());
+                std::fprintf(stderr, "dbm import: no .mcif file in %s\n", shown_name(arg).c_str());
         } else {
             files.push_back(arg);
         }
@@ -327,7 +305,7 @@ std::vector<std::unique_ptr<Structure>> read_each(const std::vector<std::string>
         std::string why;
         bool good = read_file(f, *st, why) && prepare(*st, why);
         if (!g_quiet)
-            for (const std::string& w : st->warnings) progress.say("warning: " + shown(w));
+            for (const std::string& w : st->warnings) progress.say("warning: " + shown_name(w));
         if (good) {
             Compound c;
             c.phases.push_back(make_phase(st.get()));
@@ -336,7 +314,7 @@ std::vector<std::unique_ptr<Structure>> read_each(const std::vector<std::string>
         }
         if (!good) {
             refused.push_back({f, why});
-            progress.say("refused " + shown(f) + ": " + why);
+            progress.say("refused " + shown_name(f) + ": " + why);
             continue;
         }
         ok.push_back(std::move(st));
@@ -371,7 +349,7 @@ void write_refused(const std::string& path, const std::vector<Refusal>& refused)
                     "readers' tables cannot hold them, so they are left out rather than "
                     "imported\nwrong.\n\n| file | reason |\n|---|---|\n";
     for (auto& r : refused) {
-        std::string name = shown(r.file.substr(r.file.find_last_of('/') + 1)), cell;
+        std::string name = shown_name(r.file.substr(r.file.find_last_of('/') + 1)), cell;
         for (char ch : name) cell += ch == '|' ? std::string("\\|") : std::string(1, ch);
         t += "| " + cell + " | " + r.why + " |\n";
     }
@@ -471,7 +449,7 @@ int dbm_import(int argc, char** argv)
     std::vector<Compound> comps = group_structures(sts, notes);
     std::vector<Compound> final = keep_apart(comps, tmp, notes);
     if (!g_quiet)
-        for (const std::string& n : notes) std::fprintf(stderr, "%s\n", shown(n).c_str());
+        for (const std::string& n : notes) std::fprintf(stderr, "%s\n", shown_name(n).c_str());
 
     std::set<std::string> used = names_kept(final, src);
     rmdir(tmp.c_str()); // the checks are done; each write cleans its own folder
@@ -483,14 +461,16 @@ int dbm_import(int argc, char** argv)
         if (!put_compound(c, src, dir, why)) {
             for (Phase& p : c.phases) {
                 refused.push_back({p.st->path, why});
-                std::fprintf(stderr, "refused %s: %s\n", shown(p.st->path).c_str(), why.c_str());
+                std::fprintf(stderr, "refused %s: %s\n", shown_name(p.st->path).c_str(),
+                             why.c_str());
             }
             continue;
         }
         ++written;
         for (Phase& p : c.phases)
-            std::printf("%s -> %s phase %s (%s, %s)\n", shown(p.st->path).c_str(),
-                        shown(dir).c_str(), p.label.c_str(), p.st->faza.c_str(), c.name.c_str());
+            std::printf("%s -> %s phase %s (%s, %s)\n", shown_name(p.st->path).c_str(),
+                        shown_name(dir).c_str(), p.label.c_str(), p.st->faza.c_str(),
+                        c.name.c_str());
     }
 
     if (!refused_path.empty()) write_refused(refused_path, refused);

@@ -92,11 +92,11 @@ static const char* start_entry = nullptr;
 
 static void show_imported(const std::vector<Refusal>& refused, int opened);
 
-// A choice an address named (a link, Back, Forward, a reload): opened as
-// --entry opens one.
-static void open_link(const std::string& entry, const std::string& name, int phase)
+// An entry asked for by name: counted as a compound opened when it was
+// found, else the user is told.
+static void after_opening(bool found)
 {
-    if (entry.empty() ? open_listed(name.c_str(), phase) : open_entry(entry.c_str())) {
+    if (found) {
         ncmp++;
         npm = 0;
         npc = 0;
@@ -107,18 +107,17 @@ static void open_link(const std::string& entry, const std::string& name, int pha
     }
 }
 
+// A choice an address named (a link, Back, Forward, a reload): opened as
+// --entry opens one.
+static void open_link(const std::string& entry, const std::string& name, int phase)
+{
+    after_opening(entry.empty() ? open_listed(name.c_str(), phase) : open_entry(entry.c_str()));
+}
+
 static void open_imported()
 {
     if (start_entry) {
-        if (open_entry(start_entry)) {
-            ncmp++;
-            npm = 0;
-            npc = 0;
-        } else {
-            messagebox box;
-            box.colors(56, 7, 0);
-            box.show("No matches!", MB_OK);
-        }
+        after_opening(open_entry(start_entry));
         return;
     }
     if (!imported.ok) return;

@@ -154,9 +154,9 @@ bool verify(const Compound& c, const std::string& dir, std::string& why)
     return true;
 }
 
-bool write_checked(Compound& c, const std::string& dir, std::string& why)
+bool write_checked(Compound& c, const std::string& dir, std::string& why, bool durable)
 {
-    return temps_select(c, why) && fits(c, why) && write_compound(c, dir, why) &&
+    return temps_select(c, why) && fits(c, why) && write_compound(c, dir, why, durable) &&
            verify(c, dir, why);
 }
 
@@ -183,7 +183,9 @@ bool check_compound(Compound& c, const std::string& dir, std::string& why,
     std::set<std::string> scratch;
     name_compound(c, scratch);
     checking(c.cif);
-    bool fine = write_checked(c, dir, why) && (!also || also(dir, why));
+    // The check folder is scratch: read back and emptied at once, so its
+    // files need not reach the disk (the compound's own folder is synced).
+    bool fine = write_checked(c, dir, why, false) && (!also || also(dir, why));
     clear_dir(dir, c);
     return fine;
 }

@@ -17,8 +17,9 @@ void clean_on_exit(const std::string& check_dir);
 void checking(const std::string& cif);
 // Reads the compound's files in `dir` back and compares every atom.
 bool verify(const Compound& c, const std::string& dir, std::string& why);
-// Phases selectable, within the tables, written into `dir` and read back.
-bool write_checked(Compound& c, const std::string& dir, std::string& why);
+// Phases selectable, within the tables, written into `dir` and read back;
+// `durable` as write_compound's.
+bool write_checked(Compound& c, const std::string& dir, std::string& why, bool durable = true);
 // The whole check in the check folder `dir`, left empty after it: the
 // compound named (names kept apart from no other record) and written
 // checked.

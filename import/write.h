@@ -11,6 +11,9 @@ namespace mcif {
 
 // Writes the compound's files into `dir` (made when missing); false with
 // "cannot write PATH: reason" at the first file that cannot be written.
-bool write_compound(const Compound& c, const std::string& dir, std::string& why);
+// `durable` false: a scratch copy that is read back and removed (the check),
+// written without syncing each file.
+bool write_compound(const Compound& c, const std::string& dir, std::string& why,
+                    bool durable = true);
 
 } // namespace mcif

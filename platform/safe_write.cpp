@@ -208,7 +208,7 @@ bool SafeWrite::finish()
     close_stream();
     flush();
     // The data are on the disk before the name points at them.
-    if (!err_ && ::fsync(fd_) != 0 && errno != EINVAL) err_ = errno;
+    if (sync_ && !err_ && ::fsync(fd_) != 0 && errno != EINVAL) err_ = errno;
     if (::close(fd_) != 0 && !err_) err_ = errno ? errno : EIO;
     fd_ = -1;
     if (err_) {
@@ -293,10 +293,11 @@ void safe_write_remove_open()
         }
 }
 
-bool safe_write_whole(const char* target, const void* data, size_t n)
+bool safe_write_whole(const char* target, const void* data, size_t n, bool sync)
 {
     SafeWrite w;
     if (!w.open(target)) return false;
+    if (!sync) w.scratch();
     w.write(data, n); // a failure shows in commit, with its errno
     return w.commit();
 }

@@ -38,6 +38,10 @@ public:
     bool commit_new(const char* name);
     // Drops the temporary; the target is untouched.
     void discard();
+    // A scratch file (read back and removed at once, as the importer's
+    // check does): written whole and renamed as any other, but not synced,
+    // since no crash can leave a name that someone relies on.
+    void scratch() { sync_ = false; }
     bool is_open() const { return fd_ >= 0 || finished_; }
     bool failed() const { return err_ != 0; }
 
@@ -50,6 +54,7 @@ private:
     int err_ = 0;
     int slot_ = -1;
     bool finished_ = false;
+    bool sync_ = true;
     size_t used_ = 0;
     char target_[4096] = {};
     unsigned char buf_[8192];
@@ -57,7 +62,8 @@ private:
 
 // The n bytes written as `target` whole (open, write, commit). false (errno
 // set): the target is as it was.
-bool safe_write_whole(const char* target, const void* data, size_t n);
+// With `sync` false, a scratch file (SafeWrite::scratch).
+bool safe_write_whole(const char* target, const void* data, size_t n, bool sync = true);
 
 // A temporary is named ".TARGET.korv-" and six characters.
 extern const char SAFE_WRITE_MARK[];

@@ -59,7 +59,7 @@ if [ "${1:-}" = --inside ]; then
     run() { # name, command: in the root, in the clone when it is there
         local name=$1 start=$SECONDS status
         echo "=== fresh: $name: $2"
-        in_root "${pin[@]}" bash -c "cd /work/korvelin 2>/dev/null; $2" >"$root.$name.log" 2>&1 </dev/null
+        in_root "${pin[@]}" bash -c "cd /root/korvelin 2>/dev/null; $2" >"$root.$name.log" 2>&1 </dev/null
         status=$?
         # The end of its output: a few lines, or more when it failed.
         sed 's/^/    /' "$root.$name.log" | tail -n "$([ $status = 0 ] && echo 12 || echo 60)"
@@ -67,10 +67,10 @@ if [ "${1:-}" = --inside ]; then
         return $status
     }
     run git "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq git" || exit 1
-    run clone "git config --global --add safe.directory '*' && git clone -q /src /work/korvelin &&
-               cd /work/korvelin && git checkout -q $FRESH_COMMIT && git log --oneline -1" || exit 1
+    run clone "git config --global --add safe.directory '*' && git clone -q /src /root/korvelin &&
+               cd /root/korvelin && git checkout -q $FRESH_COMMIT && git log --oneline -1" || exit 1
     # The README's two commands, as it gives them.
-    cmds=$(sed -n '1,8p' "$root/work/korvelin/README.md" | sed -n 's/^    \(bash tools\/[a-z.]*\).*/\1/p')
+    cmds=$(sed -n '1,8p' "$root/root/korvelin/README.md" | sed -n 's/^    \(bash tools\/[a-z.]*\).*/\1/p')
     [ "$(echo "$cmds" | wc -l)" = 2 ] || { echo "fresh-check: the README's top has not two commands"; exit 1; }
     status=0
     run start "$(echo "$cmds" | sed -n 1p)" || status=1
@@ -133,10 +133,10 @@ if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
     mkdir -p "$root/usr/local/share/ca-certificates"
     cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
 fi
-mkdir -p "$root/src" "$root/work"
+mkdir -p "$root/src" "$root/root"
 shared=${FRESH_SHARED:-$top/../shared}
 if [ -d "$shared" ]; then
-    [ -e "$root/work/shared" ] || cp -r "$shared" "$root/work/shared"
+    [ -e "$root/root/shared" ] || cp -r "$shared" "$root/root/shared"
 else
     echo "fresh-check: no $shared: the tests that need it will skip"
 fi

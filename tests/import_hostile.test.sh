@@ -108,6 +108,13 @@ run "$dbm" import names named >out 2>err || fail "odd names: status $?: $(cat er
 grep -q '^names/a\\nrefused X: fake.mcif -> ' out || fail "a name not escaped: $(cat out)"
 grep -q '^refused' err && fail "a refusal made by a name: $(cat err)"
 grep -q '^phase 9' named/*/record && fail "a record line made by a name"
+# A reason that quotes the name (the CIF parser's) is one line too: one
+# row of the refusal list, one line on standard error.
+mkdir badnames
+printf 'data_x\nloop_\n_a\n_b\n1\n' >badnames/$'b\nrefused Y: fake.mcif'
+run "$dbm" import --refused refusals.md badnames badsrc >out 2>err
+[ "$(grep -c '^refused' err)" = 1 ] || fail "a reason split on standard error: $(cat -A err)"
+[ "$(grep -c '^| ' refusals.md)" = 2 ] || fail "a reason split in the list: $(cat -A refusals.md)"
 run "$dbm" build named named-db 2>err || fail "odd names do not build: $(cat err)"
 [ "$(run "$dbm" list named-db/index.dbm | grep -c '^phase')" = 4 ] || fail "phases: $(
     "$dbm" list named-db/index.dbm)"

@@ -313,6 +313,9 @@ std::vector<std::unique_ptr<Structure>> read_each(const std::vector<std::string>
             if (why.empty() && !good) why = "atom temperatures cannot select the phase";
         }
         if (!good) {
+            // A reason may quote the file's name (the CIF parser's does):
+            // escaped, it stays one line wherever it is shown.
+            why = shown_name(why);
             refused.push_back({f, why});
             progress.say("refused " + shown_name(f) + ": " + why);
             continue;
@@ -459,6 +462,7 @@ int dbm_import(int argc, char** argv)
         std::string why;
         std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
         if (!put_compound(c, src, dir, why)) {
+            why = shown_name(why);
             for (Phase& p : c.phases) {
                 refused.push_back({p.st->path, why});
                 std::fprintf(stderr, "refused %s: %s\n", shown_name(p.st->path).c_str(),

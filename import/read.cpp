@@ -21,8 +21,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -86,31 +88,41 @@ std::string group_text(std::string g)
 bool read_bytes(const std::string& path, std::string& raw, std::string& why)
 {
     // A regular file only (a link to one is followed): a FIFO would block,
-    // a device never end. Opened without waiting for a writer, then looked at.
+    // a device never end. Opened without waiting for a writer, looked at,
+    // and read through that one descriptor, so that nothing put in its
+    // place meanwhile is read instead.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat sb;
-    if (fd >= 0 && (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode))) {
-        close(fd);
-        why = "not a regular file";
+    if (fd < 0) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    if (fd >= 0) close(fd);
-    std::ifstream in(path, std::ios::binary);
-    if (fd < 0 || !in) {
-        why = "cannot be read";
+    struct stat sb;
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(fd);
+        why = "not a regular file";
         return false;
     }
     // Magnetic CIF files are a few kilobytes; a file of megabytes is no
     // structure the readers could hold, and is refused before any work.
     char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        raw.append(chunk, size_t(in.gcount()));
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read: ") + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        raw.append(chunk, size_t(n));
         if (raw.size() > MAX_FILE_BYTES) {
             why = "larger than " + std::to_string(MAX_FILE_BYTES / 1024) +
                   " KB, no magnetic structure file is";
+            close(fd);
             return false;
         }
     }
+    close(fd);
     return true;
 }
 

@@ -626,7 +626,9 @@ TEST(OpenFiles, TheFirstCompoundIsChosenAndRefusalsShowWithTheirReasons)
     EXPECT_NE(std::string::npos,
               s.err.find("korvelin: refused " + broken + ": cell constants missing"))
         << s.err;
-    EXPECT_NE(std::string::npos, s.err.find("korvelin: refused /nowhere.mcif: cannot be read"))
+    EXPECT_NE(
+        std::string::npos,
+        s.err.find("korvelin: refused /nowhere.mcif: cannot be read: No such file or directory"))
         << s.err;
     Shot shot = read_shot(here + "/s.png");
     EXPECT_TRUE(shows_compound(shot));

@@ -635,7 +635,7 @@ TEST(OpenFiles, TheFirstCompoundIsChosenAndRefusalsShowWithTheirReasons)
     EXPECT_EQ((std::set<std::string>{}), names_in(here)); // the working files were the run's own
     const std::string refusals =
         "Not imported:\n\nbroken.mcif\n  cell constants missing\n\nnowhere.mcif\n  cannot be "
-        "read\n";
+        "read: No such file or\n  directory\n";
     // Pane 2 shows that text, as References would.
     std::string other = sub(top, "other");
     write_file(other + "/refer.out", refusals);

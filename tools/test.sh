@@ -13,6 +13,9 @@ fi
 # The tests on, whatever tools/start.sh left configured in the same tree.
 KORVELIN_CMAKE_ARGS="${KORVELIN_CMAKE_ARGS:-} -DKORVELIN_TESTS=ON" bash "$top/tools/build.sh"
 cd "${KORVELIN_BUILD_DIR:-$top/build}"
+# The tests' own temporary directories, from the runs before this one: each
+# run makes its own, and kept they grow a tree by gigabytes.
+rm -rf tests/tmp
 # The build's settings are not the tests': the tests that build a tree of
 # their own (a fresh clone's tools/start.sh) must not be sent to this one.
 env -u KORVELIN_BUILD_DIR -u KORVELIN_CMAKE_ARGS -u KORVELIN_BUILD_TARGETS \

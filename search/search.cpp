@@ -216,6 +216,21 @@ void run_phase_search(Kind kind)
     show_chosen();
 }
 
+// Shows a result list and opens the name chosen; false when it is left with
+// Esc. The chosen name is looked up again: of equal names the first record
+// in file order is the one opened.
+bool open_chosen(scrollbox& result)
+{
+    result.show();
+    int t = result.track();
+    result.hide();
+    if (t < 0) return false;
+    char chosen[32];
+    std::snprintf(chosen, sizeof chosen, "%s", result.selected() ? result.selected() : "");
+    find_index_cif(chosen);
+    return true;
+}
+
 void run_search(Kind kind)
 {
     char text[32] = "";
@@ -249,13 +264,7 @@ void run_search(Kind kind)
         scrollbox result;
         result.init("Search result");
         for (const CompoundFacts& c : same) result.add(c.name.c_str());
-        result.show();
-        int t = result.track();
-        result.hide();
-        if (t < 0) return;
-        char chosen[32];
-        std::snprintf(chosen, sizeof chosen, "%s", result.selected() ? result.selected() : "");
-        find_index_cif(chosen);
+        if (!open_chosen(result)) return;
     } else if (kind == BY_COMPOUND) {
         char cif[32];
         // The one compound of the formula, when its name is not what was typed.
@@ -272,15 +281,7 @@ void run_search(Kind kind)
             no_matches();
             return;
         }
-        result.show();
-        int t = result.track();
-        result.hide();
-        if (t < 0) return;
-        // The chosen name is looked up again: of equal names the first
-        // record in file order is the one opened.
-        char chosen[32];
-        std::snprintf(chosen, sizeof chosen, "%s", result.selected() ? result.selected() : "");
-        find_index_cif(chosen);
+        if (!open_chosen(result)) return;
     }
 
     if (!choose_phase(rektmp, kind == BY_MAGNETIC ? text : nullptr)) return;

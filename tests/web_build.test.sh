@@ -26,4 +26,5 @@ fi
 status=0
 bash "$top/tests/web/demo_node.sh" "$bin/web/site" "$bin" || status=1
 bash "$top/tests/web/searches_node.sh" "$bin/web/site" "$bin" || status=1
+bash "$top/tests/web/import_node.sh" "$bin/web/site" "$bin" || status=1
 exit $status

@@ -52,7 +52,7 @@ while IFS= read -r -d '' file; do
             ;;
         esac
         case "$dir" in platform | widgets | shell | search | views | import | tools) ;; *) continue ;; esac
-        [[ "$file" == platform/web/* && "$inc" == tools/catalog.h ]] && continue
+        [[ "$file" == platform/web/* && ( "$inc" == tools/catalog.h || "$inc" == tools/dbm_main.h ) ]] && continue
         # the tools' --version names the same build as the program's
         [[ "$dir" == tools && "$inc" == platform/version.h ]] && continue
         # the tools write their files whole, as the program does

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "search/search.h"
+#include "tools/dbm_main.h"
 
 #include <string>
 #include <vector>
@@ -50,10 +51,6 @@ rek make_record(const SrcCompound& c);
 bool make_dirs(const std::string& path);
 // Member files of a compound that go into the archive, as (name, path).
 std::vector<std::pair<std::string, std::string>> members(const SrcCompound& c);
-
-// dbm's whole command: the arguments as main gets them, the exit status as
-// the result (dbm_cli.cpp is the program).
-int dbm_main(int argc, char** argv);
 
 // `dbm import ARGS...` (dbm_import.cpp): argv[0] is "import".
 // Its result is dbm's exit status.

@@ -97,6 +97,25 @@ void remove_tree(const std::string& dir)
     nftw(dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// `fresh` and `dir` trade places, at once where the system can (Linux). The
+// page's file system cannot, and has no kill to fear between two renames:
+// `dir` goes to `aside` (in the folder removed after), `fresh` takes its place.
+bool exchange(const std::string& fresh, const std::string& dir, const std::string& aside)
+{
+#if defined(SYS_renameat2) && defined(RENAME_EXCHANGE)
+    (void)aside;
+    return syscall(SYS_renameat2, AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(),
+                   RENAME_EXCHANGE) == 0;
+#else
+    if (rename(dir.c_str(), aside.c_str()) != 0) return false;
+    if (rename(fresh.c_str(), dir.c_str()) == 0) return true; // the old one goes with `aside`
+    const int e = errno;
+    rename(aside.c_str(), dir.c_str());
+    errno = e;
+    return false;
+#endif
+}
+
 // The compound written whole into a new folder beside its place, checked
 // as dbm build will check it, then put in place by one exchange: a tree
 // killed at any moment holds the old folder or the new one, and a link
@@ -118,9 +137,7 @@ bool put_compound(Compound& c, const std::string& src, const std::string& dir, s
     ok = ok && write_checked(c, fresh, why) && builds(fresh, why);
     struct stat st;
     const bool there = lstat(dir.c_str(), &st) == 0;
-    if (ok && there &&
-        syscall(SYS_renameat2, AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) !=
-            0) {
+    if (ok && there && !exchange(fresh, dir, outer + "/old")) {
         why = "cannot put the folder in place of " + dir + ": " + std::strerror(errno);
         ok = false;
     }
@@ -392,6 +409,7 @@ int dbm_import(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--mended") return print_mended(argv[2]);
     std::vector<std::string> args, from;
     std::string refused_path;
+    g_quiet = false; // a call in process starts as a new program does
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--refused" && i + 1 < argc) {

@@ -159,12 +159,25 @@ for v in KORVELIN_FONT8 KORVELIN_FONT16; do
     f=$(sed -n "s/^$v:FILEPATH=//p" "$host/CMakeCache.txt")
     [ -n "$f" ] && fonts+=("-D$v=$f")
 done
+# The importer's parsers, gemmi and PEGTL, are headers only: the very ones
+# the native importer was built with, copied apart so that the system's other
+# headers stay out of the web build's sight.
+gemmi=$(sed -n "s/^GEMMI_INCLUDE_DIR:PATH=//p" "$host/CMakeCache.txt")
+pegtl=""
+for d in "$gemmi" /usr/include /usr/local/include; do
+    [ -n "$d" ] && [ -e "$d/tao/pegtl.hpp" ] && { pegtl=$d; break; }
+done
+[ -n "$gemmi" ] && [ -e "$gemmi/gemmi/cif.hpp" ] || { echo "web: no gemmi headers (apt-get install gemmi-dev)" >&2; exit 2; }
+[ -n "$pegtl" ] || { echo "web: no PEGTL headers (apt-get install tao-pegtl-dev)" >&2; exit 2; }
+rm -rf "$build/headers"
+mkdir -p "$build/headers"
+cp -r "$gemmi/gemmi" "$pegtl/tao" "$build/headers/"
 mkdir -p "$build/wasm"
 : >"$build/wasm/build.log"
 korv_logged "$build/wasm/build.log" "web: configuring the program" \
     emcmake cmake -S "$top" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${fonts[@]}" \
     -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" \
-    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_HOST_TOOLS="$host" || exit 1
+    -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_WEB_HEADERS="$build/headers" -DKORVELIN_HOST_TOOLS="$host" || exit 1
 korv_logged "$build/wasm/build.log" "web: the program's build" cmake --build "$build/wasm" -j"$jobs" || exit 1
 rm -rf "$build/site"
 cp -r "$build/wasm/site" "$build/site"

@@ -1,6 +1,7 @@
 # The web build's dependencies, included by the top CMakeLists.txt when the
 # compiler is Emscripten. tools/web.sh passes both directories:
 #   KORVELIN_WEB_DEPS    zlib, libpng, libarchive and SQLite built with emcc
+#   KORVELIN_WEB_HEADERS gemmi's and PEGTL's headers (the importer's parsers)
 #   KORVELIN_HOST_TOOLS  a native build holding fontgen, dbm and the databases
 set(KORVELIN_WEB_DEPS "" CACHE PATH "zlib, libpng and libarchive built for the web")
 set(KORVELIN_HOST_TOOLS "" CACHE PATH "native build with fontgen, dbm and the sample database")
@@ -27,6 +28,14 @@ set_target_properties(LibArchive::LibArchive PROPERTIES
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${KORVELIN_WEB_DEPS}/lib/libsqlite3.a
   INTERFACE_INCLUDE_DIRECTORIES ${KORVELIN_WEB_DEPS}/include)
+
+set(KORVELIN_WEB_HEADERS "" CACHE PATH "gemmi's and PEGTL's headers for the web")
+if(NOT EXISTS ${KORVELIN_WEB_HEADERS}/gemmi/cif.hpp OR NOT EXISTS ${KORVELIN_WEB_HEADERS}/tao/pegtl.hpp)
+  message(FATAL_ERROR "KORVELIN_WEB_HEADERS has no gemmi/cif.hpp and tao/pegtl.hpp: tools/web.sh copies them")
+endif()
+set(GEMMI_INCLUDE_DIR ${KORVELIN_WEB_HEADERS})
+add_library(taocpp::pegtl INTERFACE IMPORTED)
+set_target_properties(taocpp::pegtl PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${KORVELIN_WEB_HEADERS})
 
 add_executable(fontgen IMPORTED)
 set_target_properties(fontgen PROPERTIES IMPORTED_LOCATION ${KORVELIN_HOST_TOOLS}/fontgen)

@@ -1,0 +1,48 @@
+#!/bin/bash
+# mCIF files imported by the web build under node, by the importer built
+# into it: named on the command line, and dropped (two compounds, a file the
+# importer refuses and one that is no mCIF at all), give the native
+# program's screens and working files, the reasons of the refusals included.
+#
+#   tests/web/import_node.sh SITE_DIR NATIVE_BUILD_DIR
+set -u
+: "${KORVELIN_NODE:=$(command -v /usr/bin/node node | head -1 || true)}"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+site=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$top/tests/support/mcif.sh"
+mcif Fe2O3 Smith >"$work/hematite.mcif"
+mcif CoO Jones >"$work/coo.mcif"
+echo "not a CIF" >"$work/broken.mcif"
+echo "a note" >"$work/notes.txt"
+# Each: what it does | its command line | its script.
+runs=(
+    "command-line|--dir . hematite.mcif|wait 40\nshot end.png\n"
+    "dropped|-|wait 40\ndrop coo.mcif broken.mcif notes.txt hematite.mcif\nwait 40\nshot end.png\nkey Tab\nkey Alt+W\nkey m\nwait 5\nshot magn.png\n"
+)
+fail=0
+for r in "${runs[@]}"; do
+    name=${r%%|*}
+    rest=${r#*|}
+    args=${rest%%|*}
+    [ "$args" = - ] && args=""
+    printf '%b' "${rest#*|}" >"$work/$name.script"
+    for d in native web; do
+        mkdir -p "$work/$name/$d"
+        cp "$native/index.dbm" "$native/kelp.dbm" "$work"/*.mcif "$work/notes.txt" "$work/$name/$d/"
+    done
+    export KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$work/$name.script
+    # shellcheck disable=SC2086
+    (cd "$work/$name/native" && "$native/korvelin" $args >/dev/null 2>&1)
+    # shellcheck disable=SC2086
+    (cd "$work/$name/web" && "$KORVELIN_NODE" "$top/platform/web/run-node.js" "$site" $args >/dev/null 2>&1)
+    [ -s "$work/$name/native/magne.out" ] || { echo "FAIL: $name: the native run opened no phase"; fail=1; }
+    for f in $(cd "$work/$name/native" && ls *.png cryst.out magne.out refer.out import.out 2>/dev/null); do
+        cmp -s "$work/$name/native/$f" "$work/$name/web/$f" ||
+            { echo "FAIL: $name: $f differs (or is missing) in the web build's run"; fail=1; }
+    done
+done
+[ $fail = 0 ] && echo "import_node: ${#runs[@]} imports as in the native program"
+exit $fail

@@ -117,11 +117,19 @@ static void name_chosen()
     const std::string cif(rektmp.nazwa_cif, strnlen(rektmp.nazwa_cif, sizeof rektmp.nazwa_cif));
     PhaseDb db;
     std::vector<CompoundFacts> found;
+    std::vector<PhaseHit> hits;
+    // The compound's phases are those of its formula (compounds_named
+    // gives none).
     if (open_phasedb(db, true) && db.compounds_named(cif, found))
-        for (const CompoundFacts& c : found)
-            if (strcasecmp(c.cif.c_str(), cif.c_str()) == 0)
-                for (const PhaseFacts& p : c.phases)
-                    if (p.slot == nr_mif) entry = p.entry;
+        for (const CompoundFacts& c : found) {
+            if (strcasecmp(c.cif.c_str(), cif.c_str()) != 0 || c.formula.empty()) continue;
+            PhaseQuery q;
+            q.formula = c.formula;
+            if (db.query(q, hits))
+                for (const PhaseHit& h : hits)
+                    if (strcasecmp(h.cif.c_str(), cif.c_str()) == 0 && h.slot == nr_mif)
+                        entry = h.entry;
+        }
     char name[sizeof rektmp.nazwa + 1];
     std::snprintf(name, sizeof name, "%.*s", (int)sizeof rektmp.nazwa, rektmp.nazwa);
     platform_chosen(entry, name, nr_mif);

@@ -7,7 +7,9 @@
 //
 //   node browser.js SITE_DIR REF_DIR
 //   node browser.js --script      the walk as a script for the native program
-// REF_DIR holds the native run of that script (tests/web/browser.sh makes it).
+//   node browser.js --searches    the searches as one, from the program's start
+// REF_DIR holds the native runs of those scripts (tests/web/browser.sh makes
+// them).
 // PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser;
 // KORVELIN_WEB_PAGE_SHOT a file for a picture of the whole page on the way.
 'use strict';
@@ -51,24 +53,54 @@ const WALK = [
     {keys: ['Escape'], shot: 'help-closed', what: 'the help closed'},
 ];
 
+// The searches of the database, each typed into its dialog from the menu as
+// a person would, one after the other from the main screen of a fresh
+// start: each Enter's screen (the result list, the phases that match, the
+// texts) as the native program shows it after the same keys, and the
+// address the choice leaves. The four searches end on compounds of their
+// own, a list name among entry ids (Dy Mn6 Ge6 has none).
+const SEARCHES = [
+    {name: 'entry', key: 'KeyN', type: '0.59', enters: 1, link: '#entry=0.59', what: 'Search / Entry 0.59'},
+    {name: 'group', key: 'KeyO', type: "Pn'ma'", enters: 3, link: '#entry=0.368',
+     what: "Search / Magn. group Pn'ma'"},
+    {name: 'vector', key: 'KeyV', type: '0 0 -0.1651', enters: 3, link: '#compound=dymn6ge6&phase=1',
+     what: 'Search / Prop. vector 0 0 -0.1651'},
+    {name: 'transition', key: 'KeyT', type: '950-960', enters: 3, link: '#entry=0.65',
+     what: 'Search / Transition T 950-960'},
+];
+const searchShot = (s, i) => `search-${s.name}-${i}.png`;
+
+// The name of a key of the walk in the native program's scripts.
+function keyName(k) {
+    const m = /^(Alt\+)?Key([A-Z])$/.exec(k);
+    if (m) return m[1] ? 'Alt+' + m[2] : m[2].toLowerCase();
+    return {Escape: 'Esc', ArrowRight: 'Right', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down'}[k] || k;
+}
+
+// The searches as a script for the native program, from its start.
+function searchScript() {
+    const out = ['# Made by tests/web/browser.js --searches: the browser test\'s searches.', 'wait 50'];
+    for (const s of SEARCHES) {
+        out.push('key Alt+S', 'key ' + keyName(s.key), 'type ' + s.type);
+        for (let i = 1; i <= s.enters; i++) out.push('key Enter', 'wait 20', 'shot ' + searchShot(s, i));
+    }
+    out.push('key Alt+F', 'key x');
+    return out.join('\n') + '\n';
+}
+
 // The walk as a script for the native program, ending with File / Exit.
 function script() {
-    const name = (k) => {
-        const m = /^(Alt\+)?Key([A-Z])$/.exec(k);
-        if (m) return m[1] ? 'Alt+' + m[2] : m[2].toLowerCase();
-        return {Escape: 'Esc', ArrowRight: 'Right', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowDown: 'Down'}[k] || k;
-    };
     const out = ['# Made by tests/web/browser.js --script: the browser test\'s walk.'];
     for (const step of WALK) {
-        for (const k of step.keys || []) out.push('key ' + name(k));
+        for (const k of step.keys || []) out.push('key ' + keyName(k));
         if (step.type) out.push('type ' + step.type);
         out.push('wait ' + (step.wait || 10), 'shot ' + step.shot + '.png');
     }
     out.push('key Alt+F', 'key x');
     return out.join('\n') + '\n';
 }
-if (process.argv[2] === '--script') {
-    process.stdout.write(script());
+if (process.argv[2] === '--script' || process.argv[2] === '--searches') {
+    process.stdout.write(process.argv[2] === '--script' ? script() : searchScript());
     process.exit(0);
 }
 
@@ -466,6 +498,88 @@ async function links(page, k, box, first) {
     await page.focus('#screen');
 }
 
+// Keys at a typist's pace, as a script sends them a tick or more apart: the
+// program drops what is typed ahead when a menu opens.
+function typist(page) {
+    return {
+        press: async (key) => {
+            await page.keyboard.press(key);
+            await page.waitForTimeout(250);
+        },
+        type: async (text) => {
+            for (const c of text) {
+                await page.keyboard.type(c);
+                await page.waitForTimeout(250);
+            }
+        }
+    };
+}
+
+// A page of its own in the browser's context, opened at `address` and
+// started, the mouse cursor parked in its corner.
+async function another(context, address) {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => fail('page error: ' + e.message));
+    await page.goto(address);
+    await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    return {page, box};
+}
+
+// The searches of the database in a page started afresh, typed as a person
+// would (SEARCHES): each screen as natively, and the address each choice
+// leaves. Then Back, with a dialog open, and Forward across the choices of
+// an entry id and of a list name; and a page opened at an entry's address
+// afresh, then reloaded: each time the screen the native program shows for
+// that choice.
+async function searches(context, url) {
+    const {page} = await another(context, url + '/');
+    const k = typist(page);
+    const hash = () => page.evaluate(() => location.hash);
+    await expectScreen(page, 'main.png', 'a second page: the main screen after the opening About box');
+    for (const s of SEARCHES) {
+        await k.press('Alt+KeyS');
+        await k.press(s.key);
+        await k.type(s.type);
+        const seen = s.enters === 1 ? ['the phase'] : ['the compounds found', 'the phases that match', 'the first'];
+        for (let i = 1; i <= s.enters; i++) {
+            await k.press('Enter');
+            await expectScreen(page, searchShot(s, i), `${s.what}: ${seen[i - 1]}`);
+        }
+        const got = await hash();
+        if (got !== s.link) fail(`${s.what}: the address names ${got || 'nothing'}, not ${s.link}`);
+        else console.log(`ok: ${s.what}: the address names the choice, ${got}`);
+    }
+    const last = (s) => searchShot(s, s.enters);
+    const [, group, vector, transition] = SEARCHES;
+    const step = async (go, s, what) => {
+        await go();
+        const got = await hash();
+        if (got !== s.link) fail(`${what}: the address names ${got || 'nothing'}, not ${s.link}`);
+        await expectScreen(page, last(s), `${what}: ${s.what}'s choice, ${s.link}`);
+    };
+    await k.press('Alt+KeyS');
+    await k.press('KeyE');
+    await step(() => page.goBack(), vector, 'Back with Search / Element open closes it and opens');
+    await step(() => page.goBack(), group, 'Back from a list name\'s choice opens');
+    await step(() => page.goForward(), vector, 'Forward from an entry\'s choice opens');
+    await step(() => page.goForward(), transition, 'Forward again opens');
+    await page.close();
+
+    const entry = SEARCHES[0];
+    const opened = (await another(context, url + '/' + entry.link)).page;
+    await expectScreen(opened, last(entry), `a page opened at ${entry.link} shows that phase`);
+    await opened.reload();
+    await opened.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+    const box = await opened.locator('#screen').boundingBox();
+    await opened.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    await expectScreen(opened, last(entry), `a reload at ${entry.link} shows it again`);
+    const kept = await opened.evaluate(() => location.hash);
+    if (kept !== entry.link) fail(`the reload at ${entry.link} left the address at ${kept}`);
+    await opened.close();
+}
+
 // Offline after the first visit: the service worker keeps the site; with
 // the server stopped a reload still starts the program, and a new build
 // served afterwards (a changed page.js) replaces the kept one at the next
@@ -541,20 +655,7 @@ async function main() {
             fail(`the canvas shows at ${box.width} x ${box.height}, not at 2x`);
         // The mouse cursor parked in the bottom right corner, out of the way.
         await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
-        // Keys at a typist's pace, as a script sends them a tick or more
-        // apart: the program drops what is typed ahead when a menu opens.
-        const k = {
-            press: async (key) => {
-                await page.keyboard.press(key);
-                await page.waitForTimeout(250);
-            },
-            type: async (text) => {
-                for (const c of text) {
-                    await page.keyboard.type(c);
-                    await page.waitForTimeout(250);
-                }
-            }
-        };
+        const k = typist(page);
 
         // A key in a viewer shows one frame, its picture: never the pane
         // cleared first.
@@ -623,6 +724,8 @@ async function main() {
         await walk(WALK.slice(dumped));
         await typing(page, box);
         await links(page, k, box, chosen);
+        await searches(page.context(), server.url);
+        await page.bringToFront();
         await k.press('Alt+KeyF');
         await k.press('KeyX');
         try {

@@ -11,7 +11,9 @@ site=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 ref=$(mktemp -d)
 trap 'rm -rf "$ref"' EXIT
-cp "$native/index.dbm" "$native/kelp.dbm" "$ref/"
+# The page's database: the index, the archive and the SQLite file.
+db=("$native/index.dbm" "$native/kelp.dbm" "$native/korvelin.sqlite")
+cp "${db[@]}" "$ref/"
 "$KORVELIN_NODE" "$here/browser.js" --script >"$ref/walk.script" || exit 1
 # The native printout goes to a file the browser's download is compared with.
 if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script \
@@ -19,6 +21,15 @@ if ! (cd "$ref" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/walk.script \
     echo "FAIL: the native reference run did not end by File / Exit"
     exit 1
 fi
+# The searches from a start of their own; their screens beside the walk's.
+mkdir "$ref/searches"
+cp "${db[@]}" "$ref/searches/"
+"$KORVELIN_NODE" "$here/browser.js" --searches >"$ref/searches.script" || exit 1
+if ! (cd "$ref/searches" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/searches.script "$native/korvelin"); then
+    echo "FAIL: the native run of the searches did not end by File / Exit"
+    exit 1
+fi
+mv "$ref/searches/"search-*.png "$ref/"
 # Screens of a failed check are kept for a look.
 export KORVELIN_WEB_FAILED=${KORVELIN_WEB_FAILED:-$site/..}
 "$KORVELIN_NODE" "$here/browser.js" "$site" "$ref"

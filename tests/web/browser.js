@@ -623,7 +623,37 @@ async function offline(page, box, server, roots, port) {
     if (!await page.evaluate(() => window.korvelinNewBuild)) fail('a new build served did not replace the kept one');
     else console.log(`ok: offline after the first visit (${kept.length} files kept), and a new build replaces the kept one`);
     process.on('exit', () => fs.rmSync(fresh, {recursive: true, force: true}));
+    await newBuildKept(page, box, again);
     return again;
+}
+
+// The new build is what is kept: with the server stopped once more, a
+// reload starts the new build and shows the address's choice, not the old
+// build's page or a mix of the two. (The server stays stopped.)
+async function newBuildKept(page, box, server) {
+    const kept = await page.evaluate(async () => {
+        for (let i = 0; i < 50; i++) {
+            const r = await (await caches.open('korvelin')).match('page.js');
+            if (r && /korvelinNewBuild/.test(await r.text())) return true;
+            await new Promise((r) => setTimeout(r, 100));
+        }
+        return false;
+    });
+    if (!kept) {
+        fail('the service worker still keeps the old build\'s page.js after the new build was served');
+        return;
+    }
+    await server.close();
+    await page.reload();
+    try {
+        await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+    } catch (e) {
+        fail('the kept new build did not start with the server stopped: ' + e.message);
+        return;
+    }
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    if (!await page.evaluate(() => window.korvelinNewBuild)) fail('offline, the page is the old build again');
+    else await expectScreen(page, 'texts.png', 'offline again, the kept new build opens the address\'s choice');
 }
 
 async function main() {

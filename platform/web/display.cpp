@@ -19,6 +19,7 @@
 
 #include "platform/bios.h"
 #include "platform/internal/core.h"
+#include "platform/paths.h"
 #include "platform/raster.h"
 
 // clang-format off
@@ -76,6 +77,18 @@ EM_JS(int, web_link, (char* entry, char* name, int n), {
     stringToUTF8(l.name || "", name, n);
     return l.phase | 0;
 });
+// The files of the page's oldest drop not yet taken: how many (0: none).
+EM_JS(int, web_drop_take, (), {
+    var d = Module.korvelinDrops && Module.korvelinDrops.shift();
+    Module.korvelinDrop = d || [];
+    return Module.korvelinDrop.length;
+});
+// Its file i's name into buf when it fits in n bytes; its length returned.
+EM_JS(int, web_drop_name, (int i, char* buf, int n), {
+    var s = Module.korvelinDrop[i], len = lengthBytesUTF8(s);
+    if (len < n) stringToUTF8(s, buf, n);
+    return len;
+});
 EM_JS(void, web_clipboard, (const char* text), {
     if (Module.korvelinCopy) Module.korvelinCopy(UTF8ToString(text));
 });
@@ -95,6 +108,7 @@ const int W = 640, H = 480;
 const int umask_set = (umask(022), 0);
 
 bool page_open = false;
+std::string bundled_db; // the page's own database's index, as the program started
 double last_present = -1e9;
 
 int flags = 0; // the shift keys as the page last told
@@ -102,7 +116,15 @@ int buttons = 0;
 int pointer_x = 0, pointer_y = 0;
 
 // The kinds of queued page events (pre.js sends the same numbers).
-enum { EV_KEY = 1, EV_FLAGS = 2, EV_MOVE = 3, EV_BUTTONS = 4, EV_WHEEL = 5, EV_LINK = 6 };
+enum {
+    EV_KEY = 1,
+    EV_FLAGS = 2,
+    EV_MOVE = 3,
+    EV_BUTTONS = 4,
+    EV_WHEEL = 5,
+    EV_LINK = 6,
+    EV_DROP = 7
+};
 
 // The choice an address asks for, until the main screen takes it; till
 // then an Esc now and then leaves the dialogs open (a few at most).
@@ -112,6 +134,28 @@ int link_phase = 0;
 double link_esc_at = 0;
 int link_escs = 0;
 const double LINK_ESC_MS = 300;
+
+// The page's files (dropped on it, or chosen with its button) are in its
+// memory by now: they come to the program as files dropped on a window.
+void take_drop()
+{
+    const int n = web_drop_take();
+    if (n <= 0) return;
+    // The newer wish: an address's choice not yet opened would be looked
+    // for in the imported files instead of the database it names.
+    link_waiting = false;
+    drop_begin();
+    std::string name(256, '\0');
+    for (int i = 0; i < n; i++) {
+        int len = web_drop_name(i, &name[0], (int)name.size());
+        if (len >= (int)name.size()) {
+            name.assign((size_t)len + 1, '\0');
+            web_drop_name(i, &name[0], (int)name.size());
+        }
+        drop_file(name.c_str());
+    }
+    drop_complete();
+}
 
 // What the canvas shows, as RGBA bytes: a repaint converts and hands over
 // only the rows that changed (a blinking text cursor is a few rows, not the
@@ -197,6 +241,7 @@ void take_events()
             input_came();
             break;
         }
+        case EV_DROP: take_drop(); break;
         case EV_WHEEL:
             // Notches, down positive: each an Up or Down key marked as the
             // wheel's, at the pointer's place.
@@ -219,7 +264,12 @@ void display_options(int, bool) {}
 
 void display_chosen(const char* entry, const char* name, int phase)
 {
-    web_chosen(entry, name, phase);
+    // A compound of files the person imported is no link: a reload or a
+    // link opens the page's own database, which does not have it.
+    if (paths_db_file("index.dbm") != bundled_db)
+        web_chosen("", "", 0);
+    else
+        web_chosen(entry, name, phase);
 }
 
 bool display_take_link(std::string* entry, std::string* name, int* phase)
@@ -257,6 +307,7 @@ bool display_open()
     (void)umask_set;
     if (!web_page_present()) return false;
     page_open = true;
+    bundled_db = paths_db_file("index.dbm");
     web_page_start();
     paint();
     return true;

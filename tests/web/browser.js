@@ -8,6 +8,7 @@
 //   node browser.js SITE_DIR REF_DIR
 //   node browser.js --script      the walk as a script for the native program
 //   node browser.js --searches    the searches as one, from the program's start
+//   node browser.js --imports     files dropped, from the program's start
 // REF_DIR holds the native runs of those scripts (tests/web/browser.sh makes
 // them).
 // PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser;
@@ -99,8 +100,15 @@ function script() {
     out.push('key Alt+F', 'key x');
     return out.join('\n') + '\n';
 }
-if (process.argv[2] === '--script' || process.argv[2] === '--searches') {
-    process.stdout.write(process.argv[2] === '--script' ? script() : searchScript());
+// The person's own files dropped on the native window from its start, as
+// ownFiles() drops them on the page and chooses them with its button.
+function importScript() {
+    return ['wait 40', 'drop coo.mcif broken.mcif', 'wait 40', 'shot dropped.png',
+            'drop broken.mcif', 'wait 40', 'shot refused.png', 'key Alt+F', 'key x'].join('\n') + '\n';
+}
+const SCRIPTS = {'--script': script, '--searches': searchScript, '--imports': importScript};
+if (SCRIPTS[process.argv[2]]) {
+    process.stdout.write(SCRIPTS[process.argv[2]]());
     process.exit(0);
 }
 
@@ -656,6 +664,33 @@ async function newBuildKept(page, box, server) {
     else await expectScreen(page, 'texts.png', 'offline again, the kept new build opens the address\'s choice');
 }
 
+// The person's own files, in a page started afresh: two dropped on the
+// canvas (a DataTransfer, as a file manager's drop brings them), one
+// imported and opened, the other refused with its reason in the other pane;
+// then one chosen with the file button that the importer refuses, its
+// reason in pane 1. Each time the native program's screen after the same
+// drops; the imported compound is named by no address (none could open it
+// again).
+async function ownFiles(context, url) {
+    const {page} = await another(context, url + '/');
+    await expectScreen(page, 'main.png', 'a page for the files: the main screen after the opening About box');
+    const taken = await page.evaluate(async () => {
+        const dt = new DataTransfer();
+        for (const n of ['coo.mcif', 'broken.mcif'])
+            dt.items.add(new File([await (await fetch('/ref/' + n)).blob()], n));
+        const canvas = document.getElementById('screen');
+        const drag = (type) => !canvas.dispatchEvent(new DragEvent(type, {dataTransfer: dt, bubbles: true, cancelable: true}));
+        return drag('dragover') && drag('drop');
+    });
+    if (!taken) fail('the page left a drop of files to the browser');
+    await expectScreen(page, 'dropped.png', 'two files dropped on the page: one imported and opened, one refused with its reason');
+    const hash = await page.evaluate(() => location.hash);
+    if (hash) fail('the address names a compound imported by the person: ' + hash);
+    await page.setInputFiles('#open', path.join(ref, 'broken.mcif'));
+    await expectScreen(page, 'refused.png', 'a file chosen with the file button and refused: its reason in pane 1');
+    await page.close();
+}
+
 async function main() {
     const roots = {'/': site, '/ref/': ref};
     let server = await serve(roots);
@@ -755,6 +790,7 @@ async function main() {
         await typing(page, box);
         await links(page, k, box, chosen);
         await searches(page.context(), server.url);
+        await ownFiles(page.context(), server.url);
         await page.bringToFront();
         await k.press('Alt+KeyF');
         await k.press('KeyX');

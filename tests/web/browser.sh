@@ -30,6 +30,21 @@ if ! (cd "$ref/searches" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/searche
     exit 1
 fi
 mv "$ref/searches/"search-*.png "$ref/"
+# The person's own files: dropped on the native window, as the page's drop
+# and file button hand them on (browser.js fetches them from REF_DIR too).
+. "$here/../support/mcif.sh"
+mcif CoO Jones >"$ref/coo.mcif"
+echo "not a CIF" >"$ref/broken.mcif"
+mkdir "$ref/import"
+cp "${db[@]}" "$ref/coo.mcif" "$ref/broken.mcif" "$ref/import/"
+"$KORVELIN_NODE" "$here/browser.js" --imports >"$ref/import.script" || exit 1
+if ! (cd "$ref/import" && KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$ref/import.script \
+    "$native/korvelin" 2>"$ref/import.err"); then
+    cat "$ref/import.err"
+    echo "FAIL: the native run of the dropped files did not end by File / Exit"
+    exit 1
+fi
+mv "$ref/import/"*.png "$ref/"
 # Screens of a failed check are kept for a look.
 export KORVELIN_WEB_FAILED=${KORVELIN_WEB_FAILED:-$site/..}
 "$KORVELIN_NODE" "$here/browser.js" "$site" "$ref"

@@ -2,9 +2,17 @@
 # The import's cost per file at 100, 1000 and 10 000 files, beside reading
 # the same files in the same run. The files are the corpus's, copied under
 # new names in this benchmark's own folder until there are enough: a copy
-# "9R.ENTRY_FORMULA.mcif" is the same structure under another entry, so it
-# joins its original's formula and cell as a further phase, as a second
-# study of one compound would.
+# "9R.ENTRY_FORMULA.mcif" is the same structure under another entry. Its
+# formula and cell are its original's, but its temperatures are too, so the
+# crystal reader could not tell the two apart: it is kept apart, a compound
+# of its own, after being tried against each compound of its formula so far.
+#
+# Every import writes into a new tree, and no tree is removed before the
+# end: ext4 without a journal passes over every inode freed in the last
+# minute when it makes a file, so the removal of the run before (timed
+# with the import, once) made each run pay for the one before it.
+# After the table, each count is imported once more over the tree its best
+# run wrote, replacing every compound.
 #
 #   bench/import_scale.sh [BUILD_DIR [SHARED_DIR [COUNTS...]]]
 #   default: build, ../shared, 100 1000 10000
@@ -18,9 +26,11 @@ shift $(($# < 2 ? $# : 2))
 counts=${*:-100 1000 10000}
 [ -d "$shared/mcif-corpus" ] || { echo "import_scale: skipped, no $shared/mcif-corpus"; exit 0; }
 work=$(mktemp -d)
+mkdir "$work/out"
 trap 'rm -rf "$work"' EXIT
 # Best of three runs of "$@": "WALL USER" in seconds, USER the CPU time in
 # the program itself (the file system's work is system time, apart).
+# The tree of the best run is named in $work/best.
 best() {
     local b= u= TIMEFORMAT='%R %U'
     for _ in 1 2 3; do
@@ -28,6 +38,7 @@ best() {
         t=$({ time "$@" >/dev/null 2>&1; } 2>&1 || true)
         if [ -z "$b" ] || awk -v x="${t% *}" -v y="$b" 'BEGIN { exit !(x < y) }'; then
             b=${t% *} u=${t#* }
+            [ ! -e "$work/last" ] || cp "$work/last" "$work/best"
         fi
     done
     echo "$b $u"
@@ -48,12 +59,20 @@ make_set() {
         ln "$f" "$dir/$b" 2>/dev/null || cp "$f" "$dir/$b"
     done
 }
-import_set() { rm -rf "$work/src"; "$dbm" import "$work/in-$1" "$work/src"; }
+runs=0
+# Into a tree of its own, named in $work/last; the trees go at the end.
+import_set() {
+    runs=$((runs + 1))
+    echo "$work/out/$1-$runs" >"$work/last"
+    "$dbm" import "$work/in-$1" "$work/out/$1-$runs"
+}
 read_set() { cat "$work/in-$1"/*.mcif >/dev/null; }
 
 first=
+again=()
 for n in $counts; do
     make_set "$n"
+    rm -f "$work/last" "$work/best"
     read -r floor _ <<<"$(best read_set "$n")"
     read -r t user <<<"$(best import_set "$n")"
     per=$(echo "$t $n" | awk '{ printf "%.3f", 1000 * $1 / $2 }')
@@ -63,5 +82,13 @@ for n in $counts; do
     ratio=$(echo "$per $cpu $first" | awk '{ printf "%.2f x, CPU %.2f x", $1 / $3, $2 / $4 }')
     printf 'import of %5d files %8.3f s  %6s ms a file (CPU in the program %s ms; %s the first)   floor (reading them) %7.3f s, %s ms a file\n' \
         "$n" "$t" "$per" "$cpu" "$ratio" "$floor" "$fper"
-    rm -rf "$work/in-$n"
+    again+=("$n $(cat "$work/best")")
+done
+for a in "${again[@]}"; do
+    read -r n tree <<<"$a"
+    TIMEFORMAT='%R %U'
+    t=$({ time "$dbm" import "$work/in-$n" "$tree" >/dev/null 2>&1; } 2>&1 || true)
+    printf 'again over its tree, %5d files %8.3f s  %6s ms a file (CPU in the program %s ms)\n' "$n" "${t% *}" \
+        "$(echo "${t% *} $n" | awk '{ printf "%.3f", 1000 * $1 / $2 }')" \
+        "$(echo "${t#* } $n" | awk '{ printf "%.3f", 1000 * $1 / $2 }')"
 done

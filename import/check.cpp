@@ -11,70 +11,67 @@
 #include "views/loadpic.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace mcif {
 
-// What a signal must remove: the check folder with the compound being
-// written there. Plain buffers, so that the handler needs no allocation.
+// What a signal must remove: the check folder and all it holds. A plain
+// buffer, so that the handler needs no allocation.
 namespace {
 char g_check_dir[4096];
-char g_check_cif[64];
 
-void set_buf(char* buf, size_t n, const std::string& s)
+// The folder `name` in `at` and what it holds, folders in it to `depth`
+// levels (true when it went); links are removed, never followed. Only system calls (open,
+// getdents64, unlinkat, close) on the stack: safe in a signal handler.
+bool remove_now(int at, const char* name, int depth)
 {
-    std::snprintf(buf, n, "%s", s.size() < n ? s.c_str() : "");
+    int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        // Read again from the start until a pass removes nothing: whether a
+        // listing shows what follows a removal is the file system's affair.
+        for (bool again = true; again;) {
+            again = false;
+            lseek(fd, 0, SEEK_SET);
+            alignas(8) char buf[4096];
+            long n;
+            while ((n = getdents64(fd, reinterpret_cast<dirent64*>(buf), sizeof buf)) > 0)
+                for (long off = 0; off < n;) {
+                    const dirent64* e = reinterpret_cast<const dirent64*>(buf + off);
+                    off += e->d_reclen;
+                    const char* nm = e->d_name;
+                    if (nm[0] == '.' && (!nm[1] || (nm[1] == '.' && !nm[2]))) continue;
+                    if (unlinkat(fd, nm, 0) == 0) {
+                        again = true;
+                    } else if ((errno == EISDIR || errno == EPERM) && depth > 0) {
+                        again = remove_now(fd, nm, depth - 1) || again;
+                    }
+                }
+        }
+        close(fd);
+    }
+    return unlinkat(at, name, AT_REMOVEDIR) == 0;
 }
 
-// Only unlink and rmdir, on fixed buffers: safe in a signal handler.
 void remove_check_dir()
 {
-    if (!g_check_dir[0]) return;
-    if (g_check_cif[0]) {
-        static const char* const suffixes[] = {".c0", ".ref", ".m1", ".m2", ".m3", ".m4",
-                                               ".m5", ".m6",  ".m7", ".m8", ".m9"};
-        for (const char* suf : suffixes) {
-            char p[4200];
-            size_t k = 0;
-            for (const char* q : {(const char*)g_check_dir, "/", (const char*)g_check_cif, suf})
-                for (; *q && k + 1 < sizeof p; ++q) p[k++] = *q;
-            p[k] = 0;
-            unlink(p);
-        }
-    }
-    char r[4200];
-    size_t k = 0;
-    for (const char* q : {(const char*)g_check_dir, "/record"})
-        for (; *q && k + 1 < sizeof r; ++q) r[k++] = *q;
-    r[k] = 0;
-    unlink(r);
-    rmdir(g_check_dir);
-    // A compound folder written inside a folder of its own (the final
-    // write) takes that folder with it.
-    static const char NEW[] = ".import-check-new-";
-    char* slash = std::strrchr(g_check_dir, '/');
-    if (!slash) return;
-    *slash = 0;
-    const char* parent = std::strrchr(g_check_dir, '/');
-    parent = parent ? parent + 1 : g_check_dir;
-    if (std::strncmp(parent, NEW, sizeof NEW - 1) == 0) rmdir(g_check_dir);
-    *slash = '/';
+    // A compound folder, and the old one it replaced, in the folder.
+    if (g_check_dir[0]) remove_now(AT_FDCWD, g_check_dir, 2);
 }
 
 } // namespace
 
 void clean_on_exit(const std::string& check_dir)
 {
-    set_buf(g_check_dir, sizeof g_check_dir, check_dir);
+    std::snprintf(g_check_dir, sizeof g_check_dir, "%s",
+                  check_dir.size() < sizeof g_check_dir ? check_dir.c_str() : "");
     // The files in writing go first, then the folder.
     safe_write_clean_on_exit(remove_check_dir);
-}
-
-void checking(const std::string& cif)
-{
-    set_buf(g_check_cif, sizeof g_check_cif, cif);
 }
 
 namespace {
@@ -160,6 +157,11 @@ bool write_checked(Compound& c, const std::string& dir, std::string& why, bool d
            verify(c, dir, why);
 }
 
+bool write_batched(Compound& c, const std::string& dir, SafeWriteBatch& batch, std::string& why)
+{
+    return temps_select(c, why) && fits(c, why) && write_compound(c, dir, why, true, &batch);
+}
+
 namespace {
 
 // The files write_compound wrote for the compound's phases, no more.
@@ -182,10 +184,13 @@ bool check_compound(Compound& c, const std::string& dir, std::string& why,
 {
     std::set<std::string> scratch;
     name_compound(c, scratch);
-    checking(c.cif);
+    // Most phases tried together fail here, before anything is written:
+    // nothing to remove then.
+    if (!temps_select(c, why) || !fits(c, why)) return false;
     // The check folder is scratch: read back and emptied at once, so its
     // files need not reach the disk (the compound's own folder is synced).
-    bool fine = write_checked(c, dir, why, false) && (!also || also(dir, why));
+    bool fine =
+        write_compound(c, dir, why, false) && verify(c, dir, why) && (!also || also(dir, why));
     clear_dir(dir, c);
     return fine;
 }

@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
+class SafeWriteBatch;
+
 namespace mcif {
 
-// The check folder and the files in writing are removed on every exit,
-// signals included; `checking` names the compound being checked there.
+// The check folder, with all it holds, and the files in writing are
+// removed on every exit, signals included.
 void clean_on_exit(const std::string& check_dir);
-void checking(const std::string& cif);
 // Reads the compound's files in `dir` back and compares every atom.
 bool verify(const Compound& c, const std::string& dir, std::string& why);
 // Phases selectable, within the tables, written into `dir` and read back;
 // `durable` as write_compound's.
 bool write_checked(Compound& c, const std::string& dir, std::string& why, bool durable = true);
+// The same in two steps, for compounds written in batches: the files added
+// to `batch`, and once it is committed, verify.
+bool write_batched(Compound& c, const std::string& dir, SafeWriteBatch& batch, std::string& why);
 // The whole check in the check folder `dir`, left empty after it: the
 // compound named (names kept apart from no other record) and written
 // checked.

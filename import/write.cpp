@@ -403,11 +403,13 @@ Lines record_text(const Compound& c)
     return out;
 }
 
-bool write_lines(const std::string& path, const Lines& out, std::string& why, bool durable)
+bool write_lines(const std::string& path, const Lines& out, std::string& why, bool durable,
+                 SafeWriteBatch* batch)
 {
     std::string text;
     for (auto& l : out) text += l + "\n";
-    if (!safe_write_whole(path.c_str(), text.data(), text.size(), durable)) {
+    if (batch ? !batch->add(path.c_str(), text.data(), text.size())
+              : !safe_write_whole(path.c_str(), text.data(), text.size(), durable)) {
         why = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -416,7 +418,8 @@ bool write_lines(const std::string& path, const Lines& out, std::string& why, bo
 
 } // namespace
 
-bool write_compound(const Compound& c, const std::string& dir, std::string& why, bool durable)
+bool write_compound(const Compound& c, const std::string& dir, std::string& why, bool durable,
+                    SafeWriteBatch* batch)
 {
     mkdir(dir.c_str(), 0777);
     // Phases an earlier import wrote beyond this one's go; only those there
@@ -433,13 +436,13 @@ bool write_compound(const Compound& c, const std::string& dir, std::string& why,
         closedir(d);
         for (const std::string& n : stale) std::remove((dir + "/" + n).c_str());
     }
-    if (!write_lines(dir + "/" + c.cif + ".c0", crystal_text(c), why, durable)) return false;
+    if (!write_lines(dir + "/" + c.cif + ".c0", crystal_text(c), why, durable, batch)) return false;
     for (size_t i = 0; i < c.phases.size(); ++i)
         if (!write_lines(dir + "/" + c.cif + ".m" + std::to_string(i + 1), magnetic_text(c, i), why,
-                         durable))
+                         durable, batch))
             return false;
-    return write_lines(dir + "/" + c.cif + ".ref", reference_text(c), why, durable) &&
-           write_lines(dir + "/record", record_text(c), why, durable);
+    return write_lines(dir + "/" + c.cif + ".ref", reference_text(c), why, durable, batch) &&
+           write_lines(dir + "/record", record_text(c), why, durable, batch);
 }
 
 } // namespace mcif

@@ -7,13 +7,16 @@
 
 #include <string>
 
+class SafeWriteBatch;
+
 namespace mcif {
 
 // Writes the compound's files into `dir` (made when missing); false with
 // "cannot write PATH: reason" at the first file that cannot be written.
 // `durable` false: a scratch copy that is read back and removed (the check),
-// written without syncing each file.
+// written without syncing each file. `batch` given: the files are added to
+// it, to be synced and named when it is committed.
 bool write_compound(const Compound& c, const std::string& dir, std::string& why,
-                    bool durable = true);
+                    bool durable = true, SafeWriteBatch* batch = nullptr);
 
 } // namespace mcif

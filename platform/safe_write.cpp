@@ -21,7 +21,7 @@ namespace {
 
 // The temporaries open now, for the exit handler and the signal handlers.
 // A slot's path is complete before it is marked in use.
-const int SLOTS = 16;
+const int SLOTS = SafeWriteBatch::MAX_OPEN;
 char g_paths[SLOTS][4096 + 24];
 volatile sig_atomic_t g_used[SLOTS];
 
@@ -198,6 +198,25 @@ bool SafeWrite::close_stream()
     return ok;
 }
 
+bool SafeWrite::write_out()
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    close_stream();
+    if (!flush()) {
+        errno = err_;
+        return false;
+    }
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    // Only a start, where Linux offers one: the sync that follows is what
+    // is checked.
+    if (sync_) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return true;
+}
+
 bool SafeWrite::finish()
 {
     if (finished_) return true;
@@ -291,6 +310,41 @@ void safe_write_remove_open()
             ::unlink(g_paths[i]);
             g_used[i] = 0;
         }
+}
+
+bool SafeWriteBatch::add(const char* target, const void* data, size_t n)
+{
+    std::unique_ptr<SafeWrite> w(new SafeWrite);
+    const bool ok = w->open(target) && w->write(data, n) && w->write_out();
+    if (!ok) {
+        if (!err_) err_ = errno ? errno : EIO, failed_ = target ? target : "";
+        w->discard();
+        errno = err_;
+        return false;
+    }
+    files_.push_back(std::move(w));
+    return true;
+}
+
+bool SafeWriteBatch::commit(std::string& failed)
+{
+    failed = failed_;
+    bool ok = err_ == 0;
+    for (size_t i = 0; ok && i < files_.size(); ++i)
+        if (!files_[i]->finish()) {
+            err_ = errno, failed = files_[i]->target_name();
+            ok = false;
+        }
+    for (size_t i = 0; ok && i < files_.size(); ++i)
+        if (!files_[i]->commit()) {
+            err_ = errno, failed = files_[i]->target_name();
+            ok = false;
+        }
+    const int e = err_;
+    discard();
+    err_ = 0;
+    errno = e;
+    return ok;
 }
 
 bool safe_write_whole(const char* target, const void* data, size_t n, bool sync)

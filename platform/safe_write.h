@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 class SafeWrite {
 public:
@@ -38,11 +41,16 @@ public:
     bool commit_new(const char* name);
     // Drops the temporary; the target is untouched.
     void discard();
+    // Writes out what is buffered and starts the disk's write of it, not
+    // waiting: a sync that follows (finish, commit) finds the data on their
+    // way. false (errno set) once anything has failed.
+    bool write_out();
     // A scratch file (read back and removed at once, as the importer's
     // check does): written whole and renamed as any other, but not synced,
     // since no crash can leave a name that someone relies on.
     void scratch() { sync_ = false; }
     bool is_open() const { return fd_ >= 0 || finished_; }
+    const char* target_name() const { return target_; }
     bool failed() const { return err_ != 0; }
 
 private:
@@ -58,6 +66,35 @@ private:
     size_t used_ = 0;
     char target_[4096] = {};
     unsigned char buf_[8192];
+};
+
+// Files that belong together (a folder of them), made durable together:
+// each is written to its temporary as it is added and its write to the
+// disk started; commit syncs every one, and only then renames each over
+// its target. One write and sync after another waits for the disk once a
+// file; this way the syncs of a batch find their data written, and a
+// writer of many small files can add several batches before it commits
+// the first.
+class SafeWriteBatch {
+public:
+    // The temporaries a process may have open at once (all batches and
+    // single files together); a writer keeps its batches below.
+    static const int MAX_OPEN = 64;
+    // The n bytes to become `target`. false (errno set): nothing of that
+    // file stays, and commit fails with it.
+    bool add(const char* target, const void* data, size_t n);
+    size_t size() const { return files_.size(); }
+    // Syncs and closes every file, then renames each over its target.
+    // false (errno set, `failed` the target): no file of the batch is renamed
+    // unless the failure is a rename's; every temporary left is gone.
+    bool commit(std::string& failed);
+    // Drops every temporary (as the destructor does).
+    void discard() { files_.clear(), failed_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<SafeWrite>> files_;
+    std::string failed_;
+    int err_ = 0;
 };
 
 // The n bytes written as `target` whole (open, write, commit). false (errno

@@ -96,6 +96,75 @@ TEST(Import, AFileThatCannotBeWrittenWholeIsRefusedAndLeavesNoTemporary)
     }
 }
 
+// Compounds are written several at a time, each synced before it takes its
+// place: a sync that fails refuses its compound alone, a kill at the last
+// one leaves none of the others' new folders behind, and an import over the
+// tree replaces every folder and leaves nothing of the old ones.
+TEST(Import, CompoundsWrittenTogetherFailAloneAndLeaveNothingBehind)
+{
+    std::string top = make_temp_dir("import-batch");
+    const char* const cells[] = {"3.30", "3.60", "3.90", "4.20", "4.50"};
+    std::vector<std::string> files;
+    for (const char* c : cells) {
+        files.push_back(std::string("c") + c + ".mcif");
+        write_file(top + "/" + files.back(), rutile(c, "67", "?"));
+    }
+    auto import = [&](const std::string& src, const std::map<std::string, std::string>& fault) {
+        std::map<std::string, std::string> env = fault;
+        if (!fault.empty()) {
+            env["LD_PRELOAD"] = std::string(KORVELIN_BIN_DIR) + "/tests/faultinject.so";
+            env["KORV_FAULT_PROG"] = "dbm";
+        }
+        std::vector<std::string> args = {"import", "--refused", "refused.md"};
+        args.insert(args.end(), files.begin(), files.end());
+        args.push_back(src);
+        return run_tool("dbm", top, args, env);
+    };
+    RunResult r = import("whole", {});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> whole = tree_of(top + "/whole");
+    std::vector<std::string> folders;
+    for (const std::string& n : whole)
+        if (n.find('/') == std::string::npos) folders.push_back(n);
+    ASSERT_EQ(folders.size(), 5u) << r.out;
+
+    // The third compound's record cannot be synced.
+    const std::string third = folders[2];
+    r = import("src", {{"KORV_FAULT_PATH", third + "/.record"},
+                       {"KORV_FAULT_OP", "fsync"},
+                       {"KORV_FAULT_ERRNO", "EIO"}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(read_file(top + "/refused.md")
+                  .find("cannot write src/" + third + "/record: Input/output error |"),
+              std::string::npos)
+        << read_file(top + "/refused.md");
+    std::vector<std::string> rest;
+    for (const std::string& n : whole)
+        if (n.compare(0, third.size(), third) != 0) rest.push_back(n);
+    EXPECT_EQ(tree_of(top + "/src"), rest);
+
+    // Killed writing the last compound: the four before it are written and
+    // wait for their syncs, in folders of the import's own.
+    r = import("killed", {{"KORV_FAULT_PATH", folders[4] + "/." + folders[4].substr(2) + ".m1"},
+                          {"KORV_FAULT_SIGNAL", std::to_string(SIGTERM)}});
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    EXPECT_EQ(tree_of(top + "/killed"), std::vector<std::string>{});
+
+    // Over the tree: the folder of the plain name is replaced by a new one
+    // (the others' names are kept by their records, so the imported
+    // compounds take further ones), and nothing is left of the old.
+    struct stat before, after;
+    ASSERT_EQ(stat((top + "/whole/m-mnf2").c_str(), &before), 0);
+    r = import("whole", {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(stat((top + "/whole/m-mnf2").c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    const std::vector<std::string> again = tree_of(top + "/whole");
+    EXPECT_TRUE(std::includes(again.begin(), again.end(), whole.begin(), whole.end()));
+    for (const std::string& n : again)
+        EXPECT_TRUE(n[0] != '.' && n.find("/.") == std::string::npos) << n;
+}
+
 TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)
 {
     // A general position of a hexagonal group: -y, x-y is no translation

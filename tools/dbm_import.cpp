@@ -28,6 +28,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,10 +65,10 @@ bool builds(const std::string& dir, std::string& why)
     return false;
 }
 
-// A new folder from the mkdtemp template `templ`, which a signal removes
-// from the moment it exists (the signals are held until it is registered),
-// with the folder `leaf` in it when one is named.
-bool make_cleaned_folder(std::string& templ, const std::string& cif, const std::string& leaf = "")
+// A new folder from the mkdtemp template `templ`, which a signal removes,
+// with what it holds, from the moment it exists (the signals are held until
+// it is registered).
+bool make_cleaned_folder(std::string& templ)
 {
     sigset_t ends, before;
     sigemptyset(&ends);
@@ -78,8 +80,7 @@ bool make_cleaned_folder(std::string& templ, const std::string& cif, const std::
     const int e = errno;
     if (made) {
         templ = b.data();
-        clean_on_exit(leaf.empty() ? templ : templ + "/" + leaf);
-        checking(cif);
+        clean_on_exit(templ);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = e;
@@ -116,41 +117,112 @@ bool exchange(const std::string& fresh, const std::string& dir, const std::strin
 #endif
 }
 
-// The compound written whole into a new folder beside its place, checked
-// as dbm build will check it, then put in place by one exchange: a tree
-// killed at any moment holds the old folder or the new one, and a link
-// under the folder's name is replaced, never written through.
-bool put_compound(Compound& c, const std::string& src, const std::string& dir, std::string& why)
-{
-    // The new folder has the final folder's name, inside a folder of its
-    // own: what is written, and said, is named as it will be. A signal
-    // removes both, whichever compound the inner one holds by then.
-    const std::string leaf = dir.substr(dir.find_last_of('/') + 1);
-    std::string outer = src + "/.import-check-new-XXXXXX";
-    if (!make_cleaned_folder(outer, c.cif, leaf)) {
-        why = "cannot make a folder in " + src + ": " + std::strerror(errno);
+// The compounds' folders, each written whole into a folder of the same
+// name in a staging folder beside their places, checked as dbm build will
+// check it, then put in place by one exchange: a tree killed at any moment
+// holds the old folder or the new one, and a link under the folder's name
+// is replaced, never written through.
+//
+// Several compounds are written before the first is synced, so that the
+// syncs find their data on the disk already (one sync after another per
+// file waited for the disk three times as long), and the folders replaced
+// are removed at the end: ext4 without a journal passes over every inode
+// freed in the last minute whenever it makes a file, so files removed as
+// the import goes make each later file dearer.
+class Placer {
+public:
+    explicit Placer(const std::string& src) : src_(src) {}
+    ~Placer()
+    {
+        if (!staging_.empty()) remove_tree(staging_);
+    }
+    bool start(std::string& why)
+    {
+        staging_ = src_ + "/.import-check-new-XXXXXX";
+        if (make_cleaned_folder(staging_)) return true;
+        why = "cannot make a folder in " + src_ + ": " + std::strerror(errno);
+        staging_.clear();
         return false;
     }
-    const std::string fresh = outer + "/" + leaf;
-    bool ok = mkdir(fresh.c_str(), 0755) == 0;
-    if (!ok) why = "cannot make " + dir + ": " + std::strerror(errno);
-    ok = ok && write_checked(c, fresh, why) && builds(fresh, why);
-    struct stat st;
-    const bool there = lstat(dir.c_str(), &st) == 0;
-    if (ok && there && !exchange(fresh, dir, outer + "/old")) {
-        why = "cannot put the folder in place of " + dir + ": " + std::strerror(errno);
-        ok = false;
+    // The compound written into its new folder; checked and put in place by
+    // flush, or at once when too many files wait. `done` then reports it.
+    void put(Compound& c, const std::string& dir,
+             const std::function<void(Compound&, const std::string&, const std::string&)>& done)
+    {
+        const size_t files = c.phases.size() + 3;
+        if (open_ + files > SafeWriteBatch::MAX_OPEN - 8) flush(done);
+        waiting_.emplace_back();
+        Waiting& w = waiting_.back();
+        w.c = &c;
+        w.dir = dir;
+        w.fresh = staging_ + "/" + dir.substr(dir.find_last_of('/') + 1);
+        // The new folder has the final folder's name: what is written, and
+        // said, is named as it will be. Two compounds of one name (a tree's
+        // folder and an imported one) take their turns.
+        int made = mkdir(w.fresh.c_str(), 0755);
+        if (made != 0 && errno == EEXIST) {
+            Waiting mine = std::move(w);
+            waiting_.pop_back();
+            flush(done);
+            waiting_.push_back(std::move(mine));
+            made = mkdir(waiting_.back().fresh.c_str(), 0755);
+        }
+        Waiting& x = waiting_.back();
+        if (made != 0) {
+            x.why = "cannot make " + dir + ": " + std::strerror(errno);
+            return;
+        }
+        x.ok = write_batched(c, x.fresh, x.files, x.why);
+        open_ += x.files.size();
     }
-    if (ok && !there && rename(fresh.c_str(), dir.c_str()) != 0) {
-        why = "cannot put the folder in place as " + dir + ": " + std::strerror(errno);
-        ok = false;
+    void flush(const std::function<void(Compound&, const std::string&, const std::string&)>& done)
+    {
+        for (Waiting& w : waiting_) {
+            std::string failed;
+            if (w.ok && !w.files.commit(failed)) {
+                w.why = "cannot write " + failed + ": " + std::strerror(errno);
+                w.ok = false;
+            }
+            w.files.discard();
+            w.ok = w.ok && verify(*w.c, w.fresh, w.why) && builds(w.fresh, w.why) && place(w);
+            if (!w.ok) remove_tree(w.fresh);
+            for (size_t at; (at = w.why.find(w.fresh)) != std::string::npos;)
+                w.why.replace(at, w.fresh.size(), w.dir);
+            done(*w.c, w.dir, w.ok ? std::string() : w.why);
+        }
+        waiting_.clear();
+        open_ = 0;
     }
-    // The new folder not taken, or the old one it was exchanged with.
-    remove_tree(outer);
-    for (size_t at; (at = why.find(fresh)) != std::string::npos;)
-        why.replace(at, fresh.size(), dir);
-    return ok;
-}
+
+private:
+    struct Waiting {
+        Compound* c = nullptr;
+        std::string dir, fresh, why;
+        SafeWriteBatch files;
+        bool ok = false;
+    };
+    bool place(Waiting& w)
+    {
+        struct stat st;
+        if (lstat(w.dir.c_str(), &st) != 0) {
+            if (rename(w.fresh.c_str(), w.dir.c_str()) == 0) return true;
+            w.why = "cannot put the folder in place as " + w.dir + ": " + std::strerror(errno);
+            return false;
+        }
+        // The old folder waits for the end, out of the new ones' way.
+        const std::string old = staging_ + "/.old-" + std::to_string(++old_);
+        if (!exchange(w.fresh, w.dir, old)) {
+            w.why = "cannot put the folder in place of " + w.dir + ": " + std::strerror(errno);
+            return false;
+        }
+        if (rename(w.fresh.c_str(), old.c_str()) != 0 && errno != ENOENT) remove_tree(w.fresh);
+        return true;
+    }
+    std::string src_, staging_;
+    std::list<Waiting> waiting_;
+    size_t open_ = 0;
+    int old_ = 0;
+};
 
 // The names a list file holds, each ended by a NUL: no limit on their
 // number, and any byte but NUL in them.
@@ -455,7 +527,7 @@ int dbm_import(int argc, char** argv)
     // these clean-ups existed is removed.
     remove_stale_checks(src);
     std::string tmp = src + "/.import-check-XXXXXX";
-    if (!make_cleaned_folder(tmp, "")) {
+    if (!make_cleaned_folder(tmp)) {
         std::fprintf(stderr, "dbm import: cannot make a check folder in %s: %s\n", src.c_str(),
                      std::strerror(errno));
         return 2;
@@ -473,27 +545,36 @@ int dbm_import(int argc, char** argv)
         for (const std::string& n : notes) std::fprintf(stderr, "%s\n", shown_name(n).c_str());
 
     std::set<std::string> used = names_kept(final, src);
-    rmdir(tmp.c_str()); // the checks are done; each write cleans its own folder
+    rmdir(tmp.c_str()); // the checks are done; the writes have a folder of their own
     int written = 0;
     name_compounds(final, used);
-    for (Compound& c : final) {
-        std::string why;
-        std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
-        if (!put_compound(c, src, dir, why)) {
-            why = shown_name(why);
+    Placer placer(src);
+    std::string why;
+    const bool staged = placer.start(why);
+    auto done = [&](Compound& c, const std::string& dir, const std::string& failed) {
+        if (!failed.empty()) {
+            const std::string shown = shown_name(failed);
             for (Phase& p : c.phases) {
-                refused.push_back({p.st->path, why});
+                refused.push_back({p.st->path, shown});
                 std::fprintf(stderr, "refused %s: %s\n", shown_name(p.st->path).c_str(),
-                             why.c_str());
+                             shown.c_str());
             }
-            continue;
+            return;
         }
         ++written;
         for (Phase& p : c.phases)
             std::printf("%s -> %s phase %s (%s, %s)\n", shown_name(p.st->path).c_str(),
                         shown_name(dir).c_str(), p.label.c_str(), p.st->faza.c_str(),
                         c.name.c_str());
+    };
+    for (Compound& c : final) {
+        std::string dir = existing.count(c.cif) ? existing[c.cif] : src + "/m-" + c.cif;
+        if (staged)
+            placer.put(c, dir, done);
+        else
+            done(c, dir, why);
     }
+    placer.flush(done);
 
     if (!refused_path.empty()) write_refused(refused_path, refused);
     std::printf("%d compounds written, %zu files refused\n", written, refused.size());

@@ -86,11 +86,8 @@ std::string print_text(const char* piece)
     return out;
 }
 
-std::string pane_text()
+std::string file_text(const char* name)
 {
-    if (!succ_srch) return std::string();
-    const char* name = activ_w == 1 ? w1_name : w2_name;
-    if (!*name || (activ_w == 1 ? find_e : find_m) == 0) return std::string();
     FILE* f = dos_open_regular(name);
     if (f == nullptr) return std::string();
     std::string out;
@@ -101,9 +98,23 @@ std::string pane_text()
     return out;
 }
 
+std::string pane_text()
+{
+    if (!succ_srch) return std::string();
+    const char* name = activ_w == 1 ? w1_name : w2_name;
+    if (!*name || (activ_w == 1 ? find_e : find_m) == 0) return std::string();
+    return file_text(name);
+}
+
 void copy_pane()
 {
     const std::string text = pane_text();
+    if (!text.empty()) platform_clipboard(text);
+}
+
+void copy_file(const char* name)
+{
+    const std::string text = file_text(name);
     if (!text.empty()) platform_clipboard(text);
 }
 

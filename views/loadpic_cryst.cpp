@@ -15,6 +15,7 @@
 #include "search/search.h"
 #include "shell/error.h"
 #include "shell/global.h"
+#include "shell/print.h"
 #include "views/viewers.h"
 
 ball cr[MAX_TYPES];
@@ -449,6 +450,7 @@ int loadpcc()
             case SCAN_F1: connect(1, 1); break;
             case SCAN_F2: connect(2, 2); break;
             case SCAN_F3: connect(1, 2); break;
+            case KEY_CTRL_C: copy_file("cryst.out"); break;
             case 'd': pcxdmp(); break;
             default: break;
             }

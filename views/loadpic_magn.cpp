@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "shell/global.h"
+#include "shell/print.h"
 #include "views/viewers.h"
 
 namespace {
@@ -134,6 +135,7 @@ int loadpcm()
         const bool menu = menu_asked();
         if (!turn_or_zoom(c, 90)) {
             switch (c) {
+            case KEY_CTRL_C: copy_file("magne.out"); break;
             case 'd':
                 setcolor(7);
                 outtextxy(0, 10, phase_temp());

@@ -428,12 +428,11 @@ async function typing(page, box) {
     await cdp.detach();
 }
 
-// The clipboard, read back through the page: Ctrl+C copies the active
-// pane's whole text (pane 2 here, the magnetic text), UTF-8 with the Greek
-// escapes as letters and plain line ends; the button beside the canvas
-// copies pane 1's once it is active.
-async function clipboard(page, k) {
-    const expect = (name) => page.evaluate((name) => {
+// What the clipboard holds, read back through the page, checked against the
+// working file `name` (cryst.out, magne.out): its whole text, UTF-8 with the
+// Greek escapes as letters and plain line ends.
+async function copied(page, what, name) {
+    const want = await page.evaluate((name) => {
         const bytes = window.Module.FS.readFile('/korvelin/' + name);
         let t = '';
         for (const b of bytes) if (b !== 13) t += String.fromCharCode(b);
@@ -445,23 +444,36 @@ async function clipboard(page, k) {
             return i < 0 || c === ' ' ? all : String.fromCharCode((c < 'a' ? 0x391 : 0x3b1) + i);
         });
     }, name);
-    const check = async (what, name) => {
-        const want = await expect(name);
-        let got = '';
-        await until(page, async () => (got = await page.evaluate(() => navigator.clipboard.readText())) === want);
-        if (/\\/.test(want) || /[^\x00-\x7f\u0391-\u03c9]/.test(want)) fail(`${name} holds text the test cannot convert`);
-        else if (got !== want) fail(`${what}: the clipboard holds ${got.length} characters, not the ${want.length} of ${name}`);
-        else if (name === 'magne.out' && !['(\u03bcB)', '\u03b8', '\u03c6'].every((x) => got.includes(x)))
-            fail(`${what}: no (\u03bcB), \u03b8 or \u03c6 in the copied text`);
-        else console.log(`ok: ${what} copies ${name}'s ${got.split('\n').length - 1} lines as UTF-8`);
-    };
+    let got = '';
+    await until(page, async () => (got = await page.evaluate(() => navigator.clipboard.readText())) === want);
+    if (/\\/.test(want) || /[^\x00-\x7f\u0391-\u03c9]/.test(want)) fail(`${name} holds text the test cannot convert`);
+    else if (got !== want) fail(`${what}: the clipboard holds ${got.length} characters, not the ${want.length} of ${name}`);
+    else if (name === 'magne.out' && !['(\u03bcB)', '\u03b8', '\u03c6'].every((x) => got.includes(x)))
+        fail(`${what}: no (\u03bcB), \u03b8 or \u03c6 in the copied text`);
+    else console.log(`ok: ${what} copies ${name}'s ${got.split('\n').length - 1} lines as UTF-8`);
+}
+
+// The clipboard: Ctrl+C copies the active pane's whole text (pane 2 here,
+// the magnetic text); the button beside the canvas copies pane 1's once it
+// is active.
+async function clipboard(page, k) {
     await page.evaluate(() => navigator.clipboard.writeText('nothing yet'));
     await k.press('Tab');
     await k.press('Control+KeyC');
-    await check('Ctrl+C in pane 2', 'magne.out');
+    await copied(page, 'Ctrl+C in pane 2', 'magne.out');
     await k.press('Tab');
     await page.click('#copy');
-    await check('the copy button with pane 1 active', 'cryst.out');
+    await copied(page, 'the copy button with pane 1 active', 'cryst.out');
+}
+
+// Ctrl+C with a viewer in the pane copies the text of the compound it shows:
+// the crystal text from the crystal viewer, the magnetic one from the
+// magnetic viewer. The picture stays as it was.
+async function viewerCopy(page, k, name, shot, what) {
+    await page.evaluate(() => navigator.clipboard.writeText('nothing yet'));
+    await k.press('Control+KeyC');
+    await copied(page, 'Ctrl+C in ' + what, name);
+    await expectScreen(page, shot, what + ' after Ctrl+C');
 }
 
 // A link for each compound: the address names the choice made (the walk's
@@ -786,7 +798,11 @@ async function main() {
         // Back to the program: the keyboard's focus was on the links.
         await page.focus('#screen');
         await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
-        await walk(WALK.slice(dumped));
+        await viewerCopy(page, k, 'cryst.out', 'crystal-dumped.png', 'the crystal viewer');
+        const magnetic = WALK.findIndex((x) => x.shot === 'magnetic-rotated') + 1;
+        await walk(WALK.slice(dumped, magnetic));
+        await viewerCopy(page, k, 'magne.out', 'magnetic-rotated.png', 'the magnetic viewer');
+        await walk(WALK.slice(magnetic));
         await typing(page, box);
         await links(page, k, box, chosen);
         await searches(page.context(), server.url);

@@ -587,17 +587,18 @@ async function searches(context, url) {
     await step(() => page.goForward(), transition, 'Forward again opens');
     await page.close();
 
-    const entry = SEARCHES[0];
-    const opened = (await another(context, url + '/' + entry.link)).page;
-    await expectScreen(opened, last(entry), `a page opened at ${entry.link} shows that phase`);
-    await opened.reload();
-    await opened.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
-    const box = await opened.locator('#screen').boundingBox();
-    await opened.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
-    await expectScreen(opened, last(entry), `a reload at ${entry.link} shows it again`);
-    const kept = await opened.evaluate(() => location.hash);
-    if (kept !== entry.link) fail(`the reload at ${entry.link} left the address at ${kept}`);
-    await opened.close();
+    // Each form of address, by an entry id and by a list name.
+    for (const s of [SEARCHES[0], vector]) {
+        const {page: opened, box} = await another(context, url + '/' + s.link);
+        await expectScreen(opened, last(s), `a page opened at ${s.link} shows that phase`);
+        await opened.reload();
+        await opened.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
+        await opened.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+        await expectScreen(opened, last(s), `a reload at ${s.link} shows it again`);
+        const kept = await opened.evaluate(() => location.hash);
+        if (kept !== s.link) fail(`the reload at ${s.link} left the address at ${kept}`);
+        await opened.close();
+    }
 }
 
 // Offline after the first visit: the service worker keeps the site; with

@@ -1,7 +1,9 @@
 // The page's figures in headless chromium, each beside a floor measured in
-// the same run: the sizes of what a visitor downloads, the time from the
-// start of the page load to the program's first frame on the canvas (floor:
-// a page that puts one 640 x 480 frame on a canvas), and idle CPU of the
+// the same run: the sizes of what a visitor downloads (as they are, and
+// as a server sends them compressed), the time from the start of the page
+// load to the program's first frame on the canvas and to the database in
+// place, when what the person does reaches the program (floor: a page
+// that puts one 640 x 480 frame on a canvas), and idle CPU of the
 // page's main thread while the program waits at its main screen and in an
 // open menu and in a text field whose cursor blinks, with the program's wake-ups a second (floor: the same idle page
 // with its one frame).
@@ -16,7 +18,7 @@ const {serve, QUIET_CHROMIUM} = require('../tests/web/serve.js');
 const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
 
 const site = path.resolve(process.argv[2]);
-const RUNS = 5;
+const RUNS = 9;
 const IDLE_S = 10;
 
 const FLOOR_PAGE = `<!DOCTYPE html><html><body>
@@ -44,14 +46,17 @@ async function main() {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true
     });
 
-    // A fresh page each run, so nothing comes from the memory cache.
+    // A fresh page each run, so nothing comes from the memory cache. The
+    // floor's page has no database: its frame is its whole load.
     async function firstFrame(url) {
         const context = await browser.newContext({viewport: {width: 1400, height: 1100}});
         const page = await context.newPage();
         await page.goto(url);
-        await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame, null, {timeout: 30000});
-        const t = await page.evaluate(() => Module.korvelinFirstFrame);
-        return {t, page, context};
+        await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame &&
+                                   (Module.korvelinDataReady || !window.korvelinLoad), null, {timeout: 30000});
+        const [t, ready] = await page.evaluate(() => [Module.korvelinFirstFrame,
+                                                      Module.korvelinDataReady || Module.korvelinFirstFrame]);
+        return {t, ready, page, context};
     }
 
     // Busy time of the page's main thread over IDLE_S seconds, in per cent,
@@ -82,22 +87,34 @@ async function main() {
         return {cpu: (b1 - b0) / s * 100, wakeups: sleeps / s};
     }
 
-    const size = (f) => fs.statSync(path.join(site, f)).size;
-    console.log(`download: korvelin.wasm ${size('korvelin.wasm')} B, korvelin.js ${size('korvelin.js')} B, ` +
-                `korvelin.data ${size('korvelin.data')} B, page ${size('index.html') + size('page.js') + size('page.css')} B`);
+    const size = (f) => fs.existsSync(path.join(site, f)) ? fs.statSync(path.join(site, f)).size : 0;
+    const sizes = (files) => {
+        const raw = files.reduce((n, f) => n + size(f), 0);
+        const br = files.reduce((n, f) => n + (size(f + '.br') || size(f)), 0);
+        return `${raw} B (${br} B sent compressed)`;
+    };
+    console.log(`download: korvelin.wasm ${sizes(['korvelin.wasm'])}, korvelin.js ${sizes(['korvelin.js'])}, ` +
+                `database ${sizes(['index.dbm', 'kelp.dbm', 'korvelin.sqlite'])}, ` +
+                `page ${sizes(['index.html', 'page.js', 'page.css', 'database.js', 'sw.js'])}`);
 
-    const prog = [], floor = [];
+    const prog = [], ready = [], floor = [];
     for (let i = 0; i < RUNS; i++) {
         const f = await firstFrame(server.url + '/floor/');
         floor.push(f.t);
         await f.context.close();
         const p = await firstFrame(server.url + '/');
         prog.push(p.t);
+        ready.push(p.ready);
         await p.context.close();
     }
-    const pm = median(prog), fm = median(floor);
-    console.log(`load to first frame: ${pm.toFixed(0)} ms (median of ${RUNS}; runs ${prog.map((x) => x.toFixed(0)).join(' ')}), ` +
-                `floor ${fm.toFixed(0)} ms, ${(pm / fm).toFixed(1)} x`);
+    const fm = median(floor);
+    const figure = (what, xs) => {
+        const m = median(xs);
+        console.log(`${what}: ${m.toFixed(0)} ms (median of ${RUNS}; runs ${xs.map((x) => x.toFixed(0)).join(' ')}), ` +
+                    `floor ${fm.toFixed(0)} ms (runs ${floor.map((x) => x.toFixed(0)).join(' ')}), ${(m / fm).toFixed(1)} x`);
+    };
+    figure('load to first frame', prog);
+    figure('load to the database in place', ready);
 
     const f = await firstFrame(server.url + '/floor/');
     const floorIdle = await idle(f.page);

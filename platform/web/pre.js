@@ -23,15 +23,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
                 ENV.KORVELIN_SCRIPT = '/host' + ENV.KORVELIN_SCRIPT;
             return;
         }
-        // In the page: the database is preloaded into /korvelin, where the
-        // working files go too (in memory, gone when the page goes).
-        // (The preloaded files' own set-up may come after this one.)
-        try {
-            FS.mkdir('/korvelin');
-        } catch (e) {
-            // already there
-        }
+        // In the page: the database goes into /korvelin, where the working
+        // files go too (in memory, gone when the page goes). The page
+        // fetches its files beside the program (Module.korvelinData).
+        FS.mkdir('/korvelin');
         FS.chdir('/korvelin');
+        if (Module.korvelinData) takeData(Module.korvelinData);
         // A script only where a test's page named one in Module before the
         // program loaded: never from the address, which any link can set.
         if (Module.korvelinTestScript) ENV.KORVELIN_SCRIPT = Module.korvelinTestScript;
@@ -65,10 +62,42 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     var events = [];
     Module.korvelinEvents = events;
-    // Queues an event and wakes the program if it waits for one.
+    // Queues an event and wakes the program if it waits for one. Until the
+    // database is in place the events wait here instead, in order.
+    var held = null;
     function queue(e) {
+        if (held) {
+            held.push(e);
+            return;
+        }
         events.push(e);
         if (Module.korvelinWake) Module.korvelinWake();
+    }
+
+    // The program looks for its database when it starts, but reads the
+    // files only for what the person does (its opening screens need none
+    // of them): it starts once the file it looks for is in place (the
+    // page's data.start), and what is done meanwhile (keys, clicks, the
+    // address's choice) reaches it once the others are too (data.rest). A
+    // test's script does not come through the page's events: the program
+    // waits for the whole database then.
+    function takeData(data) {
+        var script = !!Module.korvelinTestScript;
+        function put(files) {
+            for (var i = 0; i < files.length; i++)
+                FS.createDataFile('/korvelin', files[i][0], files[i][1], true, true, true);
+        }
+        addRunDependency('korvelin data');
+        var started = data.start.then(put);
+        var whole = Promise.all([started, data.rest.then(put)]);
+        (script ? whole : started).then(function () { removeRunDependency('korvelin data'); });
+        held = [];
+        whole.then(function () {
+            Module.korvelinDataReady = performance.now();
+            var waiting = held;
+            held = null;
+            for (var i = 0; i < waiting.length; i++) queue(waiting[i]);
+        });
     }
 
     // DOS key codes: a character, or 0x100 | scan code.

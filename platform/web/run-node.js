@@ -10,8 +10,7 @@ const path = require('path');
 const vm = require('vm');
 const site = path.resolve(process.argv[2] || path.join(__dirname));
 globalThis.Module = {
-    // The program and its preloaded data beside it, read from the disk
-    // rather than fetched.
+    // The program beside it, read from the disk rather than fetched.
     wasmBinary: fs.readFileSync(path.join(site, 'korvelin.wasm')),
     locateFile: (name) => path.join(site, name),
     arguments: process.argv.slice(3),

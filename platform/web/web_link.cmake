@@ -5,6 +5,11 @@ target_link_options(korv_platform INTERFACE
   # Waits unwind to the browser's event loop and come back (wait.cpp); the
   # modal loops nest deeply, so the saved stack gets room to spare.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 "-sASYNCIFY_IMPORTS=[web_wait_event]"
+  # SQLite, libpng and zlib never wait (they call back into the program
+  # for nothing that does), but their calls through pointers would have
+  # Asyncify instrument them all: a fifth of the wasm, to download and to
+  # compile.
+  "-sASYNCIFY_REMOVE=[\"sqlite3*\",\"png_*\",\"inflate*\",\"deflate*\"]"
   -Wl,--wrap=nanosleep
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   # exit() runs the exit handlers and ends the run, in the page and in node.

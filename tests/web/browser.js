@@ -612,7 +612,7 @@ async function offline(page, box, server, roots, port) {
         for (let i = 0; i < 100; i++) {
             const c = await caches.open('korvelin');
             const names = (await c.keys()).map((r) => new URL(r.url).pathname);
-            if (['korvelin.wasm', 'korvelin.data', 'korvelin.js'].every((n) => names.some((p) => p.endsWith(n))) &&
+            if (['korvelin.wasm', 'kelp.dbm', 'korvelin.js'].every((n) => names.some((p) => p.endsWith(n))) &&
                 navigator.serviceWorker.controller)
                 return names;
             await new Promise((r) => setTimeout(r, 100));
@@ -710,7 +710,9 @@ async function main() {
     const {browser, page} = await openPage(server.url);
     try {
         // The page's own words: the real keys for help, a bar of the download
-        // while loading and nothing over the canvas once it shows.
+        // while loading and nothing over the canvas once it shows. (The
+        // program shows before the database is all there.)
+        await page.waitForFunction(() => Module.korvelinDataReady, null, {timeout: 30000});
         const page_ = await page.evaluate(() => ({
             help: document.getElementById('help').textContent.replace(/\s+/g, ' '),
             progress: window.korvelinProgress,

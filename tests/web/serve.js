@@ -1,7 +1,8 @@
 // A static file server for the web tests and benchmarks: the site at /, and
 // further directories under their own prefixes (/ref/ for the native
-// program's screenshots). Listens on a free port of 127.0.0.1. And the
-// switches the browser starts with.
+// program's screenshots), with the site's compressed copies for a browser
+// that takes them. Listens on a free port of 127.0.0.1. And the switches the
+// browser starts with.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -28,7 +29,19 @@ function serve(roots, port = 0) {
             res.end();
             return;
         }
-        res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+        // A compressed copy beside the file (FILE.br, FILE.gz) goes to a
+        // browser that takes it, as a static host serves them.
+        const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'};
+        const takes = String(req.headers['accept-encoding'] || '').split(',').map((x) => x.trim().split(';')[0]);
+        const coded = [['br', '.br'], ['gzip', '.gz']].find(([name, ext]) =>
+            takes.includes(name) && fs.existsSync(file + ext));
+        if (coded) {
+            file += coded[1];
+            headers['Content-Encoding'] = coded[0];
+        }
+        headers['Vary'] = 'Accept-Encoding';
+        headers['Content-Length'] = fs.statSync(file).size;
+        res.writeHead(200, headers);
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve) => {

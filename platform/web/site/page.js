@@ -7,6 +7,20 @@
     var files = document.getElementById('files');
     var started = performance.now();
 
+    // The program and the database, on their way since the page's head
+    // (index.html): the bar shows the database's download.
+    function failed(what, err) {
+        status.firstElementChild.textContent = 'KORVELIN could not load ' + what + ': ' + err;
+        throw err;
+    }
+    var load = window.korvelinLoad;
+    window.korvelinProgress = load.steps; // each step of the bar, for the tests
+    load.onStep = function (got, total) {
+        progress.max = total;
+        progress.value = got;
+    };
+    if (load.steps.length) load.onStep.apply(null, load.steps[load.steps.length - 1]);
+
     // The largest whole scale that fits, 2 when there is room; always 4:3.
     function fit() {
         var help = 90;
@@ -17,11 +31,14 @@
     }
     window.addEventListener('resize', fit);
     // The site kept for use offline (browsers allow it over HTTPS and on
-    // localhost only).
-    if ('serviceWorker' in navigator && window.isSecureContext)
-        navigator.serviceWorker.register('sw.js').catch(function (err) {
-            console.warn('KORVELIN: not kept for offline use: ' + err);
-        });
+    // localhost only), once the program shows: the worker's first filling
+    // of its cache fetches the whole site again.
+    function keep() {
+        if ('serviceWorker' in navigator && window.isSecureContext)
+            navigator.serviceWorker.register('sw.js').catch(function (err) {
+                console.warn('KORVELIN: not kept for offline use: ' + err);
+            });
+    }
     document.getElementById('copy').addEventListener('click', function () {
         if (window.Module.korvelinCopyPane) window.Module.korvelinCopyPane();
         canvas.focus();
@@ -78,8 +95,22 @@
     }
 
     var shown = {};
-    window.korvelinProgress = []; // each step of the bar, for the tests
     window.Module = {
+        // The program compiled as it arrived, instantiated with the imports
+        // korvelin.js gives.
+        instantiateWasm: function (imports, done) {
+            load.program.then(function (module) {
+                return WebAssembly.instantiate(module, imports).then(function (instance) {
+                    done(instance, module);
+                });
+            }).catch(function (err) { failed('its program', err); });
+            return {};
+        },
+        // The database's files, [name, bytes] each, for /korvelin (pre.js).
+        korvelinData: {
+            start: load.data.start.catch(function (err) { failed('its database', err); }),
+            rest: load.data.rest.catch(function (err) { failed('its database', err); })
+        },
         korvelinStarted: function () {
             status.hidden = true;
             canvas.focus();
@@ -87,6 +118,7 @@
         korvelinOnFirstFrame: function () {
             window.korvelinLoadToFirstFrame = performance.now() - started;
             status.hidden = true;
+            keep();
         },
         // A file the program wrote for the person: a dump or a printout.
         korvelinOffered: function (name, url, bytes) {
@@ -109,15 +141,6 @@
             document.getElementById('closed').hidden = false;
         },
         print: function (text) { console.log(text); },
-        printErr: function (text) { console.warn(text); },
-        // The loader's news: "Downloading data... (got/total)" moves the
-        // bar; its other words ("Running...") are not for the person.
-        setStatus: function (text) {
-            var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-            if (!m || !+m[2]) return;
-            progress.max = +m[2];
-            progress.value = +m[1];
-            window.korvelinProgress.push([+m[1], +m[2]]);
-        }
+        printErr: function (text) { console.warn(text); }
     };
 })();

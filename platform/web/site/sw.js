@@ -3,7 +3,8 @@
 // fails, the kept copy answers. The whole site is kept at the first visit.
 'use strict';
 const CACHE = 'korvelin';
-const SITE = ['./', 'index.html', 'page.js', 'page.css', 'korvelin.js', 'korvelin.wasm', 'korvelin.data'];
+const SITE = ['./', 'index.html', 'page.js', 'page.css', 'database.js', 'korvelin.js', 'korvelin.wasm',
+              'index.dbm', 'kelp.dbm', 'korvelin.sqlite'];
 
 self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(CACHE).then((c) => c.addAll(SITE)).then(() => self.skipWaiting()));

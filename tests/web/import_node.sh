@@ -1,7 +1,8 @@
 #!/bin/bash
 # mCIF files imported by the web build under node, by the importer built
 # into it: named on the command line, and dropped (two compounds, a file the
-# importer refuses and one that is no mCIF at all), give the native
+# importer refuses and one that is no mCIF at all), and dropped while a
+# dialog is open (it opens once the dialog is closed), give the native
 # program's screens and working files, the reasons of the refusals included.
 #
 #   tests/web/import_node.sh SITE_DIR NATIVE_BUILD_DIR
@@ -21,6 +22,7 @@ echo "a note" >"$work/notes.txt"
 runs=(
     "command-line|--dir . hematite.mcif|wait 40\nshot end.png\n"
     "dropped|-|wait 40\ndrop coo.mcif broken.mcif notes.txt hematite.mcif\nwait 40\nshot end.png\nkey Tab\nkey Alt+W\nkey m\nwait 5\nshot magn.png\n"
+    "in-a-dialog|-|wait 40\nkey Alt+S\nkey e\nwait 5\ndrop coo.mcif\nwait 30\nshot waits.png\nkey Esc\nwait 30\nshot end.png\n"
 )
 fail=0
 for r in "${runs[@]}"; do

@@ -29,7 +29,14 @@ best() { # best of three runs of "$@", in seconds
 }
 folders=()
 for d in mcif mcif-corpus mcif-more; do [ -d "$shared/$d" ] && folders+=("$shared/$d"); done
-import_once() { rm -rf "$work/src"; "$dbm" import "${folders[@]}" "$work/src"; }
+# Each import into a tree of its own, none removed before the end: a removal
+# timed with the import, and the freed inodes that ext4 without a journal
+# passes over for a minute afterwards, are no cost of the import.
+runs=0
+import_once() {
+    runs=$((runs + 1))
+    "$dbm" import "${folders[@]}" "$work/src-$runs"
+}
 build_once() { rm -rf "$work/out"; "$dbm" build "$top/data" "$work/out"; }
 read_corpus() { find "${folders[@]}" -name '*.mcif' -print0 | xargs -0 cat >/dev/null; }
 read_members() { find "$top/data" -type f -print0 | xargs -0 cat >/dev/null; }

@@ -70,6 +70,11 @@ const SEARCHES = [
      what: 'Search / Transition T 950-960'},
 ];
 const searchShot = (s, i) => `search-${s.name}-${i}.png`;
+// Then a finger put down on the first row of a result list (Search / Magn.
+// group's) and dragged to its third: the held button, which moves the mark
+// along; lifted, the third stays marked. Esc closes the list, choosing
+// nothing.
+const LIST_DRAG = {key: 'KeyO', type: "Pn'ma'", x: 300, from: 215, to: 241, step: 13};
 
 // The name of a key of the walk in the native program's scripts.
 function keyName(k) {
@@ -85,6 +90,12 @@ function searchScript() {
         out.push('key Alt+S', 'key ' + keyName(s.key), 'type ' + s.type);
         for (let i = 1; i <= s.enters; i++) out.push('key Enter', 'wait 20', 'shot ' + searchShot(s, i));
     }
+    const d = LIST_DRAG;
+    out.push('key Alt+S', 'key ' + keyName(d.key), 'type ' + d.type, 'key Enter', 'wait 20',
+             `move ${d.x} ${d.from}`, 'press');
+    for (let y = d.from + d.step; y <= d.to; y += d.step) out.push(`move ${d.x} ${y}`);
+    out.push('wait 20', 'shot search-drag-held.png', 'release', 'wait 20', 'shot search-drag-lifted.png',
+             'key Esc', 'wait 20');
     out.push('key Alt+F', 'key x');
     return out.join('\n') + '\n';
 }
@@ -142,9 +153,10 @@ async function openPage(url) {
 }
 
 // Differences between the canvas and a native screenshot, leaving out the
-// corner where the test parks the mouse cursor.
-async function differences(page, name) {
-    return page.evaluate(async (name) => {
+// corner where the test parks the mouse cursor (or the box `hole`, where
+// the cursor is, as the native screenshots do not show it).
+async function differences(page, name, hole = [620, 460, 640, 480]) {
+    return page.evaluate(async ([name, hole]) => {
         const img = new Image();
         img.src = '/ref/' + name;
         await img.decode();
@@ -158,7 +170,7 @@ async function differences(page, name) {
         let n = 0, first = null;
         for (let y = 0; y < 480; y++)
             for (let x = 0; x < 640; x++) {
-                if (x >= 620 && y >= 460) continue;
+                if (x >= hole[0] && x < hole[2] && y >= hole[1] && y < hole[3]) continue;
                 const i = (y * 640 + x) * 4;
                 if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
                     n++;
@@ -166,14 +178,14 @@ async function differences(page, name) {
                 }
             }
         return {n, first};
-    }, name);
+    }, [name, hole]);
 }
 
 // The canvas comes to show the native screenshot within a few seconds.
-async function expectScreen(page, name, what) {
+async function expectScreen(page, name, what, hole) {
     let d;
     for (let i = 0; i < 60; i++) {
-        d = await differences(page, name);
+        d = await differences(page, name, hole);
         if (d.n === 0) {
             console.log('ok: ' + what);
             // The program may still be finishing the step (it drops keys
@@ -571,6 +583,7 @@ async function searches(context, url) {
         if (got !== s.link) fail(`${s.what}: the address names ${got || 'nothing'}, not ${s.link}`);
         else console.log(`ok: ${s.what}: the address names the choice, ${got}`);
     }
+    await listDrag(page, k);
     const last = (s) => searchShot(s, s.enters);
     const [, group, vector, transition] = SEARCHES;
     const step = async (go, s, what) => {
@@ -599,6 +612,35 @@ async function searches(context, url) {
         if (kept !== s.link) fail(`the reload at ${s.link} left the address at ${kept}`);
         await opened.close();
     }
+}
+
+// LIST_DRAG by touch, through the DevTools protocol, against the native
+// program's held button: the screen while the finger is held on the third
+// row, and once it is lifted.
+async function listDrag(page, k) {
+    const d = LIST_DRAG;
+    const box = await page.locator('#screen').boundingBox();
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent',
+                                        {type, touchPoints: y === undefined ? [] : [{...spot(box, d.x, y), id: 0}]});
+    await k.press('Alt+KeyS');
+    await k.press(d.key);
+    await k.type(d.type);
+    await k.press('Enter');
+    await touch('touchStart', d.from);
+    await page.waitForTimeout(200);
+    for (let y = d.from + d.step; y <= d.to; y += d.step) {
+        await touch('touchMove', y);
+        await page.waitForTimeout(100);
+    }
+    // The cursor under the finger: a box of 16 x 24 left out.
+    await expectScreen(page, 'search-drag-held.png', 'a finger dragged down a result list marks the row under it',
+                       [d.x - 2, d.to - 2, d.x + 14, d.to + 22]);
+    await touch('touchEnd');
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    await expectScreen(page, 'search-drag-lifted.png', 'the finger lifted, the row it left stays marked');
+    await cdp.detach();
+    await k.press('Escape');
 }
 
 // Offline after the first visit: the service worker keeps the site; with

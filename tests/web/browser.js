@@ -434,6 +434,12 @@ async function typing(page, box) {
     await until(page, async () => (d = await overlayDifferences(page, 'element-fe.png', 'main.png')).n === 0);
     if (d.n) fail(`the text typed into the hidden input: ${d.n} pixels of the dialog ${d.box} differ`);
     else console.log('ok: a text field after a tap focuses the hidden input, and its text reaches the field');
+    // In a text field, Ctrl+C and the button are not a copy: the clipboard
+    // keeps the magnetic viewer's text, copied last.
+    await page.keyboard.press('Control+KeyC');
+    await page.click('#copy');
+    await page.waitForTimeout(250);
+    await copied(page, 'Ctrl+C and the button in a text field', 'magne.out', 'leave the clipboard with');
     await page.keyboard.press('Escape');
     if (!await until(page, () => page.evaluate(() => document.activeElement && document.activeElement.id === 'screen')))
         fail('the canvas did not take the focus back when the field closed');
@@ -443,7 +449,7 @@ async function typing(page, box) {
 // What the clipboard holds, read back through the page, checked against the
 // working file `name` (cryst.out, magne.out): its whole text, UTF-8 with the
 // Greek escapes as letters and plain line ends.
-async function copied(page, what, name) {
+async function copied(page, what, name, verb = 'copies') {
     const want = await page.evaluate((name) => {
         const bytes = window.Module.FS.readFile('/korvelin/' + name);
         let t = '';
@@ -462,7 +468,7 @@ async function copied(page, what, name) {
     else if (got !== want) fail(`${what}: the clipboard holds ${got.length} characters, not the ${want.length} of ${name}`);
     else if (name === 'magne.out' && !['(\u03bcB)', '\u03b8', '\u03c6'].every((x) => got.includes(x)))
         fail(`${what}: no (\u03bcB), \u03b8 or \u03c6 in the copied text`);
-    else console.log(`ok: ${what} copies ${name}'s ${got.split('\n').length - 1} lines as UTF-8`);
+    else console.log(`ok: ${what} ${verb} ${name}'s ${got.split('\n').length - 1} lines as UTF-8`);
 }
 
 // The clipboard: Ctrl+C copies the active pane's whole text (pane 2 here,

@@ -47,16 +47,22 @@ async function main() {
     });
 
     // A fresh page each run, so nothing comes from the memory cache. The
-    // floor's page has no database: its frame is its whole load.
+    // floor's page has no database: its frame is its whole load. The page
+    // notes the times itself; they are asked for only after a pause, since
+    // playwright's first call into a page compiles its own script there
+    // (some 5 ms), which would fall in the middle of the load.
     async function firstFrame(url) {
         const context = await browser.newContext({viewport: {width: 1400, height: 1100}});
         const page = await context.newPage();
         await page.goto(url);
-        await page.waitForFunction(() => window.Module && Module.korvelinFirstFrame &&
-                                   (Module.korvelinDataReady || !window.korvelinLoad), null, {timeout: 30000});
-        const [t, ready] = await page.evaluate(() => [Module.korvelinFirstFrame,
-                                                      Module.korvelinDataReady || Module.korvelinFirstFrame]);
-        return {t, ready, page, context};
+        for (const t0 = Date.now(); ;) {
+            await page.waitForTimeout(300);
+            const t = await page.evaluate(() => window.Module && Module.korvelinFirstFrame &&
+                (Module.korvelinDataReady || !window.korvelinLoad) &&
+                [Module.korvelinFirstFrame, Module.korvelinDataReady || Module.korvelinFirstFrame]);
+            if (t) return {t: t[0], ready: t[1], page, context};
+            if (Date.now() - t0 > 30000) throw new Error(`${url}: no first frame in 30 s`);
+        }
     }
 
     // Busy time of the page's main thread over IDLE_S seconds, in per cent,

@@ -10,6 +10,11 @@ target_link_options(korv_platform INTERFACE
   # Asyncify instrument them all: a fifth of the wasm, to download and to
   # compile.
   "-sASYNCIFY_REMOVE=[\"sqlite3*\",\"png_*\",\"inflate*\",\"deflate*\"]"
+  # wasm-opt inlines every function called once, whatever its size: main
+  # became the whole program's set-up and main loop, 72 kB that the browser
+  # compiles at its first call, before the first frame. Large ones stay
+  # functions of their own, compiled when first called.
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=1000
   -Wl,--wrap=nanosleep
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   # exit() runs the exit handlers and ends the run, in the page and in node.

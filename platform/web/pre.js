@@ -148,6 +148,52 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         if (audio && audio.state === 'suspended') audio.resume();
     }
 
+    // The person's own files, dropped on the page or chosen with its
+    // button: read here, each written into the page's memory in a
+    // folder of its own (two of one name stay two), then handed to the
+    // program as files dropped on its window are. Nothing leaves the
+    // page. A file that cannot be read is handed on all the same, for
+    // the importer to say so. From the script's start on, so that a drop
+    // while the page loads is not the browser's (which would leave the page).
+    var dropCount = 0;
+    Module.korvelinDrops = [];
+    Module.korvelinOpenFiles = function (list) {
+        var files = Array.prototype.slice.call(list || []);
+        if (!files.length) return Promise.resolve();
+        return Promise.all(files.map(function (f) {
+            return f.arrayBuffer().then(function (b) { return new Uint8Array(b); },
+                                        function () { return null; });
+        })).then(function (bytes) {
+            var names = files.map(function (f, i) {
+                var dir = '/dropped/' + ++dropCount;
+                FS.mkdirTree(dir);
+                var path = dir + '/' + f.name;
+                if (bytes[i]) FS.writeFile(path, bytes[i]);
+                return path;
+            });
+            Module.korvelinDrops.push(names);
+            queue([7, 0, 0, 0]);
+        });
+    };
+    document.addEventListener('dragover', function (e) {
+        if (!e.dataTransfer || Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') < 0) return;
+        e.preventDefault();
+        e.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', function (e) {
+        if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+        e.preventDefault();
+        Module.korvelinOpenFiles(e.dataTransfer.files);
+        Module.korvelinCanvas().focus({preventScroll: true});
+    });
+    var chooser = document.getElementById('open'), choose = document.getElementById('choose');
+    if (chooser && choose) {
+        choose.addEventListener('click', function () { chooser.click(); });
+        chooser.addEventListener('change', function () {
+            Module.korvelinOpenFiles(chooser.files).then(function () { chooser.value = ''; });
+            Module.korvelinCanvas().focus({preventScroll: true});
+        });
+    }
     Module.korvelinStart = function () {
         ctx = canvas.getContext('2d');
         image = ctx.createImageData(640, 480);
@@ -369,51 +415,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
             fromLink = false;
             link = frag;
         };
-        // The person's own files, dropped on the page or chosen with its
-        // button: read here, each written into the page's memory in a
-        // folder of its own (two of one name stay two), then handed to the
-        // program as files dropped on its window are. Nothing leaves the
-        // page. A file that cannot be read is handed on all the same, for
-        // the importer to say so.
-        var dropCount = 0;
-        Module.korvelinDrops = [];
-        Module.korvelinOpenFiles = function (list) {
-            var files = Array.prototype.slice.call(list || []);
-            if (!files.length) return Promise.resolve();
-            return Promise.all(files.map(function (f) {
-                return f.arrayBuffer().then(function (b) { return new Uint8Array(b); },
-                                            function () { return null; });
-            })).then(function (bytes) {
-                var names = files.map(function (f, i) {
-                    var dir = '/dropped/' + ++dropCount;
-                    FS.mkdirTree(dir);
-                    var path = dir + '/' + f.name;
-                    if (bytes[i]) FS.writeFile(path, bytes[i]);
-                    return path;
-                });
-                Module.korvelinDrops.push(names);
-                queue([7, 0, 0, 0]);
-            });
-        };
-        document.addEventListener('dragover', function (e) {
-            if (!e.dataTransfer || Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') < 0) return;
-            e.preventDefault();
-            e.dataTransfer.dropEffect = 'copy';
-        });
-        document.addEventListener('drop', function (e) {
-            if (!e.dataTransfer || !e.dataTransfer.files.length) return;
-            e.preventDefault();
-            Module.korvelinOpenFiles(e.dataTransfer.files);
-            canvas.focus({preventScroll: true});
-        });
-        var chooser = document.getElementById('open'), choose = document.getElementById('choose');
-        if (chooser && choose) {
-            choose.addEventListener('click', function () { chooser.click(); });
-            chooser.addEventListener('change', function () {
-                Module.korvelinOpenFiles(chooser.files).then(function () { chooser.value = ''; });
-                canvas.focus({preventScroll: true});
-            });
-        }
         window.addEventListener('popstate', openLink);
         window.addEventListener('hashchange', openLink);
         openLink();

@@ -725,31 +725,60 @@ async function newBuildKept(page, box, server) {
     else await expectScreen(page, 'texts.png', 'offline again, the kept new build opens the address\'s choice');
 }
 
-// The person's own files, in a page started afresh: two dropped on the
-// canvas (a DataTransfer, as a file manager's drop brings them), one
-// imported and opened, the other refused with its reason in the other pane;
-// then one chosen with the file button that the importer refuses, its
-// reason in pane 1. Each time the native program's screen after the same
-// drops; the imported compound is named by no address (none could open it
-// again).
-async function ownFiles(context, url) {
-    const {page} = await another(context, url + '/');
-    await expectScreen(page, 'main.png', 'a page for the files: the main screen after the opening About box');
-    const taken = await page.evaluate(async () => {
+// Drops the files of REF_DIR named on the canvas, as a file manager's drop
+// brings them (a DataTransfer); true when the page took the drop (the
+// browser would otherwise open the file in place of the page).
+async function dropFiles(page, names) {
+    return page.evaluate(async (names) => {
         const dt = new DataTransfer();
-        for (const n of ['coo.mcif', 'broken.mcif'])
-            dt.items.add(new File([await (await fetch('/ref/' + n)).blob()], n));
+        for (const n of names) dt.items.add(new File([await (await fetch('/ref/' + n)).blob()], n));
         const canvas = document.getElementById('screen');
         const drag = (type) => !canvas.dispatchEvent(new DragEvent(type, {dataTransfer: dt, bubbles: true, cancelable: true}));
         return drag('dragover') && drag('drop');
-    });
-    if (!taken) fail('the page left a drop of files to the browser');
+    }, names);
+}
+
+// The person's own files, in a page started afresh: two dropped on the
+// canvas, one imported and opened, the other refused with its reason in the
+// other pane; then one chosen with the file button that the importer
+// refuses, its reason in pane 1. Each time the native program's screen
+// after the same drops; the imported compound is named by no address (none
+// could open it again). Then the same two dropped on a page that is still
+// loading (its database held back, in a context of its own that no service
+// worker answers for): kept, and opened once the program is under way, as
+// the window opens files dropped on it at its start.
+async function ownFiles(context, url) {
+    const {page} = await another(context, url + '/');
+    await expectScreen(page, 'main.png', 'a page for the files: the main screen after the opening About box');
+    if (!await dropFiles(page, ['coo.mcif', 'broken.mcif'])) fail('the page left a drop of files to the browser');
     await expectScreen(page, 'dropped.png', 'two files dropped on the page: one imported and opened, one refused with its reason');
     const hash = await page.evaluate(() => location.hash);
     if (hash) fail('the address names a compound imported by the person: ' + hash);
     await page.setInputFiles('#open', path.join(ref, 'broken.mcif'));
     await expectScreen(page, 'refused.png', 'a file chosen with the file button and refused: its reason in pane 1');
     await page.close();
+
+    const early = await context.browser().newContext({viewport: {width: 1400, height: 1100}});
+    const loading = await early.newPage();
+    loading.on('pageerror', (e) => fail('page error: ' + e.message));
+    let release;
+    const held = new Promise((r) => (release = r));
+    await loading.route('**/index.dbm', async (route) => {
+        await held;
+        await route.continue();
+    });
+    await loading.goto(url + '/');
+    // korvelin.js has run (its page side is in place), the program not yet.
+    await loading.waitForFunction(() => window.Module && Module.korvelinCanvas, null, {timeout: 30000});
+    const started = await loading.evaluate(() => !!Module.korvelinFirstFrame);
+    if (started || !await dropFiles(loading, ['coo.mcif', 'broken.mcif']))
+        fail(`a drop while the page loads: ${started ? 'the program had started already' : 'the page left it to the browser'}`);
+    release();
+    await loading.waitForFunction(() => Module.korvelinFirstFrame, null, {timeout: 30000});
+    const box = await loading.locator('#screen').boundingBox();
+    await loading.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    await expectScreen(loading, 'dropped.png', 'two files dropped while the page loads: opened once the program is under way');
+    await early.close();
 }
 
 async function main() {

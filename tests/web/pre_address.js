@@ -12,7 +12,8 @@ const source = fs.readFileSync(process.argv[2], 'utf8');
 function start(search, module) {
     const env = {};
     const box = {
-        Module: module, ENV: env, location: {search: search}, document: {},
+        Module: module, ENV: env, location: {search: search},
+        document: {addEventListener() {}, getElementById() { return null; }},
         URLSearchParams: URLSearchParams,
         FS: {mkdir() {}, chdir() {}, close() {}, rename() {}, readFile() {}},
     };

@@ -7,6 +7,7 @@
 #include "import/formula.h"
 #include "import/kind.h"
 #include "import/numbers.h"
+#include "import/wyckoff.h"
 
 #include "views/loadpic.h"
 
@@ -245,6 +246,7 @@ bool prepare(Structure& st, std::string& why)
         why = "parent group name longer than 11 characters";
         return false;
     }
+    parent_sites(st);
     return true;
 }
 

@@ -398,6 +398,10 @@ void read_groups(const Tags& tg, const std::string& path, Structure& st)
     if (st.parent.size() > 1 && st.parent[1] != ' ' && spaced != st.parent)
         st.warnings.push_back(path + ": parent group '" + st.parent + "' read as '" + spaced + "'");
     st.parent = spaced;
+    st.child_transform = tg.str("_parent_space_group.child_transform_Pp_abc");
+    st.standard_transform = tg.str("_parent_space_group.transform_Pp_abc");
+    if (st.standard_transform.empty())
+        st.standard_transform = tg.str("_parent_space_group.transform_to_standard_Pp_abc");
     st.magn_group = tg.str("_space_group_magn.name_BNS");
     if (st.magn_group.empty()) st.magn_group = tg.str("_space_group.magn_ssg_name");
     st.magn_group = group_text(st.magn_group);

@@ -40,7 +40,8 @@ struct Site {
     double occ = 1;                    // occupancy
     double mag = 0;                    // moment magnitude in the viewers' frame
     std::string name;                  // label written (at most 3 characters)
-    char letter = 'a';                 // Wyckoff letter written
+    char letter = 'a';                 // site letter written (numbers the magnetic cell's sites)
+    std::string parent_site;           // its Wyckoff position in the parent group ("4c"), or ""
     bool split = false;                // one of several sites written for one of the file
 };
 
@@ -58,6 +59,10 @@ struct Structure {
     int natoms = 0;
     std::string parent, magn_group, bns_no, tn_text, formula_sum;
     int parent_no = 0;
+    // The parent's cell to the magnetic cell, and to the group's standard
+    // setting, as the file writes them ("a,b,2c;0,0,0"); "" when absent.
+    std::string child_transform, standard_transform;
+    std::string parent_sites_why; // why the sites' Wyckoff positions were not found
     double tn = NAN, texp = NAN;
     std::string kind, structure, faza;
     std::vector<std::string> authors;

@@ -13,6 +13,7 @@
 #include "views/loadpic.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <cerrno>
 #include <cstring>
@@ -112,6 +113,66 @@ std::string formula_head(const Compound& c, const Structure& st, const std::stri
     return head;
 }
 
+// Text into lines as wrap() does, each of `items` kept whole on a line
+// where it fits one.
+void wrap_items(Lines& out, const std::string& head, const std::vector<std::string>& items,
+                const std::string& tail)
+{
+    const char keep = '\x1f'; // a blank that wrap() does not break at
+    std::string text = head;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string t = items[i];
+        std::replace(t.begin(), t.end(), ' ', keep);
+        text += (i ? ", " : " ") + t;
+    }
+    text += tail;
+    size_t from = out.size();
+    wrap(out, text);
+    for (size_t i = from; i < out.size(); ++i)
+        std::replace(out[i].begin(), out[i].end(), keep, ' ');
+}
+
+// Each site's Wyckoff position in its phase's parent group, or why it was
+// not found, a parent group at a time: what its phases share once, each
+// phase apart where a label names another site in another phase.
+void parent_positions(const Compound& c, Lines& out)
+{
+    std::vector<std::string> groups;
+    for (const Phase& p : c.phases)
+        if (std::find(groups.begin(), groups.end(), p.st->parent) == groups.end())
+            groups.push_back(p.st->parent);
+    auto add = [](std::vector<std::string>& v, const std::string& t) {
+        if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
+    };
+    for (const std::string& g : groups) {
+        std::vector<const Phase*> found;
+        std::vector<std::string> whys;
+        std::map<std::string, std::string> position_of;
+        bool apart = false;
+        for (const Phase& p : c.phases) {
+            if (p.st->parent != g) continue;
+            if (!p.st->parent_sites_why.empty()) {
+                add(whys, p.st->parent_sites_why);
+                continue;
+            }
+            found.push_back(&p);
+            for (const Site& s : p.st->sites) {
+                auto at = position_of.emplace(s.name, s.parent_site).first;
+                apart = apart || at->second != s.parent_site;
+            }
+        }
+        const std::string head = "Wyckoff positions in the parent group " + g;
+        std::vector<std::string> items;
+        for (const Phase* p : found) {
+            if (apart) items.clear();
+            for (const Site& s : p->st->sites) add(items, s.name + " " + s.parent_site);
+            if (apart) wrap_items(out, head + " at " + p->label + ":", items, ".");
+        }
+        if (!apart && !items.empty()) wrap_items(out, head + ":", items, ".");
+        for (const std::string& w : whys) wrap(out, head + " not found: " + w + ".");
+    }
+}
+
 // Crystal data: one crystal phase per parent group, spanning its phases.
 Lines crystal_text(const Compound& c)
 {
@@ -143,8 +204,12 @@ Lines crystal_text(const Compound& c)
         const Structure& st = *c.phases[i].st;
         out.push_back(std::string(i ? "" : "CELL: ") + "a=" + num_text(st.a, 4) +
                       " b=" + num_text(st.b, 4) + " c=" + num_text(st.c, 4));
-        out.push_back(std::isnan(c.phases[i].trec) ? "T not given"
-                                                   : "T=" + num_text(c.phases[i].trec, 1) + " K");
+        // A phase without an experiment's temperature has its records at a
+        // number that only picks them (the middle of its range): no
+        // temperature to show.
+        out.push_back(std::isnan(st.texp) || std::isnan(c.phases[i].trec)
+                          ? "T not given"
+                          : "T=" + num_text(c.phases[i].trec, 1) + " K");
     }
     out.push_back("");
     out.push_back("PARM:");
@@ -153,10 +218,15 @@ Lines crystal_text(const Compound& c)
     out.push_back("atom site(magn. cell) temperature");
     out.push_back("  x       y       z");
     out.push_back("");
+    bool picked = false; // a record's number that is no measured temperature
     for (const Phase& p : c.phases)
         for (const Site& s : p.st->sites) {
+            // The reader reads the number before the mark.
+            bool pick = !std::isnan(p.trec) && std::isnan(p.st->texp);
+            picked = picked || pick;
             out.push_back(pad(s.name, 4) + site_text(int(s.pos.size()), s.letter) +
-                          (std::isnan(p.trec) ? "" : " " + num_text(p.trec, 2)));
+                          (std::isnan(p.trec) ? "" : " " + num_text(p.trec, 2)) +
+                          (pick ? "*" : ""));
             out.push_back(num_text(s.rep[0], 5) + " " + num_text(s.rep[1], 5) + " " +
                           num_text(s.rep[2], 5));
         }
@@ -192,9 +262,11 @@ Lines crystal_text(const Compound& c)
             occ += (occ.empty() ? "" : ", ") + t;
         }
     if (!occ.empty()) wrap(out, "Occupancies below 1: " + occ + ".");
+    if (picked) wrap(out, "* No temperature given: the number only picks the phase's atoms.");
     out.push_back("Site letters number the sites of the");
     out.push_back("magnetic cell; they are not Wyckoff");
     out.push_back("letters of the group.");
+    parent_positions(c, out);
     out.push_back("Magnetic cell generated from MAGNDATA");
     for (const Phase& p : c.phases) out.push_back("  entry " + p.st->entry.substr(0, 30));
     return out;

@@ -77,6 +77,36 @@ TEST(Import, FilesOfOneCompoundArePhasesWhenTheirCellsAgreeAndApartOtherwise)
 }
 
 // Two studies of one transition: neither range is empty ("67<T<67K").
+// A phase without an experiment's temperature has its atoms picked by the
+// middle of its range; that number is shown as no temperature: its cell
+// says "T not given", its records mark it, and a line after the blocks
+// says what it is. The reader still picks each phase's own atoms.
+TEST(Import, APhaseWithoutATemperatureShowsNoneInItsCrystalText)
+{
+    std::string dir = make_temp_dir("no_texp");
+    write_file(dir + "/a.mcif", rutile("3.3010", "67", "4.2", "0.3050"));
+    write_file(dir + "/b.mcif", rutile("3.3020", "90", "?", "0.3150"));
+    Imported im = import_and_build({dir + "/a.mcif", dir + "/b.mcif"});
+    ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+    const Rec& r = im.recs[0];
+    ASSERT_EQ(r.phases.size(), 2u);
+    for (int k = 1; k <= 2; ++k) {
+        std::string x = extract(im, r, k);
+        compare(expect_of(dir + (k == 1 ? "/a.mcif" : "/b.mcif")), x + "/" + r.cif + ".c0",
+                x + "/" + r.cif + ".m" + std::to_string(k), r.phases[k - 1].second);
+    }
+    std::string c0 = read_file(extract(im, r, 1) + "/" + r.cif + ".c0");
+    EXPECT_NE(c0.find("\nT=4.2 K\n"), std::string::npos) << c0;
+    EXPECT_NE(c0.find("\nT not given\n"), std::string::npos) << c0;
+    EXPECT_EQ(c0.find("T=78.5"), std::string::npos) << c0;
+    // The 67 to 90 K phase's records at 78.5, marked; the measured ones not.
+    EXPECT_NE(c0.find("Mn1 2a 4.2\n"), std::string::npos) << c0;
+    EXPECT_NE(c0.find(" 78.5*\n"), std::string::npos) << c0;
+    EXPECT_NE(c0.find("\n* No temperature given: the number\n  only picks the phase's atoms.\n"),
+              std::string::npos)
+        << c0;
+}
+
 TEST(Import, PhasesOfOneTransitionHaveNoEmptyRange)
 {
     std::string dir = make_temp_dir("one_tn");

@@ -6,7 +6,8 @@
 #   platform/internal/ only for platform/ and its tests (and fuzz targets)
 #   import/ (the mCIF importer, no GUI) reads back what it writes with the
 #   readers (views/loadpic.h), writes files whole (platform/safe_write.h) and
-#   shares the code page's table (platform/cp437.h);
+#   shares the code page's table (platform/cp437.h); spglib only in
+#   import/wyckoff.cpp;
 #   tools/ may use the importer, the index layout (search/search.h), the
 #   SQLite database of the searches (search/phasedb.h) and the readers;
 #   the web backend runs catalog in process (tools/catalog.h), and no
@@ -97,4 +98,11 @@ while IFS= read -r hit; do
     status=1
 done < <(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<SDL' -- \
     '*.cpp' '*.h' '*.c' ':!platform/native/' ':!bench/' ':!tests/')
+# spglib is the importer's, in one file, so that a build for another host
+# (the web's) has one file to give it to.
+while IFS= read -r hit; do
+    echo "$hit: spglib outside import/wyckoff.cpp"
+    status=1
+done < <(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<spglib' -- \
+    '*.cpp' '*.h' '*.c' ':!import/wyckoff.cpp')
 exit $status

@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # The compiler and CMake, the libraries, the console fonts the glyph tables
 # are made from, git for the version the build names.
 run="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libarchive-dev
-     gemmi-dev tao-pegtl-dev libsqlite3-dev console-setup-linux git"
+     gemmi-dev tao-pegtl-dev libsymspg-dev libsqlite3-dev console-setup-linux git"
 # The tests: GoogleTest and Google Benchmark, the sqlite3 command, a CUPS
 # spooler the print test runs as its own process (cups-daemon), an X server with xdotool
 # and a window manager (openbox) for the window tests, ImageMagick's convert

@@ -8,7 +8,7 @@
 #   tools/web.sh --bench [DIR]   build, then measure the page (bench/web_page.js)
 # KORVELIN_WERROR=ON fails the build on a compiler warning (the tests and CI).
 #
-# zlib, libpng, libarchive and SQLite come from Debian's source packages (fetched
+# zlib, libpng, libarchive, SQLite and spglib come from Debian's source packages (fetched
 # by tools/lib/debian.sh, which leaves the system's apt set-up alone) and
 # are built with emcc into a cache outside the clone, one directory per set
 # of versions:
@@ -59,6 +59,7 @@ build_deps() {
     unpack "$png_dsc" "$work/libpng"
     unpack "$archive_dsc" "$work/libarchive"
     unpack "$sqlite_dsc" "$work/sqlite3"
+    unpack "$spglib_dsc" "$work/spglib"
 
     log "building zlib"
     (cd "$work/zlib" && emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
@@ -99,21 +100,36 @@ build_deps() {
         emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
             -DSQLITE_DEFAULT_MEMSTATUS=0 -Wno-everything -c sqlite3.c -o sqlite3.o &&
         emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h "$prefix/include/")
+
+    # spglib (the importer's Wyckoff positions): its C library, without the
+    # Fortran interface.
+    log "building spglib"
+    (cd "$work/spglib/src" &&
+        local f n=0 objs=() &&
+        for f in *.c; do
+            [ "$f" = spglib_f.c ] && continue
+            emcc -O2 -Wno-everything -c "$f" -o "${f%.c}.o" &
+            objs+=("${f%.c}.o")
+            n=$((n + 1))
+            if [ $((n % jobs)) -eq 0 ]; then wait; fi
+        done && wait && emar rcs "$prefix/lib/libsymspg.a" "${objs[@]}" &&
+        cp spglib.h "$prefix/include/")
 }
 
 # One build at a time fetches and builds into the cache (the test suite and
 # CI may run this side by side); the others wait and then find it there.
 exec 9>"$cache/lock"
 flock 9
-log "fetching the sources of zlib, libpng1.6, libarchive and sqlite3"
+log "fetching the sources of zlib, libpng1.6, libarchive, sqlite3 and spglib"
 zlib_dsc=$(download_source zlib)
 png_dsc=$(download_source libpng1.6)
 archive_dsc=$(download_source libarchive)
 sqlite_dsc=$(download_source sqlite3)
+spglib_dsc=$(download_source spglib)
 emver=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')
 # The recipe is part of the key: a changed build step builds afresh.
 cfg=$( (cat "$top/tools/web/libarchive_config.h"; declare -f build_deps) | sha1sum | cut -c1-8)
-key="em$emver-$(basename "$zlib_dsc" .dsc)-$(basename "$png_dsc" .dsc)-$(basename "$archive_dsc" .dsc)-$(basename "$sqlite_dsc" .dsc)-$cfg"
+key="em$emver-$(basename "$zlib_dsc" .dsc)-$(basename "$png_dsc" .dsc)-$(basename "$archive_dsc" .dsc)-$(basename "$sqlite_dsc" .dsc)-$(basename "$spglib_dsc" .dsc)-$cfg"
 key=$(echo "$key" | tr ':+~' '___')
 deps=$cache/deps-$key
 if [ -e "$deps/done" ]; then

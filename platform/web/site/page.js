@@ -31,14 +31,14 @@
     }
     window.addEventListener('resize', fit);
     // The site kept for use offline (browsers allow it over HTTPS and on
-    // localhost only), once the program shows: the worker's first filling
+    // localhost only), once the page has it all: the worker's first filling
     // of its cache fetches the whole site again.
-    function keep() {
+    Promise.all([load.program, load.data.start, load.data.rest]).then(function () {
         if ('serviceWorker' in navigator && window.isSecureContext)
             navigator.serviceWorker.register('sw.js').catch(function (err) {
                 console.warn('KORVELIN: not kept for offline use: ' + err);
             });
-    }
+    });
     document.getElementById('copy').addEventListener('click', function () {
         if (window.Module.korvelinCopyPane) window.Module.korvelinCopyPane();
         canvas.focus();
@@ -118,7 +118,6 @@
         korvelinOnFirstFrame: function () {
             window.korvelinLoadToFirstFrame = performance.now() - started;
             status.hidden = true;
-            keep();
         },
         // A file the program wrote for the person: a dump or a printout.
         korvelinOffered: function (name, url, bytes) {

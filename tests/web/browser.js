@@ -740,7 +740,7 @@ async function dropFiles(page, names) {
 
 // The person's own files, in a page started afresh: two dropped on the
 // canvas, one imported and opened, the other refused with its reason in the
-// other pane; then one chosen with the file button that the importer
+// other pane; then one chosen with the Open button that the importer
 // refuses, its reason in pane 1. Each time the native program's screen
 // after the same drops; the imported compound is named by no address (none
 // could open it again). Then the same two dropped on a page that is still
@@ -748,14 +748,16 @@ async function dropFiles(page, names) {
 // worker answers for): kept, and opened once the program is under way, as
 // the window opens files dropped on it at its start.
 async function ownFiles(context, url) {
-    const {page} = await another(context, url + '/');
+    const {page, box} = await another(context, url + '/');
     await expectScreen(page, 'main.png', 'a page for the files: the main screen after the opening About box');
     if (!await dropFiles(page, ['coo.mcif', 'broken.mcif'])) fail('the page left a drop of files to the browser');
     await expectScreen(page, 'dropped.png', 'two files dropped on the page: one imported and opened, one refused with its reason');
     const hash = await page.evaluate(() => location.hash);
     if (hash) fail('the address names a compound imported by the person: ' + hash);
-    await page.setInputFiles('#open', path.join(ref, 'broken.mcif'));
-    await expectScreen(page, 'refused.png', 'a file chosen with the file button and refused: its reason in pane 1');
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#choose')]);
+    await chooser.setFiles(path.join(ref, 'broken.mcif'));
+    await page.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    await expectScreen(page, 'refused.png', 'a file chosen with the Open button and refused: its reason in pane 1');
     await page.close();
 
     const early = await context.browser().newContext({viewport: {width: 1400, height: 1100}});
@@ -775,8 +777,8 @@ async function ownFiles(context, url) {
         fail(`a drop while the page loads: ${started ? 'the program had started already' : 'the page left it to the browser'}`);
     release();
     await loading.waitForFunction(() => Module.korvelinFirstFrame, null, {timeout: 30000});
-    const box = await loading.locator('#screen').boundingBox();
-    await loading.mouse.move(box.x + box.width - 1, box.y + box.height - 1);
+    const at = await loading.locator('#screen').boundingBox();
+    await loading.mouse.move(at.x + at.width - 1, at.y + at.height - 1);
     await expectScreen(loading, 'dropped.png', 'two files dropped while the page loads: opened once the program is under way');
     await early.close();
 }

@@ -256,18 +256,18 @@ struct Normalizer {
 
 // spglib's names of the positions of the atoms x in the setting `hall`:
 // one sample an orbit, each with its multiplicity in the conventional cell
-// (the atoms of its orbit there); false unless spglib finds the group
-// (found_hall is the setting of the group it finds, 0 for none).
+// (the atoms of its orbit there); false unless spglib finds the group. Its
+// own search first: asked for a setting of a group the atoms do not have
+// (or have more than), spglib can search for minutes; where it finds the
+// setting by itself (most groups have one), once is enough.
 bool take_samples(const double lattice[3][3], const std::vector<Vec>& x,
                   const std::vector<int>& types, int hall, int number, const Ops& g,
                   std::vector<Sample>& samples, Normalizer& frame, int& found_hall)
 {
-    // Asked for a setting of a group the atoms do not have, spglib can
-    // search for minutes: the group it finds comes first.
-    std::unique_ptr<SpglibDataset, DatasetFree> found = spglib_dataset(lattice, x, types, 0);
-    found_hall = found ? found->hall_number : 0;
-    if (!found || found->spacegroup_number != number) return false;
-    std::unique_ptr<SpglibDataset, DatasetFree> ds = spglib_dataset(lattice, x, types, hall);
+    std::unique_ptr<SpglibDataset, DatasetFree> ds = spglib_dataset(lattice, x, types, 0);
+    found_hall = ds ? ds->hall_number : 0;
+    if (!ds || ds->spacegroup_number != number) return false;
+    if (ds->hall_number != hall) ds = spglib_dataset(lattice, x, types, hall);
     if (!ds || ds->spacegroup_number != number) return false;
     if (!invert3(ds->transformation_matrix, frame.inverse)) return false;
     for (int k = 0; k < 3; ++k) frame.o[k] = ds->origin_shift[k];

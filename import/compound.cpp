@@ -334,12 +334,13 @@ void finish(Compound& c, std::set<std::string>& used)
     // file's name.
     c.title = variant.size() == 2 && variant[0] == '\\' ? variant + " phase" : "magnetic structure";
     std::string t = "MAGNDATA";
-    for (const Phase& p : c.phases) {
-        std::string e = p.st->entry.substr(0, p.st->entry.find('_'));
-        if (e == p.st->entry) e = p.st->entry;
-        t += " " + e;
-    }
+    for (const Phase& p : c.phases) t += " " + entry_id(p.st->entry);
     c.typ = t;
+}
+
+std::string entry_id(const std::string& entry)
+{
+    return entry.substr(0, entry.find('_'));
 }
 
 Phase make_phase(Structure* st)

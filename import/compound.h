@@ -34,6 +34,9 @@ bool fits(const Compound& c, std::string& why);
 // The list name, CIF name, title and type of the compound, distinct from
 // every name in `used` (where they go too).
 void finish(Compound& c, std::set<std::string>& used);
+// The entry's id as the record's type lists it: the name up to its '_'
+// ("1.16" of "1.16_BaFe2As2"), a name without one whole.
+std::string entry_id(const std::string& entry);
 // label_phases, finish and name_sites: the compound as it is written.
 void name_compound(Compound& c, std::set<std::string>& used);
 // Whether entry a comes before entry b: their ids ("0.59", "1.0.48", the

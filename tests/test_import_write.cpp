@@ -150,19 +150,48 @@ TEST(Import, CompoundsWrittenTogetherFailAloneAndLeaveNothingBehind)
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_EQ(tree_of(top + "/killed"), std::vector<std::string>{});
 
-    // Over the tree: the folder of the plain name is replaced by a new one
-    // (the others' names are kept by their records, so the imported
-    // compounds take further ones), and nothing is left of the old.
-    struct stat before, after;
-    ASSERT_EQ(stat((top + "/whole/m-mnf2").c_str(), &before), 0);
+    // Over the tree: every compound replaces the folder it made before,
+    // by a new one, under the same names ("Mn F2 #2" stays the second: the
+    // records of these entries are the ones replaced), and the tree is the
+    // first one again, byte for byte, with nothing of the old left.
+    auto contents = [&](const std::string& src) {
+        std::map<std::string, std::string> m;
+        for (const std::string& n : tree_of(top + "/" + src))
+            if (n.find('/') != std::string::npos) m[n] = read_file(top + "/" + src + "/" + n);
+        return m;
+    };
+    auto inodes = [&]() {
+        std::map<std::string, ino_t> m;
+        for (const std::string& f : folders) {
+            struct stat st;
+            m[f] = stat((top + "/whole/" + f).c_str(), &st) == 0 ? st.st_ino : 0;
+        }
+        return m;
+    };
+    const auto first = contents("whole");
+    const auto before = inodes();
     r = import("whole", {});
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(stat((top + "/whole/m-mnf2").c_str(), &after), 0);
-    EXPECT_NE(before.st_ino, after.st_ino);
-    const std::vector<std::string> again = tree_of(top + "/whole");
-    EXPECT_TRUE(std::includes(again.begin(), again.end(), whole.begin(), whole.end()));
-    for (const std::string& n : again)
-        EXPECT_TRUE(n[0] != '.' && n.find("/.") == std::string::npos) << n;
+    EXPECT_EQ(tree_of(top + "/whole"), whole) << r.out;
+    EXPECT_TRUE(contents("whole") == first);
+    const auto after = inodes();
+    for (const std::string& f : folders) EXPECT_NE(before.at(f), after.at(f)) << f;
+
+    // One of them again alone: its own folder is replaced, and the others,
+    // the compound of the plain name among them, keep their folders and
+    // names.
+    files = {"c3.90.mcif"};
+    r = import("whole", {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("-> whole/" + third + " "), std::string::npos) << r.out;
+    EXPECT_EQ(tree_of(top + "/whole"), whole) << r.out;
+    EXPECT_TRUE(contents("whole") == first);
+    const auto alone = inodes();
+    for (const std::string& f : folders)
+        if (f == third)
+            EXPECT_NE(alone.at(f), after.at(f));
+        else
+            EXPECT_EQ(alone.at(f), after.at(f)) << f;
 }
 
 TEST(Import, WhatTheGrammarCannotHoldIsRefusedWithTheReasonAndNotWritten)

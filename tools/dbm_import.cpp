@@ -415,22 +415,42 @@ std::vector<std::unique_ptr<Structure>> read_each(const std::vector<std::string>
     return ok;
 }
 
-// The names the records of the tree keep that no import takes over (by its
-// CIF name): the imported ones keep clear of them.
-std::set<std::string> names_kept(std::vector<Compound>& final, const std::string& src)
+// Whether the record of the tree was made by an import of one of these
+// entries: its type lists them ("MAGNDATA 0.268 0.269 ..."), cut at the
+// field's width, where the last id may be cut too and is not compared.
+bool made_of(const SrcCompound& rec, const std::set<std::string>& entries)
 {
-    std::set<std::string> plain, used;
-    for (Compound& c : final) {
+    const std::string head = "MAGNDATA ";
+    if (rec.typ.compare(0, head.size(), head) != 0) return false;
+    const std::string ids =
+        rec.typ.substr(head.size() - 1) + (rec.typ.size() + 1 < sizeof(rek::typ) ? " " : "");
+    for (const std::string& e : entries)
+        if (ids.find(" " + e + " ") != std::string::npos) return true;
+    return false;
+}
+
+// The names the records of the tree keep that no import replaces: the
+// imported ones keep clear of them. An import replaces the records an
+// earlier import made of its entries, whatever their names ("NAME #2" is
+// the second again), and a record of one of its plain CIF names that no
+// import made (a hand-written compound); one imported from other entries
+// keeps its name, and the compound takes the next.
+std::set<std::string> names_kept(const std::vector<Compound>& final,
+                                 const std::vector<SrcCompound>& tree)
+{
+    std::set<std::string> plain, entries, used;
+    for (const Compound& c : final) {
         std::set<std::string> none;
         std::vector<std::string> el;
         plain.insert(cif_name_for(formula_of(*c.phases[0].st, el), none));
+        for (const Phase& p : c.phases) entries.insert(entry_id(p.st->entry));
     }
-    Problems pr;
-    for (auto& e : read_source(src, pr))
-        if (!plain.count(e.cif)) {
-            used.insert(e.cif);
-            used.insert(normalised(e.name));
-        }
+    for (const SrcCompound& e : tree) {
+        const bool imported = e.typ.compare(0, 9, "MAGNDATA ") == 0;
+        if (imported ? made_of(e, entries) : plain.count(e.cif) > 0) continue;
+        used.insert(e.cif);
+        used.insert(normalised(e.name));
+    }
     return used;
 }
 
@@ -519,10 +539,9 @@ int dbm_import(int argc, char** argv)
     // in its folder (and keeps its place in the order): the imported
     // structure is the better-sourced one.
     std::map<std::string, std::string> existing;
-    {
-        Problems pr;
-        for (auto& e : read_source(src, pr)) existing[e.cif] = e.dir;
-    }
+    Problems unread;
+    const std::vector<SrcCompound> tree = read_source(src, unread);
+    for (const SrcCompound& e : tree) existing[e.cif] = e.dir;
     // The check folder is the import's own; one an import killed before
     // these clean-ups existed is removed.
     remove_stale_checks(src);
@@ -544,7 +563,7 @@ int dbm_import(int argc, char** argv)
     if (!g_quiet)
         for (const std::string& n : notes) std::fprintf(stderr, "%s\n", shown_name(n).c_str());
 
-    std::set<std::string> used = names_kept(final, src);
+    std::set<std::string> used = names_kept(final, tree);
     rmdir(tmp.c_str()); // the checks are done; the writes have a folder of their own
     int written = 0;
     name_compounds(final, used);

@@ -39,27 +39,42 @@ EM_JS(int, web_take_event, (int* out), {
 EM_JS(int, web_events_queued, (), { return Module.korvelinEvents ? Module.korvelinEvents.length : 0; });
 // Gives the browser its turn until the page queues an event or `ms` pass
 // (ms < 0: no deadline). ASYNCIFY unwinds to the browser's event loop here
-// (web_link.cmake names it as an import that sleeps); the program goes on in
-// a task of its own, as after emscripten_sleep, never inside the page's
-// event handler.
+// (web_link.cmake names it as an import that sleeps). The program goes on
+// in the timer's own task when the deadline passes (a blink costs one task,
+// not two), and in a task of its own after an event, never inside the
+// page's event handler. The functions are made once: a wait leaves no
+// garbage but what the unwinding itself makes.
 EM_JS(void, web_wait_event, (int ms), {
-    Asyncify.handleSleep(function(wakeUp) {
-        var timer = null, done = false;
-        runtimeKeepalivePush();
-        function wake()
+    var w = Module.korvelinWait;
+    if (!w) {
+        w = Module.korvelinWait = {ms: 0, timer: null, wakeUp: null};
+        w.resume = function()
         {
-            if (done) return;
-            done = true;
-            if (timer !== null) clearTimeout(timer);
+            var f = w.wakeUp;
+            if (!f) return;
+            w.wakeUp = null;
+            w.timer = null;
             Module.korvelinWake = null;
-            setTimeout(function() {
-                runtimeKeepalivePop();
-                callUserCallback(wakeUp);
-            }, 0);
-        }
-        Module.korvelinWake = wake;
-        if (ms >= 0) timer = setTimeout(wake, ms);
-    });
+            runtimeKeepalivePop();
+            callUserCallback(f);
+        };
+        w.event = function()
+        {
+            if (!w.wakeUp) return;
+            if (w.timer !== null) clearTimeout(w.timer);
+            w.timer = setTimeout(w.resume, 0);
+            Module.korvelinWake = null;
+        };
+        w.sleep = function(wakeUp)
+        {
+            w.wakeUp = wakeUp;
+            runtimeKeepalivePush();
+            Module.korvelinWake = w.event;
+            w.timer = w.ms >= 0 ? setTimeout(w.resume, w.ms) : null;
+        };
+    }
+    w.ms = ms;
+    Asyncify.handleSleep(w.sleep);
 });
 // Rows top .. top + rows - 1 of the 640-wide picture onto the canvas.
 EM_JS(void, web_show, (const uint8_t* rgba, int w, int top, int rows), {

@@ -29,6 +29,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         FS.mkdir('/korvelin');
         FS.chdir('/korvelin');
         if (Module.korvelinData) takeData(Module.korvelinData);
+        else release();
         // A script only where a test's page named one in Module before the
         // program loaded: never from the address, which any link can set.
         if (Module.korvelinTestScript) ENV.KORVELIN_SCRIPT = Module.korvelinTestScript;
@@ -64,7 +65,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     Module.korvelinEvents = events;
     // Queues an event and wakes the program if it waits for one. Until the
     // database is in place the events wait here instead, in order.
-    var held = null;
+    var held = [];
     function queue(e) {
         if (held) {
             held.push(e);
@@ -72,6 +73,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         }
         events.push(e);
         if (Module.korvelinWake) Module.korvelinWake();
+    }
+    // What is to happen with the events, in their order.
+    function later(f) {
+        if (held) held.push(f);
+        else f();
     }
 
     // The program looks for its database when it starts, but reads the
@@ -91,13 +97,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         var started = data.start.then(put);
         var whole = Promise.all([started, data.rest.then(put)]);
         (script ? whole : started).then(function () { removeRunDependency('korvelin data'); });
-        held = [];
-        whole.then(function () {
-            Module.korvelinDataReady = performance.now();
-            var waiting = held;
-            held = null;
-            for (var i = 0; i < waiting.length; i++) queue(waiting[i]);
-        });
+        whole.then(release);
+    }
+    function release() {
+        Module.korvelinDataReady = performance.now();
+        var waiting = held;
+        held = null;
+        for (var i = 0; i < waiting.length; i++) {
+            if (typeof waiting[i] === 'function') waiting[i]();
+            else queue(waiting[i]);
+        }
     }
 
     // DOS key codes: a character, or 0x100 | scan code.
@@ -171,8 +180,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
                 if (bytes[i]) FS.writeFile(path, bytes[i]);
                 return path;
             });
-            Module.korvelinDrops.push(names);
-            queue([7, 0, 0, 0]);
+            // Handed over as the page's events are: not before the
+            // database is in place.
+            later(function () {
+                Module.korvelinDrops.push(names);
+                queue([7, 0, 0, 0]);
+            });
         });
     };
     document.addEventListener('dragover', function (e) {

@@ -5,11 +5,11 @@ target_link_options(korv_platform INTERFACE
   # Waits unwind to the browser's event loop and come back (wait.cpp); the
   # modal loops nest deeply, so the saved stack gets room to spare.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 "-sASYNCIFY_IMPORTS=[web_wait_event]"
-  # SQLite, libpng and zlib never wait (they call back into the program
-  # for nothing that does), but their calls through pointers would have
-  # Asyncify instrument them all: a fifth of the wasm, to download and to
-  # compile.
-  "-sASYNCIFY_REMOVE=[\"sqlite3*\",\"png_*\",\"inflate*\",\"deflate*\"]"
+  # SQLite, libpng, zlib and the importer (dbm, run in process, with the
+  # magnetic CIF reader) never wait: they call back into the program for
+  # nothing that does. But their calls through pointers would have Asyncify
+  # instrument them all: a fifth of the wasm, to download and to compile.
+  "-sASYNCIFY_REMOVE=[\"sqlite3*\",\"png_*\",\"inflate*\",\"deflate*\",\"dbm_*\",\"mcif::*\",\"gemmi::*\",\"tao::*\"]"
   # wasm-opt inlines every function called once, whatever its size: main
   # became the whole program's set-up and main loop, 72 kB that the browser
   # compiles at its first call, before the first frame. Large ones stay

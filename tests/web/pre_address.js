@@ -14,7 +14,7 @@ function start(search, module) {
     const box = {
         Module: module, ENV: env, location: {search: search},
         document: {addEventListener() {}, getElementById() { return null; }},
-        URLSearchParams: URLSearchParams,
+        URLSearchParams: URLSearchParams, performance: performance,
         FS: {mkdir() {}, chdir() {}, close() {}, rename() {}, readFile() {}},
     };
     vm.runInNewContext(source, box);

@@ -11,11 +11,11 @@
 // measures them over the same seconds: a busy machine slows them alike (one
 // after the other, the floor alone went from 0.6 to 0.9 % between rounds).
 // All live the same schedule from their first frame (the keys' pauses, 4.5
-// s, then two windows of IDLE_S seconds in a row), since a page's life has
-// events at fixed ages: V8's memory reducer collects about 30 s after the
-// load, in the floors' pages too. The field's first window also holds V8
+// s, then WINDOWS windows of IDLE_S seconds in a row), since a page's life
+// has events at fixed ages: V8's memory reducer collects about 30 s after
+// the load, in the floors' pages too. The field's early windows also hold V8
 // compiling the program's busiest functions again in the background (the
-// optimising tier of WebAssembly), which its second holds less of.
+// optimising tier of WebAssembly), which its later ones no longer do.
 //
 //   node bench/web_blink.js SITE_DIR [ROUNDS]     (tools/web.sh builds the site)
 // PLAYWRIGHT_CORE names the playwright-core module; CHROMIUM the browser.
@@ -29,6 +29,8 @@ const {chromium} = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
 const site = path.resolve(process.argv[2]);
 const ROUNDS = Number(process.argv[3] || 3);
 const IDLE_S = 20;
+const WINDOWS = 3;
+const ORDINAL = ['first', 'second', 'third', 'fourth', 'fifth'];
 const TURN_MS = 3 * 65536 / 1193.182; // three ticks of the PC's clock
 
 // The floor: the program's canvas at its size on the page, one frame, then
@@ -167,7 +169,7 @@ async function main() {
     };
 
     const runs = {};
-    for (const p of PAGES) runs[p.kind] = [[], []];
+    for (const p of PAGES) runs[p.kind] = Array.from({length: WINDOWS}, () => []);
     const x = (a) => {
         const t = a.threads;
         return `${a.page.toFixed(2)} % (main ${t.main.toFixed(2)}, compositor ${t.compositor.toFixed(2)}, ` +
@@ -176,13 +178,13 @@ async function main() {
     for (let r = 0; r < ROUNDS; r++) {
         const opened = await Promise.all(PAGES.map((p) => open(server.url + p.path, p.kind === 'field')));
         let at = await Promise.all(opened.map(sample)), ids = null;
-        for (const w of [0, 1]) {
+        for (let w = 0; w < WINDOWS; w++) {
             await new Promise((done) => setTimeout(done, IDLE_S * 1000));
             const next = await Promise.all(opened.map(sample));
             ids = ids || at.map((a, i) => pageRenderer(a, next[i]));
             PAGES.forEach((p, i) => runs[p.kind][w].push(usage(ids[i], at[i], next[i])));
             at = next;
-            console.log(`round ${r + 1}, ${w ? 'second' : 'first'} ${IDLE_S} s: ` +
+            console.log(`round ${r + 1}, ${ORDINAL[w]} ${IDLE_S} s: ` +
                         PAGES.map((p) => `${p.name} ${x(runs[p.kind][w][r])}`).join('; '));
         }
         await Promise.all(opened.map((o) => o.browser.close()));
@@ -195,9 +197,9 @@ async function main() {
         return `${(sum(f) / sum(g)).toFixed(2)} x (rounds ${Math.min(...ratios).toFixed(2)} to ` +
                `${Math.max(...ratios).toFixed(2)} x)`;
     };
-    for (const w of [0, 1]) {
+    for (let w = 0; w < WINDOWS; w++) {
         const f = runs.field[w], g = runs.floor[w], h = runs.same[w];
-        console.log(`the page's renderer, ${w ? 'second' : 'first'} ${IDLE_S} s, ${ROUNDS} rounds: text field ` +
+        console.log(`the page's renderer, ${ORDINAL[w]} ${IDLE_S} s, ${ROUNDS} rounds: text field ` +
                     `${range(f)}; floor (an 8 x 16 patch turned at the same rate) ${range(g)}, ` +
                     `${against(f, g)} the floor; the floor drawn as the page draws ${range(h)}, ` +
                     `${against(f, h)} that one`);

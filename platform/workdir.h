@@ -25,7 +25,15 @@ std::string workdir_base();
 // locked; returns its descriptor, to hold while the directory is in use, or
 // -1 (errno set). `inherited`: programs run meanwhile hold it too.
 int private_dir_lock(const std::string& dir, bool inherited);
+// A new directory from the mkdtemp template `templ` (named there), with its
+// lock as private_dir_lock puts it; the lock's descriptor, or -1 (errno set;
+// `templ` unchanged when no directory could be made). One that a sweep
+// removes before its lock is in place is made again.
+int private_dir_make(std::string& templ, bool inherited);
 // Whether `name` in the directory `base` was left by an instance that is
-// gone: the user's, closed to others, and with a lock nobody holds; or,
-// made but never locked, untouched for `unlocked_age` seconds.
+// gone: the user's, closed to others, and with a lock nobody holds; or
+// without a lock and holding nothing but lock files in the making nobody
+// holds (what a kill leaves as the directory is made or removed; removed
+// here at once); or, made but never locked by an older program, untouched
+// for `unlocked_age` seconds.
 bool private_dir_abandoned(int base, const char* name, long unlocked_age);

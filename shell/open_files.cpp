@@ -163,22 +163,20 @@ Imported import_files(const std::vector<std::string>& files)
     if (!g_temp.empty()) g_earlier.emplace_back(g_temp, g_lock);
     g_temp.clear();
     g_lock = -1;
-    std::string templ = temp_base() + "/" + PREFIX + "XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back(0);
-    if (!mkdtemp(buf.data())) {
-        r.error = "cannot make a temporary directory in " + temp_base() + ": " + strerror(errno);
+    const std::string templ = temp_base() + "/" + PREFIX + "XXXXXX";
+    std::string made = templ;
+    // the importer it runs inherits the lock
+    g_lock = private_dir_make(made, true);
+    if (g_lock < 0) {
+        r.error =
+            made == templ
+                ? "cannot make a temporary directory in " + temp_base() + ": " + strerror(errno)
+                : "cannot lock the temporary directory " + made + ": " + strerror(errno);
         return r;
     }
-    g_temp = buf.data();
+    g_temp = made;
     static const bool registered = (guard_at_end(remove_temp), true);
     (void)registered;
-    // the importer it runs inherits the lock
-    g_lock = private_dir_lock(g_temp, true);
-    if (g_lock < 0) {
-        r.error = "cannot lock the temporary directory " + g_temp + ": " + strerror(errno);
-        return r;
-    }
     const std::string src = g_temp + "/src", db = g_temp + "/db";
     mkdir(src.c_str(), 0700);
     mkdir(db.c_str(), 0700);

@@ -250,6 +250,12 @@ wait $pid 2>/dev/null
 [ -e tmp/korvelin-Kill3d/src ] && fail "the tree being removed is still there as a tree"
 [ ! -d tmp/korvelin-Kill3d ] || [ -e tmp/korvelin-Kill3d/lock ] ||
     fail "a start killed while removing took the lock first: $(ls tmp/korvelin-Kill3d | head -3)"
+# What a kill leaves between making a directory and locking it (empty, or
+# with the lock still under its temporary name), or between removing its
+# lock and the directory itself (empty): the next start removes it at
+# once, as the loop above may leave it whenever a kill lands there.
+mkdir -m 700 tmp/korvelin-Made00 tmp/korvelin-Lock00
+: >tmp/korvelin-Lock00/.lock-Abc123
 korvelin "$bin" >/dev/null 2>err
 [ -z "$(ls -A tmp)" ] || fail "left in the temporary directory after a start: $(ls -A tmp)"
 echo ok

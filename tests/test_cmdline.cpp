@@ -347,6 +347,15 @@ TEST(Places, AStartRemovesTheWorkingDirectoriesDeadInstancesLeft)
     make("korvelin-work-15-open01", 0755); // open to others: not ours to judge
     make("korvelin-work-x-noname", 0700);  // not the pattern
     const std::string live = make("korvelin-work-16-live01", 0700);
+    // Without a lock: what a kill leaves as a directory is made or removed
+    // (empty, or its lock still under the temporary name) goes at once; one
+    // with files in it waits its hour.
+    const std::string made = run + "/korvelin-work-17-made01";
+    const std::string locking = run + "/korvelin-work-18-lock01";
+    const std::string older = run + "/korvelin-work-19-older1";
+    for (const std::string& d : {made, locking, older}) ASSERT_EQ(0, mkdir(d.c_str(), 0700));
+    write_file(locking + "/.lock-Abc123", "");
+    write_file(older + "/cryst.out", "old");
     int held = open((live + "/lock").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(0, flock(held, LOCK_EX));
@@ -354,7 +363,8 @@ TEST(Places, AStartRemovesTheWorkingDirectoriesDeadInstancesLeft)
     close(held);
     EXPECT_EQ(2, s.status) << s.err;
     EXPECT_EQ((std::set<std::string>{"korvelin-work-14-link01", "korvelin-work-15-open01",
-                                     "korvelin-work-x-noname", "korvelin-work-16-live01"}),
+                                     "korvelin-work-x-noname", "korvelin-work-16-live01",
+                                     "korvelin-work-19-older1"}),
               work_dirs(run));
     EXPECT_EQ("keep", read_file(outside + "/keep"));
     EXPECT_EQ("old", read_file(live + "/cryst.out"));

@@ -424,8 +424,14 @@ bool made_of(const SrcCompound& rec, const std::set<std::string>& entries)
     if (rec.typ.compare(0, head.size(), head) != 0) return false;
     const std::string ids =
         rec.typ.substr(head.size() - 1) + (rec.typ.size() + 1 < sizeof(rek::typ) ? " " : "");
-    for (const std::string& e : entries)
-        if (ids.find(" " + e + " ") != std::string::npos) return true;
+    // Each run of whole words between two blanks, looked up: an id may hold
+    // a blank (a file's own name), and a tree's records are not compared
+    // with every entry.
+    std::vector<size_t> blanks;
+    for (size_t at = 0; (at = ids.find(' ', at)) != std::string::npos; ++at) blanks.push_back(at);
+    for (size_t i = 0; i < blanks.size(); ++i)
+        for (size_t j = i + 1; j < blanks.size(); ++j)
+            if (entries.count(ids.substr(blanks[i] + 1, blanks[j] - blanks[i] - 1))) return true;
     return false;
 }
 

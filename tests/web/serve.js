@@ -14,9 +14,10 @@ const TYPES = {
     '.data': 'application/octet-stream', '.pcx': 'application/octet-stream'
 };
 
-// roots: {'/': dir, '/ref/': dir}; port 0: a free one. Resolves to {url,
+// roots: {'/': dir, '/ref/': dir}; port 0: a free one; types: content
+// types by extension, in place of the usual ones. Resolves to {url,
 // close()}; close ends the open connections too.
-function serve(roots, port = 0) {
+function serve(roots, port = 0, types = {}) {
     const server = http.createServer((req, res) => {
         const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
         const prefix = Object.keys(roots).sort((a, b) => b.length - a.length)
@@ -31,7 +32,8 @@ function serve(roots, port = 0) {
         }
         // A compressed copy beside the file (FILE.br, FILE.gz) goes to a
         // browser that takes it, as a static host serves them.
-        const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'};
+        const ext = path.extname(file);
+        const headers = {'Content-Type': types[ext] || TYPES[ext] || 'application/octet-stream'};
         const takes = String(req.headers['accept-encoding'] || '').split(',').map((x) => x.trim().split(';')[0]);
         const coded = [['br', '.br'], ['gzip', '.gz']].find(([name, ext]) =>
             takes.includes(name) && fs.existsSync(file + ext));

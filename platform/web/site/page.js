@@ -7,13 +7,28 @@
     var files = document.getElementById('files');
     var started = performance.now();
 
+    // A file of the site that did not come, shown over the canvas, the
+    // program shown already or not: without its database it would take no
+    // keys. What waits for the file then waits for good.
+    var failure = null;
+    function failed(what, err) {
+        if (!failure) {
+            failure = 'KORVELIN could not load ' + what + ': ' + (err && err.message || err);
+            status.firstElementChild.textContent = failure;
+            progress.hidden = true;
+            status.hidden = false;
+            console.error(failure);
+        }
+        return new Promise(function () {});
+    }
     // The program and the database, on their way since the page's head
     // (index.html): the bar shows the database's download.
-    function failed(what, err) {
-        status.firstElementChild.textContent = 'KORVELIN could not load ' + what + ': ' + err;
-        throw err;
-    }
     var load = window.korvelinLoad;
+    var program = load.program.catch(function (err) { return failed('its program', err); });
+    var data = {
+        start: load.data.start.catch(function (err) { return failed('its database', err); }),
+        rest: load.data.rest.catch(function (err) { return failed('its database', err); })
+    };
     window.korvelinProgress = load.steps; // each step of the bar, for the tests
     load.onStep = function (got, total) {
         progress.max = total;
@@ -33,7 +48,7 @@
     // The site kept for use offline (browsers allow it over HTTPS and on
     // localhost only), once the page has it all: the worker's first filling
     // of its cache fetches the whole site again.
-    Promise.all([load.program, load.data.start, load.data.rest]).then(function () {
+    Promise.all([program, data.start, data.rest]).then(function () {
         if ('serviceWorker' in navigator && window.isSecureContext)
             navigator.serviceWorker.register('sw.js').catch(function (err) {
                 console.warn('KORVELIN: not kept for offline use: ' + err);
@@ -99,7 +114,7 @@
         // The program compiled as it arrived, instantiated with the imports
         // korvelin.js gives.
         instantiateWasm: function (imports, done) {
-            load.program.then(function (module) {
+            program.then(function (module) {
                 return WebAssembly.instantiate(module, imports).then(function (instance) {
                     done(instance, module);
                 });
@@ -107,17 +122,14 @@
             return {};
         },
         // The database's files, [name, bytes] each, for /korvelin (pre.js).
-        korvelinData: {
-            start: load.data.start.catch(function (err) { failed('its database', err); }),
-            rest: load.data.rest.catch(function (err) { failed('its database', err); })
-        },
+        korvelinData: data,
         korvelinStarted: function () {
-            status.hidden = true;
+            status.hidden = !failure;
             canvas.focus();
         },
         korvelinOnFirstFrame: function () {
             window.korvelinLoadToFirstFrame = performance.now() - started;
-            status.hidden = true;
+            status.hidden = !failure;
         },
         // A file the program wrote for the person: a dump or a printout.
         korvelinOffered: function (name, url, bytes) {

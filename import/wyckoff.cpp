@@ -11,6 +11,7 @@
 
 #include <spglib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -197,6 +198,24 @@ std::vector<std::pair<int, Vec>> site_group(const Ops& g, const double lattice[3
     return out;
 }
 
+// Whether each operation of g either leaves x in place well within the
+// tolerance or moves it well beyond it: a point near a position of more
+// symmetry is named as spglib, at its own tolerance, names it.
+bool clear_site(const Ops& g, const double lattice[3][3], const Vec& x)
+{
+    for (int k = 0; k < g.n; ++k) {
+        Vec d;
+        for (int i = 0; i < 3; ++i) {
+            d[i] = g.tr[k][i] - x[i];
+            for (int j = 0; j < 3; ++j) d[i] += g.rot[k][i][j] * x[j];
+            d[i] -= std::round(d[i]);
+        }
+        double off = norm(times(lattice, d));
+        if (off > 0.25 * WYCKOFF_TOLERANCE && off < 5 * WYCKOFF_TOLERANCE) return false;
+    }
+    return true;
+}
+
 // Whether x and a point y are of one Wyckoff position, given y's
 // site-symmetry group sy and the order of x's: their site-symmetry groups
 // conjugate in the group, that is some image of x (within a cell of y's)
@@ -293,6 +312,271 @@ bool take_samples(const double lattice[3][3], const std::vector<Vec>& x,
         samples.push_back(e);
     }
     return true;
+}
+
+// The atoms of a cell, found by position in buckets of about half an
+// angstrom across each pair of lattice planes, so that finding an atom
+// within the tolerance looks at 27 buckets, not at every atom.
+class AtomGrid {
+public:
+    AtomGrid(const double lattice[3][3], const std::vector<Vec>& x, const std::vector<int>& types)
+        : x_(x), types_(types)
+    {
+        std::memcpy(lattice_, lattice, sizeof lattice_);
+        double inv[3][3];
+        if (!invert3(lattice, inv)) inv[0][0] = inv[1][1] = inv[2][2] = 1;
+        for (int k = 0; k < 3; ++k) {
+            double row =
+                std::sqrt(inv[k][0] * inv[k][0] + inv[k][1] * inv[k][1] + inv[k][2] * inv[k][2]);
+            double spacing = row > 0 ? 1 / row : 1;
+            m_[k] = std::max(1, std::min(32, int(spacing / 0.5)));
+        }
+        buckets_.resize(size_t(m_[0]) * m_[1] * m_[2]);
+        for (size_t i = 0; i < x.size(); ++i) {
+            int b[3];
+            bin(x[i], b);
+            buckets_[index(b[0], b[1], b[2])].push_back(i);
+        }
+    }
+
+    // Whether an atom of kind `type` is within `tolerance` of y.
+    bool has(const Vec& y, int type, double tolerance) const
+    {
+        int b[3];
+        bin(y, b);
+        for (int d0 = -1; d0 <= 1; ++d0)
+            for (int d1 = -1; d1 <= 1; ++d1)
+                for (int d2 = -1; d2 <= 1; ++d2)
+                    for (size_t i : buckets_[index(b[0] + d0, b[1] + d1, b[2] + d2)]) {
+                        if (types_[i] != type) continue;
+                        Vec d;
+                        for (int k = 0; k < 3; ++k)
+                            d[k] = y[k] - x_[i][k] - std::round(y[k] - x_[i][k]);
+                        if (norm(times(lattice_, d)) < tolerance) return true;
+                    }
+        return false;
+    }
+
+private:
+    void bin(const Vec& y, int b[3]) const
+    {
+        for (int k = 0; k < 3; ++k) b[k] = std::min(m_[k] - 1, int(frac1(y[k]) * m_[k]));
+    }
+    size_t index(int b0, int b1, int b2) const
+    {
+        auto wrap = [](int v, int m) { return ((v % m) + m) % m; };
+        return (size_t(wrap(b0, m_[0])) * m_[1] + wrap(b1, m_[1])) * m_[2] + wrap(b2, m_[2]);
+    }
+
+    const std::vector<Vec>& x_;
+    const std::vector<int>& types_;
+    double lattice_[3][3];
+    int m_[3];
+    std::vector<std::vector<size_t>> buckets_;
+};
+
+// Whether the atoms have every operation of g well within spglib's
+// tolerance: their lattice's lengths and angles, and every atom's image an
+// atom of its kind. fits() is wider, and spglib can find less.
+bool has_group(const Ops& g, const double lattice[3][3], const std::vector<Vec>& x,
+               const std::vector<int>& types, const AtomGrid& grid)
+{
+    for (int k = 0; k < g.n; ++k) {
+        double R[3][3], C[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) R[i][j] = g.rot[k][i][j];
+        mul3(lattice, R, C);
+        for (int i = 0; i < 3; ++i)
+            for (int j = i; j < 3; ++j) {
+                double g0 = 0, g1 = 0, li = 0, lj = 0, mi = 0, mj = 0;
+                for (int r = 0; r < 3; ++r) {
+                    g0 += lattice[r][i] * lattice[r][j];
+                    g1 += C[r][i] * C[r][j];
+                    li += lattice[r][i] * lattice[r][i];
+                    lj += lattice[r][j] * lattice[r][j];
+                    mi += C[r][i] * C[r][i];
+                    mj += C[r][j] * C[r][j];
+                }
+                if (i == j && std::fabs(std::sqrt(mi) - std::sqrt(li)) > 0.1 * WYCKOFF_TOLERANCE)
+                    return false;
+                if (std::fabs(g1 / std::sqrt(mi * mj) - g0 / std::sqrt(li * lj)) > 1e-4)
+                    return false;
+            }
+        for (size_t a = 0; a < x.size(); ++a) {
+            Vec y;
+            for (int i = 0; i < 3; ++i) {
+                y[i] = g.tr[k][i];
+                for (int j = 0; j < 3; ++j) y[i] += g.rot[k][i][j] * x[a][j];
+            }
+            if (!grid.has(y, types[a], 0.5 * WYCKOFF_TOLERANCE)) return false;
+        }
+    }
+    return true;
+}
+
+// Whether the atoms may have another symmetry than g's: not all of g's
+// operations within a tolerance narrower than spglib's, or beyond them a
+// translation beyond its lattice and centring, or a rotation of
+// their lattice that g lacks. The tolerances are wider than spglib's, so
+// that whatever spglib would find beyond g is found here too (and more,
+// at worst, which only costs asking spglib).
+bool more_symmetric(const Ops& g, const double lattice[3][3], const std::vector<Vec>& x,
+                    const std::vector<int>& types)
+{
+    const double tolerance = 5 * WYCKOFF_TOLERANCE;
+    AtomGrid grid(lattice, x, types);
+    if (!has_group(g, lattice, x, types, grid)) return true;
+    // The kind with the fewest atoms gives the candidates' translations.
+    std::map<int, size_t> count;
+    for (int t : types) ++count[t];
+    int rare = types[0];
+    for (const auto& c : count)
+        if (c.second < count[rare]) rare = c.first;
+    size_t first = 0;
+    while (types[first] != rare) ++first;
+    auto maps_all = [&](const double R[3][3], const Vec& t) {
+        for (size_t i = 0; i < x.size(); ++i) {
+            Vec y = times(R, x[i]);
+            for (int k = 0; k < 3; ++k) y[k] += t[k];
+            if (!grid.has(y, types[i], tolerance)) return false;
+        }
+        return true;
+    };
+
+    // Translations: those of g's centring, and no others.
+    std::vector<Vec> centring;
+    for (int k = 0; k < g.n; ++k) {
+        bool identity = true;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) identity = identity && g.rot[k][i][j] == (i == j);
+        Vec t{frac1(g.tr[k][0]), frac1(g.tr[k][1]), frac1(g.tr[k][2])};
+        if (identity && (t[0] > 1e-6 || t[1] > 1e-6 || t[2] > 1e-6)) centring.push_back(t);
+    }
+    const double I[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    size_t translations = 0;
+    for (size_t j = 0; j < x.size(); ++j) {
+        if (j == first || types[j] != rare) continue;
+        Vec t{x[j][0] - x[first][0], x[j][1] - x[first][1], x[j][2] - x[first][2]};
+        if (maps_all(I, t)) ++translations;
+    }
+    if (translations != centring.size()) return true;
+
+    // A primitive basis of that lattice (columns, in the cell's axes).
+    double B[3][3];
+    std::memcpy(B, I, sizeof B);
+    if (!centring.empty()) {
+        std::vector<Vec> cand{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        cand.insert(cand.end(), centring.begin(), centring.end());
+        const double n = double(centring.size() + 1);
+        bool found = false;
+        for (size_t a = 0; a < cand.size() && !found; ++a)
+            for (size_t b = a + 1; b < cand.size() && !found; ++b)
+                for (size_t c = b + 1; c < cand.size() && !found; ++c) {
+                    for (int i = 0; i < 3; ++i)
+                        B[i][0] = cand[a][i], B[i][1] = cand[b][i], B[i][2] = cand[c][i];
+                    found = std::fabs(std::fabs(det3(B)) - 1 / n) < 1e-6;
+                }
+        if (!found) return true;
+    }
+    // Reduced: each axis no longer for adding or taking away up to twice
+    // each of the others, so that the lattice's rotations take each axis
+    // to a short combination of the axes.
+    double M[3][3]; // the reduced axes in the primitive ones
+    std::memcpy(M, I, sizeof M);
+    auto axis_length = [&](const double A[3][3], int j) {
+        double P[3][3], C[3][3];
+        mul3(B, A, P);
+        mul3(lattice, P, C);
+        return std::sqrt(C[0][j] * C[0][j] + C[1][j] * C[1][j] + C[2][j] * C[2][j]);
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int j = 0; j < 3; ++j)
+            for (int a = -2; a <= 2; ++a)
+                for (int b = -2; b <= 2; ++b) {
+                    int o1 = (j + 1) % 3, o2 = (j + 2) % 3;
+                    double T[3][3];
+                    std::memcpy(T, M, sizeof T);
+                    for (int i = 0; i < 3; ++i) T[i][j] += a * M[i][o1] + b * M[i][o2];
+                    if (axis_length(T, j) < axis_length(M, j) - 1e-6) {
+                        std::memcpy(M, T, sizeof M);
+                        changed = true;
+                    }
+                }
+    }
+    double BM[3][3], Cart[3][3], BM_inv[3][3];
+    mul3(B, M, BM);
+    mul3(lattice, BM, Cart);
+    if (!invert3(BM, BM_inv)) return true;
+    // Lattice vectors of up to twice each reduced axis, by length.
+    struct Near {
+        int n[3];
+        Vec v;
+        double len;
+    };
+    std::vector<Near> near;
+    for (int a = -2; a <= 2; ++a)
+        for (int b = -2; b <= 2; ++b)
+            for (int c = -2; c <= 2; ++c) {
+                Near e{{a, b, c}, times(Cart, {double(a), double(b), double(c)}), 0};
+                e.len = norm(e.v);
+                if (e.len > 0) near.push_back(e);
+            }
+    Vec axis[3];
+    for (int j = 0; j < 3; ++j) axis[j] = {Cart[0][j], Cart[1][j], Cart[2][j]};
+    auto dot = [](const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+    std::vector<const Near*> image[3];
+    for (int j = 0; j < 3; ++j)
+        for (const Near& e : near)
+            if (std::fabs(e.len - norm(axis[j])) < 0.05 + 0.01 * norm(axis[j]))
+                image[j].push_back(&e);
+    for (const Near* u : image[0])
+        for (const Near* v : image[1])
+            for (const Near* w : image[2]) {
+                const Near* img[3] = {u, v, w};
+                bool metric = true;
+                for (int i = 0; i < 3 && metric; ++i)
+                    for (int j = i + 1; j < 3 && metric; ++j) {
+                        double c0 = dot(axis[i], axis[j]) / (norm(axis[i]) * norm(axis[j]));
+                        double c1 = dot(img[i]->v, img[j]->v) / (img[i]->len * img[j]->len);
+                        metric = std::fabs(c0 - c1) < 0.03;
+                    }
+                if (!metric) continue;
+                double R[3][3];
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j) R[i][j] = img[j]->n[i];
+                if (std::fabs(std::fabs(det3(R)) - 1) > 1e-6) continue;
+                // The rotation in the cell's axes; g's own are no news.
+                double T[3][3], Rc[3][3];
+                mul3(BM, R, T);
+                mul3(T, BM_inv, Rc);
+                bool known = false;
+                for (int k = 0; k < g.n && !known; ++k) {
+                    bool same = true;
+                    for (int i = 0; i < 3 && same; ++i)
+                        for (int j = 0; j < 3 && same; ++j)
+                            same = std::fabs(Rc[i][j] - g.rot[k][i][j]) < 1e-6;
+                    known = same;
+                }
+                if (known) continue;
+                Vec r0 = times(Rc, x[first]);
+                for (size_t j = 0; j < x.size(); ++j) {
+                    if (types[j] != rare) continue;
+                    Vec t{x[j][0] - r0[0], x[j][1] - r0[1], x[j][2] - r0[2]};
+                    if (maps_all(Rc, t)) return true;
+                }
+            }
+    return false;
+}
+
+// The samples spglib has named so far, by setting: a site whose position
+// is of one of them takes its name, and spglib is not asked again for the
+// atoms of a later file of the group. A name depends only on the position
+// in the group's setting, not on the file's other atoms.
+std::map<int, std::vector<Sample>>& known_samples()
+{
+    static std::map<int, std::vector<Sample>> known;
+    return known;
 }
 
 } // namespace
@@ -465,6 +749,38 @@ void parent_sites(Structure& st)
             g = group_ops(h);
             if (fits(g)) setting = h;
         }
+    // Where the atoms have the group and no more, and every site is of a
+    // position spglib has named before in this setting, that name is the
+    // answer spglib would give: the atoms' symmetry search, spglib's whole
+    // cost, is not needed.
+    std::vector<size_t> orders(st.sites.size(), 0);
+    for (size_t si = 0; si < st.sites.size(); ++si)
+        if (!atoms_of[si].empty())
+            orders[si] = site_group(g, file_lattice, spos[std_of[atoms_of[si][0]]]).size();
+    auto& known = known_samples();
+    if (setting && known.count(setting) && !more_symmetric(g, file_lattice, spos, types)) {
+        const std::vector<Sample>& seen = known[setting];
+        std::vector<std::string> names(st.sites.size());
+        bool all = true;
+        for (size_t si = 0; si < st.sites.size() && all; ++si) {
+            if (atoms_of[si].empty()) continue;
+            const Vec& x = spos[std_of[atoms_of[si][0]]];
+            if (!clear_site(g, file_lattice, x)) {
+                all = false;
+                break;
+            }
+            for (const Sample& e : seen)
+                if (one_position(g, file_lattice, x, orders[si], e.site)) {
+                    names[si] = e.name;
+                    break;
+                }
+            all = !names[si].empty();
+        }
+        if (all) {
+            for (size_t si = 0; si < st.sites.size(); ++si) st.sites[si].parent_site = names[si];
+            return;
+        }
+    }
     std::vector<Sample> samples;
     Normalizer moved;
     int found_hall = 0;
@@ -474,11 +790,17 @@ void parent_sites(Structure& st)
                                : "spglib finds no symmetry in the atoms");
     if (!setting) return fail("the file's setting of the group does not match the atoms");
     bool second = false;
+    // Whatever becomes of this file, spglib's names stand for the setting.
+    struct Learn {
+        std::vector<Sample>& samples;
+        std::vector<Sample>& into;
+        ~Learn() { into.insert(into.end(), samples.begin(), samples.end()); }
+    } learn{samples, known[setting]};
     for (size_t si = 0; si < st.sites.size(); ++si) {
         Site& s = st.sites[si];
         if (atoms_of[si].empty()) continue;
         const Vec& x = spos[std_of[atoms_of[si][0]]];
-        const size_t order = site_group(g, file_lattice, x).size();
+        const size_t order = orders[si];
         for (int pass = 0; pass < 2 && s.parent_site.empty(); ++pass) {
             if (pass == 1 && !second) {
                 second = true;

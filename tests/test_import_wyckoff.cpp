@@ -153,6 +153,42 @@ TEST(Import, EachSiteIsNamedByItsWyckoffPositionInTheParentGroupAsTheFileSetsIt)
     }
 }
 
+// A file whose positions an earlier file of the same import has named is
+// named as it is imported alone, also where its atoms are near more
+// symmetry than they have: a fluorine 0.014 A off the mirror of 4f, and a
+// cell 0.015 A longer in b than in a, which the atoms follow.
+TEST(Import, FilesOfOneImportAreNamedAsEachAlone)
+{
+    const std::string files[] = {
+        rutile("3.3010", "67", "4.2"),
+        replaced(rutile("3.3010", "68", "4.2"), "F1 F 0.3050(2) 0.3050(2)",
+                 "F1 F 0.3050(2) 0.3030(2)"),
+        replaced(rutile("3.3010", "69", "4.2"), "_cell_length_b 4.8736(3)",
+                 "_cell_length_b 4.8886(3)"),
+    };
+    std::string dir = make_temp_dir("wyckoff-batch");
+    std::vector<std::string> paths;
+    std::vector<std::string> alone;
+    for (size_t i = 0; i < 3; ++i) {
+        paths.push_back(dir + "/f" + std::to_string(i) + ".mcif");
+        write_file(paths.back(), files[i]);
+        Imported im = import_and_build({paths.back()});
+        ASSERT_EQ(im.recs.size(), 1u) << im.run.err;
+        alone.push_back(
+            positions_said(read_file(extract(im, im.recs[0], 1) + "/" + im.recs[0].cif + ".c0")));
+    }
+    // The three are not alike: one named, one otherwise, one not found.
+    EXPECT_EQ(alone[0], "Wyckoff positions in the parent group P 42/m n m: Mn1 2a, F1 4f.");
+    EXPECT_NE(alone[1], alone[0]);
+    EXPECT_NE(alone[2].find("not found"), std::string::npos) << alone[2];
+    Imported im = import_and_build(paths);
+    ASSERT_EQ(im.recs.size(), 3u) << im.run.err;
+    std::multiset<std::string> together, each(alone.begin(), alone.end());
+    for (const Rec& r : im.recs)
+        together.insert(positions_said(read_file(extract(im, r, 1) + "/" + r.cif + ".c0")));
+    EXPECT_EQ(together, each);
+}
+
 TEST(Import, ChangesOfCellAreReadAsFilesWriteThem)
 {
     const struct {

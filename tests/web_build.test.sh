@@ -16,6 +16,9 @@ if grep -q '^KORVELIN_SANITIZE:BOOL=ON' "$bin/CMakeCache.txt" 2>/dev/null; then
     echo "sanitizer build: skipped"
     exit 77
 fi
+# A file an earlier build left in the build tree's site (an earlier
+# layout's database package) must not reach the site served.
+mkdir -p "$bin/web/wasm/site" && echo old >"$bin/web/wasm/site/korvelin.data"
 # Quietly: the whole log is kept, its end shown on a failure. The native
 # tools, database and program are this build's own. A compiler warning fails.
 if ! KORVELIN_WERROR=ON KORVELIN_WEB_HOST=$bin bash "$top/tools/web.sh" "$bin/web" >"$bin/web.log" 2>&1; then
@@ -24,6 +27,10 @@ if ! KORVELIN_WERROR=ON KORVELIN_WEB_HOST=$bin bash "$top/tools/web.sh" "$bin/we
     exit 1
 fi
 status=0
+if [ -e "$bin/web/site/korvelin.data" ]; then
+    echo "FAIL: the site holds korvelin.data, a file this build does not make"
+    status=1
+fi
 bash "$top/tests/web/demo_node.sh" "$bin/web/site" "$bin" || status=1
 bash "$top/tests/web/searches_node.sh" "$bin/web/site" "$bin" || status=1
 bash "$top/tests/web/import_node.sh" "$bin/web/site" "$bin" || status=1

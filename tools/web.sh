@@ -195,8 +195,13 @@ korv_logged "$build/wasm/build.log" "web: configuring the program" \
     -DKORVELIN_WERROR="${KORVELIN_WERROR:-OFF}" \
     -DKORVELIN_WEB_DEPS="$deps" -DKORVELIN_WEB_HEADERS="$build/headers" -DKORVELIN_HOST_TOOLS="$host" || exit 1
 korv_logged "$build/wasm/build.log" "web: the program's build" cmake --build "$build/wasm" -j"$jobs" || exit 1
+# Only the files this build makes: a build tree used again may still hold
+# files of an earlier layout of the site.
 rm -rf "$build/site"
-cp -r "$build/wasm/site" "$build/site"
+mkdir -p "$build/site"
+while IFS= read -r f; do
+    cp "$build/wasm/site/$f" "$build/site/$f" || { echo "web: the build made no site/$f" >&2; exit 1; }
+done <"$build/wasm/site-files.txt"
 log "site written to $build/site:"
 ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
 

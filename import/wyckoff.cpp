@@ -316,7 +316,8 @@ bool take_samples(const double lattice[3][3], const std::vector<Vec>& x,
 
 // The atoms of a cell, found by position in buckets of about half an
 // angstrom across each pair of lattice planes, so that finding an atom
-// within the tolerance looks at 27 buckets, not at every atom.
+// within the tolerance looks at 27 buckets, not at every atom. Atoms are
+// added as x and types grow; types may be empty where kinds do not count.
 class AtomGrid {
 public:
     AtomGrid(const double lattice[3][3], const std::vector<Vec>& x, const std::vector<int>& types)
@@ -330,31 +331,48 @@ public:
                 std::sqrt(inv[k][0] * inv[k][0] + inv[k][1] * inv[k][1] + inv[k][2] * inv[k][2]);
             double spacing = row > 0 ? 1 / row : 1;
             m_[k] = std::max(1, std::min(32, int(spacing / 0.5)));
+            row_[k] = row > 0 ? row : 1;
         }
         buckets_.resize(size_t(m_[0]) * m_[1] * m_[2]);
-        for (size_t i = 0; i < x.size(); ++i) {
-            int b[3];
-            bin(x[i], b);
-            buckets_[index(b[0], b[1], b[2])].push_back(i);
-        }
+        for (size_t i = 0; i < x.size(); ++i) add(i);
     }
 
-    // Whether an atom of kind `type` is within `tolerance` of y.
-    bool has(const Vec& y, int type, double tolerance) const
+    void add(size_t i)
     {
         int b[3];
-        bin(y, b);
-        for (int d0 = -1; d0 <= 1; ++d0)
-            for (int d1 = -1; d1 <= 1; ++d1)
-                for (int d2 = -1; d2 <= 1; ++d2)
-                    for (size_t i : buckets_[index(b[0] + d0, b[1] + d1, b[2] + d2)]) {
-                        if (types_[i] != type) continue;
+        bin(x_[i], b);
+        buckets_[index(b[0], b[1], b[2])].push_back(i);
+    }
+
+    // The first atom (of kind `type`, unless it is negative) within
+    // `tolerance` of y; SIZE_MAX where none is.
+    size_t first(const Vec& y, int type, double tolerance) const
+    {
+        // The buckets the sphere of the tolerance reaches: one, mostly.
+        int lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            double f = frac1(y[k]), r = tolerance * row_[k] + 1e-6; // frac1 rounds up to 0
+            lo[k] = int(std::floor((f - r) * m_[k]));
+            hi[k] = int(std::floor((f + r) * m_[k]));
+            if (hi[k] - lo[k] >= m_[k]) lo[k] = 0, hi[k] = m_[k] - 1;
+        }
+        size_t best = SIZE_MAX;
+        for (int b0 = lo[0]; b0 <= hi[0]; ++b0)
+            for (int b1 = lo[1]; b1 <= hi[1]; ++b1)
+                for (int b2 = lo[2]; b2 <= hi[2]; ++b2)
+                    for (size_t i : buckets_[index(b0, b1, b2)]) {
+                        if (i >= best || (type >= 0 && types_[i] != type)) continue;
                         Vec d;
                         for (int k = 0; k < 3; ++k)
-                            d[k] = y[k] - x_[i][k] - std::round(y[k] - x_[i][k]);
-                        if (norm(times(lattice_, d)) < tolerance) return true;
+                            d[k] = x_[i][k] - y[k] - std::round(x_[i][k] - y[k]);
+                        if (norm(times(lattice_, d)) < tolerance) best = i;
                     }
-        return false;
+        return best;
+    }
+
+    bool has(const Vec& y, int type, double tolerance) const
+    {
+        return first(y, type, tolerance) != SIZE_MAX;
     }
 
 private:
@@ -372,6 +390,7 @@ private:
     const std::vector<int>& types_;
     double lattice_[3][3];
     int m_[3];
+    double row_[3]; // a unit of length in fractions of each axis
     std::vector<std::vector<size_t>> buckets_;
 };
 
@@ -636,26 +655,20 @@ void parent_sites(Structure& st)
         Vec v = to_cartesian(u, st);
         for (int i = 0; i < 3; ++i) lattice[i][j] = v[i] * len[j];
     }
-    auto distance = [&](const Vec& x, const Vec& y) {
-        Vec d;
-        for (int i = 0; i < 3; ++i) d[i] = x[i] - y[i] - std::round(x[i] - y[i]);
-        Vec c = times(lattice, d);
-        return norm(c);
-    };
 
     // Every atom of the cell, one position a kind: atoms of several sites on
     // one spot (a mixed site) are one atom of their kinds together.
     std::vector<Vec> pos;
     std::vector<std::set<std::string>> kinds;
     std::vector<std::vector<size_t>> atoms_of(st.sites.size());
+    const std::vector<int> no_kinds;
+    AtomGrid cell_grid(lattice, pos, no_kinds);
     for (size_t si = 0; si < st.sites.size(); ++si) {
         const Site& s = st.sites[si];
         std::string kind = s.elem + " " + num_text(s.occ, 3);
         for (const Vec& x : s.pos) {
-            size_t at = pos.size();
-            for (size_t k = 0; k < pos.size() && at == pos.size(); ++k)
-                if (distance(pos[k], x) < WYCKOFF_TOLERANCE) at = k;
-            if (at == pos.size()) pos.push_back(x), kinds.emplace_back();
+            size_t at = std::min(pos.size(), cell_grid.first(x, -1, WYCKOFF_TOLERANCE));
+            if (at == pos.size()) pos.push_back(x), kinds.emplace_back(), cell_grid.add(at);
             kinds[at].insert(kind);
             atoms_of[si].push_back(at);
         }
@@ -684,25 +697,20 @@ void parent_sites(Structure& st)
     std::vector<Vec> spos;
     std::vector<int> types;
     std::vector<size_t> std_of(pos.size(), SIZE_MAX);
-    auto std_distance = [&](const Vec& x, const Vec& y) {
-        Vec d;
-        for (int i = 0; i < 3; ++i) d[i] = x[i] - y[i] - std::round(x[i] - y[i]);
-        return norm(times(file_lattice, d));
-    };
+    AtomGrid std_grid(file_lattice, spos, types);
     for (size_t i = 0; i < pos.size(); ++i)
         for (double n0 = std::floor(lo[0]) - 1; n0 <= std::ceil(hi[0]); ++n0)
             for (double n1 = std::floor(lo[1]) - 1; n1 <= std::ceil(hi[1]); ++n1)
                 for (double n2 = std::floor(lo[2]) - 1; n2 <= std::ceil(hi[2]); ++n2) {
                     Vec x = times(Tf, {pos[i][0] + n0, pos[i][1] + n1, pos[i][2] + n2});
                     for (int k = 0; k < 3; ++k) x[k] = frac1(x[k] + of[k]);
-                    size_t at = spos.size();
-                    for (size_t k = 0; k < spos.size() && at == spos.size(); ++k)
-                        if (std_distance(spos[k], x) < WYCKOFF_TOLERANCE) at = k;
+                    size_t at = std::min(spos.size(), std_grid.first(x, -1, WYCKOFF_TOLERANCE));
                     if (at == spos.size()) {
                         if (spos.size() == MAX_STANDARD_ATOMS)
                             return fail("the group's cell holds too many atoms");
                         spos.push_back(x);
                         types.push_back(kind_of[i]);
+                        std_grid.add(at);
                     } else if (types[at] != kind_of[i]) {
                         return fail("the atoms do not repeat with the parent group's cell");
                     }
@@ -734,10 +742,7 @@ void parent_sites(Structure& st)
                     y[r] = ops.tr[k][r];
                     for (int c = 0; c < 3; ++c) y[r] += ops.rot[k][r][c] * spos[i][c];
                 }
-                bool onto = false;
-                for (size_t j = 0; j < spos.size() && !onto; ++j)
-                    onto = types[j] == types[i] && std_distance(spos[j], y) < 2 * WYCKOFF_TOLERANCE;
-                if (!onto) return false;
+                if (!std_grid.has(y, types[i], 2 * WYCKOFF_TOLERANCE)) return false;
             }
         }
         return true;

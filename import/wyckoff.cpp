@@ -162,11 +162,25 @@ struct Ops {
     double tr[192][3];
 };
 
-Ops group_ops(int hall)
+// Decoded once a setting: every file decodes its group's, and those of the
+// other settings where its own does not fit.
+const Ops& group_ops(int hall)
 {
-    Ops g;
-    g.n = spg_get_symmetry_from_database(g.rot, g.tr, hall);
-    return g;
+    static std::map<int, std::unique_ptr<Ops>> decoded;
+    std::unique_ptr<Ops>& g = decoded[hall];
+    if (!g) {
+        g = std::make_unique<Ops>();
+        g->n = spg_get_symmetry_from_database(g->rot, g->tr, hall);
+    }
+    return *g;
+}
+
+int group_number(int hall)
+{
+    static std::vector<int> number;
+    if (number.empty())
+        for (int h = 0; h <= 530; ++h) number.push_back(h ? spg_get_spacegroup_type(h).number : 0);
+    return hall >= 0 && hall <= 530 ? number[size_t(hall)] : 0;
 }
 
 // Whether operation k with the lattice translation L leaves x where it is,
@@ -697,25 +711,38 @@ void parent_sites(Structure& st)
     std::vector<Vec> spos;
     std::vector<int> types;
     std::vector<size_t> std_of(pos.size(), SIZE_MAX);
+    // The cell's translations that fold onto distinct points: two whose
+    // difference is a translation of the standard cell give one.
+    std::vector<Vec> shifts;
+    for (double n0 = std::floor(lo[0]) - 1; n0 <= std::ceil(hi[0]); ++n0)
+        for (double n1 = std::floor(lo[1]) - 1; n1 <= std::ceil(hi[1]); ++n1)
+            for (double n2 = std::floor(lo[2]) - 1; n2 <= std::ceil(hi[2]); ++n2) {
+                bool again = false;
+                for (const Vec& m : shifts) {
+                    Vec d = times(Tf, {n0 - m[0], n1 - m[1], n2 - m[2]});
+                    again = again || (std::fabs(d[0] - std::round(d[0])) < 1e-9 &&
+                                      std::fabs(d[1] - std::round(d[1])) < 1e-9 &&
+                                      std::fabs(d[2] - std::round(d[2])) < 1e-9);
+                }
+                if (!again) shifts.push_back({n0, n1, n2});
+            }
     AtomGrid std_grid(file_lattice, spos, types);
     for (size_t i = 0; i < pos.size(); ++i)
-        for (double n0 = std::floor(lo[0]) - 1; n0 <= std::ceil(hi[0]); ++n0)
-            for (double n1 = std::floor(lo[1]) - 1; n1 <= std::ceil(hi[1]); ++n1)
-                for (double n2 = std::floor(lo[2]) - 1; n2 <= std::ceil(hi[2]); ++n2) {
-                    Vec x = times(Tf, {pos[i][0] + n0, pos[i][1] + n1, pos[i][2] + n2});
-                    for (int k = 0; k < 3; ++k) x[k] = frac1(x[k] + of[k]);
-                    size_t at = std::min(spos.size(), std_grid.first(x, -1, WYCKOFF_TOLERANCE));
-                    if (at == spos.size()) {
-                        if (spos.size() == MAX_STANDARD_ATOMS)
-                            return fail("the group's cell holds too many atoms");
-                        spos.push_back(x);
-                        types.push_back(kind_of[i]);
-                        std_grid.add(at);
-                    } else if (types[at] != kind_of[i]) {
-                        return fail("the atoms do not repeat with the parent group's cell");
-                    }
-                    if (std_of[i] == SIZE_MAX) std_of[i] = at;
-                }
+        for (const Vec& n : shifts) {
+            Vec x = times(Tf, {pos[i][0] + n[0], pos[i][1] + n[1], pos[i][2] + n[2]});
+            for (int k = 0; k < 3; ++k) x[k] = frac1(x[k] + of[k]);
+            size_t at = std::min(spos.size(), std_grid.first(x, -1, WYCKOFF_TOLERANCE));
+            if (at == spos.size()) {
+                if (spos.size() == MAX_STANDARD_ATOMS)
+                    return fail("the group's cell holds too many atoms");
+                spos.push_back(x);
+                types.push_back(kind_of[i]);
+                std_grid.add(at);
+            } else if (types[at] != kind_of[i]) {
+                return fail("the atoms do not repeat with the parent group's cell");
+            }
+            if (std_of[i] == SIZE_MAX) std_of[i] = at;
+        }
     for (size_t i = 0; i < pos.size(); ++i)
         if (std_of[i] == SIZE_MAX) return fail("the file's change of cell is unreadable");
 
@@ -750,7 +777,7 @@ void parent_sites(Structure& st)
     Ops g = group_ops(hall);
     int setting = fits(g) ? hall : 0;
     for (int h = 1; h <= 530 && !setting; ++h)
-        if (h != hall && spg_get_spacegroup_type(h).number == st.parent_no) {
+        if (h != hall && group_number(h) == st.parent_no) {
             g = group_ops(h);
             if (fits(g)) setting = h;
         }
@@ -799,7 +826,15 @@ void parent_sites(Structure& st)
     struct Learn {
         std::vector<Sample>& samples;
         std::vector<Sample>& into;
-        ~Learn() { into.insert(into.end(), samples.begin(), samples.end()); }
+        // One sample a name: a position's points all match each other's.
+        ~Learn()
+        {
+            for (const Sample& e : samples) {
+                bool named = false;
+                for (const Sample& k : into) named = named || k.name == e.name;
+                if (!named) into.push_back(e);
+            }
+        }
     } learn{samples, known[setting]};
     for (size_t si = 0; si < st.sites.size(); ++si) {
         Site& s = st.sites[si];

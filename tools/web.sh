@@ -6,6 +6,7 @@
 #   tools/web.sh --deps          only fetch and build the libraries
 #   tools/web.sh --test [DIR]    build, then run the web tests (tests/web)
 #   tools/web.sh --bench [DIR]   build, then measure the page (bench/web_page.js)
+#   tools/web.sh --screenshot [DIR]  build, then remake docs/screenshots/web.png
 # KORVELIN_WERROR=ON fails the build on a compiler warning (the tests and CI).
 #
 # zlib, libpng, libarchive, SQLite and spglib come from Debian's source packages (fetched
@@ -20,10 +21,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 deps_only=0
 run_tests=0
 run_bench=0
+run_shot=0
 case "${1:-}" in
 --deps) deps_only=1; shift ;;
 --test) run_tests=1; shift ;;
 --bench) run_bench=1; shift ;;
+--screenshot) run_shot=1; shift ;;
 esac
 build=${1:-$top/build-web}
 mkdir -p "$build"
@@ -205,7 +208,7 @@ done <"$build/wasm/site-files.txt"
 log "site written to $build/site:"
 ls -l "$build/site" | awk 'NR > 1 { printf "web:   %9d  %s\n", $5, $9 }'
 
-[ $run_tests = 1 ] || [ $run_bench = 1 ] || exit 0
+[ $run_tests = 1 ] || [ $run_bench = 1 ] || [ $run_shot = 1 ] || exit 0
 
 # The tests run on Debian's Node.js (/usr/bin/node, which tools/deps.sh
 # installs), whatever other Node a machine has on its PATH; KORVELIN_NODE
@@ -241,6 +244,11 @@ command -v chromium >/dev/null || { echo "web: chromium is missing (apt-get inst
 export PLAYWRIGHT_CORE=$pw/node_modules/playwright-core CHROMIUM
 CHROMIUM=$(command -v chromium)
 
+if [ $run_shot = 1 ]; then
+    "$node" "$top/tools/web/screenshot.js" "$build/site" "$top/docs/screenshots/web.png"
+    log "docs/screenshots/web.png remade"
+    exit 0
+fi
 if [ $run_bench = 1 ]; then
     "$node" "$top/bench/web_page.js" "$build/site"
     exit 0

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -154,12 +155,20 @@ TEST(Import, EachSiteIsNamedByItsWyckoffPositionInTheParentGroupAsTheFileSetsIt)
 }
 
 // A file whose positions an earlier file of the same import has named is
-// named as it is imported alone, also where its atoms are near more
-// symmetry than they have: a fluorine 0.014 A off the mirror of 4f, and a
-// cell 0.015 A longer in b than in a, which the atoms follow.
+// named as it is imported alone, also where its atoms have more symmetry
+// than the group, or are near more than they have: a fluorine 0.014 A off
+// the mirror of 4f, and a cell 0.015 A longer in b than in a, which the
+// atoms follow.
 TEST(Import, FilesOfOneImportAreNamedAsEachAlone)
 {
+    // A P 4/m structure names 1a and 1d of P 4/m; a later file said to be
+    // P 4/m whose atoms are P 4/m m m is not named.
+    const std::string p4m =
+        replaced(mno_file("", 1, "P 4/m", 83), operations("P 4/m m m", 1), operations("P 4/m", 1));
     const std::string files[] = {
+        replaced(p4m, "O1 O 0 0 0\n", "O1 O 0 0 0\nO2 O 0.31 0.12 0\n"),
+        replaced(mno_file("", 1, "P 4/m", 83), "_transition_temperature 100",
+                 "_transition_temperature 120"),
         rutile("3.3010", "67", "4.2"),
         replaced(rutile("3.3010", "68", "4.2"), "F1 F 0.3050(2) 0.3050(2)",
                  "F1 F 0.3050(2) 0.3030(2)"),
@@ -169,7 +178,7 @@ TEST(Import, FilesOfOneImportAreNamedAsEachAlone)
     std::string dir = make_temp_dir("wyckoff-batch");
     std::vector<std::string> paths;
     std::vector<std::string> alone;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(files); ++i) {
         paths.push_back(dir + "/f" + std::to_string(i) + ".mcif");
         write_file(paths.back(), files[i]);
         Imported im = import_and_build({paths.back()});
@@ -177,12 +186,15 @@ TEST(Import, FilesOfOneImportAreNamedAsEachAlone)
         alone.push_back(
             positions_said(read_file(extract(im, im.recs[0], 1) + "/" + im.recs[0].cif + ".c0")));
     }
-    // The three are not alike: one named, one otherwise, one not found.
-    EXPECT_EQ(alone[0], "Wyckoff positions in the parent group P 42/m n m: Mn1 2a, F1 4f.");
-    EXPECT_NE(alone[1], alone[0]);
-    EXPECT_NE(alone[2].find("not found"), std::string::npos) << alone[2];
+    EXPECT_EQ(alone[0], "Wyckoff positions in the parent group P 4/m: Mn1 1d, O1 1a, O2 4j.");
+    EXPECT_EQ(alone[1], "Wyckoff positions in the parent group P 4/m not found: the atoms have the "
+                        "symmetry of P4/mmm [123].");
+    // The rutiles are not alike: one named, one otherwise, one not found.
+    EXPECT_EQ(alone[2], "Wyckoff positions in the parent group P 42/m n m: Mn1 2a, F1 4f.");
+    EXPECT_NE(alone[3], alone[2]);
+    EXPECT_NE(alone[4].find("not found"), std::string::npos) << alone[4];
     Imported im = import_and_build(paths);
-    ASSERT_EQ(im.recs.size(), 3u) << im.run.err;
+    ASSERT_EQ(im.recs.size(), std::size(files)) << im.run.err;
     std::multiset<std::string> together, each(alone.begin(), alone.end());
     for (const Rec& r : im.recs)
         together.insert(positions_said(read_file(extract(im, r, 1) + "/" + r.cif + ".c0")));

@@ -14,6 +14,7 @@ native=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$top/tests/support/mcif.sh"
+. "$top/tests/web/native_and_web.sh"
 mcif Fe2O3 Smith >"$work/hematite.mcif"
 mcif CoO Jones >"$work/coo.mcif"
 echo "not a CIF" >"$work/broken.mcif"
@@ -35,16 +36,8 @@ for r in "${runs[@]}"; do
         mkdir -p "$work/$name/$d"
         cp "$native/index.dbm" "$native/kelp.dbm" "$work"/*.mcif "$work/notes.txt" "$work/$name/$d/"
     done
-    export KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$work/$name.script
     # shellcheck disable=SC2086
-    (cd "$work/$name/native" && "$native/korvelin" $args >/dev/null 2>&1)
-    # shellcheck disable=SC2086
-    (cd "$work/$name/web" && "$KORVELIN_NODE" "$top/platform/web/run-node.js" "$site" $args >/dev/null 2>&1)
-    [ -s "$work/$name/native/magne.out" ] || { echo "FAIL: $name: the native run opened no phase"; fail=1; }
-    for f in $(cd "$work/$name/native" && ls *.png cryst.out magne.out refer.out import.out 2>/dev/null); do
-        cmp -s "$work/$name/native/$f" "$work/$name/web/$f" ||
-            { echo "FAIL: $name: $f differs (or is missing) in the web build's run"; fail=1; }
-    done
+    native_and_web "$name" "$work/$name" "$work/$name.script" $args
 done
 [ $fail = 0 ] && echo "import_node: ${#runs[@]} imports as in the native program"
 exit $fail

@@ -11,6 +11,7 @@ site=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$top/tests/web/native_and_web.sh"
 # Each: what it does | the keys after the Search menu is open.
 searches=(
     "entry|key n\ntype 0.59\nkey Enter\n"
@@ -27,14 +28,7 @@ for s in "${searches[@]}"; do
         mkdir -p "$work/$name/$d"
         cp "$native/index.dbm" "$native/kelp.dbm" "$native/korvelin.sqlite" "$work/$name/$d/"
     done
-    export KORVELIN_VIDEO=headless KORVELIN_SCRIPT=$work/$name.script
-    (cd "$work/$name/native" && "$native/korvelin" >/dev/null 2>&1)
-    (cd "$work/$name/web" && "$KORVELIN_NODE" "$top/platform/web/run-node.js" "$site" >/dev/null 2>&1)
-    [ -s "$work/$name/native/magne.out" ] || { echo "FAIL: $name: the native run opened no phase"; fail=1; }
-    for f in $(cd "$work/$name/native" && ls *.png cryst.out magne.out refer.out 2>/dev/null); do
-        cmp -s "$work/$name/native/$f" "$work/$name/web/$f" ||
-            { echo "FAIL: $name: $f differs (or is missing) in the web build's run"; fail=1; }
-    done
+    native_and_web "$name" "$work/$name" "$work/$name.script"
 done
 [ $fail = 0 ] && echo "searches_node: ${#searches[@]} searches of the SQLite database as in the native program"
 exit $fail

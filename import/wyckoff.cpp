@@ -162,6 +162,17 @@ struct Ops {
     double tr[192][3];
 };
 
+// Where operation k of g puts x.
+Vec image(const Ops& g, int k, const Vec& x)
+{
+    Vec y;
+    for (int i = 0; i < 3; ++i) {
+        y[i] = g.tr[k][i];
+        for (int j = 0; j < 3; ++j) y[i] += g.rot[k][i][j] * x[j];
+    }
+    return y;
+}
+
 // Decoded once a setting: every file decodes its group's, and those of the
 // other settings where its own does not fit.
 const Ops& group_ops(int hall)
@@ -187,11 +198,8 @@ int group_number(int hall)
 // within the tolerance.
 bool fixes(const Ops& g, int k, const double lattice[3][3], const Vec& x, const Vec& L)
 {
-    Vec d;
-    for (int i = 0; i < 3; ++i) {
-        d[i] = g.tr[k][i] + L[i] - x[i];
-        for (int j = 0; j < 3; ++j) d[i] += g.rot[k][i][j] * x[j];
-    }
+    Vec d = image(g, k, x);
+    for (int i = 0; i < 3; ++i) d[i] += L[i] - x[i];
     return norm(times(lattice, d)) < 2 * WYCKOFF_TOLERANCE;
 }
 
@@ -201,12 +209,8 @@ std::vector<std::pair<int, Vec>> site_group(const Ops& g, const double lattice[3
 {
     std::vector<std::pair<int, Vec>> out;
     for (int k = 0; k < g.n; ++k) {
-        Vec L;
-        for (int i = 0; i < 3; ++i) {
-            double v = x[i] - g.tr[k][i];
-            for (int j = 0; j < 3; ++j) v -= g.rot[k][i][j] * x[j];
-            L[i] = std::round(v);
-        }
+        Vec L = image(g, k, x);
+        for (int i = 0; i < 3; ++i) L[i] = std::round(x[i] - L[i]);
         if (fixes(g, k, lattice, x, L)) out.emplace_back(k, L);
     }
     return out;
@@ -218,10 +222,9 @@ std::vector<std::pair<int, Vec>> site_group(const Ops& g, const double lattice[3
 bool clear_site(const Ops& g, const double lattice[3][3], const Vec& x)
 {
     for (int k = 0; k < g.n; ++k) {
-        Vec d;
+        Vec d = image(g, k, x);
         for (int i = 0; i < 3; ++i) {
-            d[i] = g.tr[k][i] - x[i];
-            for (int j = 0; j < 3; ++j) d[i] += g.rot[k][i][j] * x[j];
+            d[i] -= x[i];
             d[i] -= std::round(d[i]);
         }
         double off = norm(times(lattice, d));
@@ -239,12 +242,8 @@ bool one_position(const Ops& g, const double lattice_x[3][3], const Vec& x, size
 {
     if (order_x != sy.size()) return false;
     for (int k = 0; k < g.n; ++k) {
-        Vec gx;
-        for (int i = 0; i < 3; ++i) {
-            gx[i] = g.tr[k][i];
-            for (int j = 0; j < 3; ++j) gx[i] += g.rot[k][i][j] * x[j];
-            gx[i] = frac1(gx[i]);
-        }
+        Vec gx = image(g, k, x);
+        for (double& v : gx) v = frac1(v);
         for (int n = 0; n < 27; ++n) {
             Vec z{gx[0] + n % 3 - 1, gx[1] + (n / 3) % 3 - 1, gx[2] + n / 9 - 1};
             bool all = true;
@@ -436,12 +435,7 @@ bool has_group(const Ops& g, const double lattice[3][3], const std::vector<Vec>&
                     return false;
             }
         for (size_t a = 0; a < x.size(); ++a) {
-            Vec y;
-            for (int i = 0; i < 3; ++i) {
-                y[i] = g.tr[k][i];
-                for (int j = 0; j < 3; ++j) y[i] += g.rot[k][i][j] * x[a][j];
-            }
-            if (!grid.has(y, types[a], 0.5 * WYCKOFF_TOLERANCE)) return false;
+            if (!grid.has(image(g, k, x[a]), types[a], 0.5 * WYCKOFF_TOLERANCE)) return false;
         }
     }
     return true;
@@ -764,12 +758,8 @@ void parent_sites(Structure& st)
             if (atoms_of[si].empty()) continue;
             size_t i = std_of[atoms_of[si][0]];
             for (int k = 0; k < ops.n; ++k) {
-                Vec y;
-                for (int r = 0; r < 3; ++r) {
-                    y[r] = ops.tr[k][r];
-                    for (int c = 0; c < 3; ++c) y[r] += ops.rot[k][r][c] * spos[i][c];
-                }
-                if (!std_grid.has(y, types[i], 2 * WYCKOFF_TOLERANCE)) return false;
+                if (!std_grid.has(image(ops, k, spos[i]), types[i], 2 * WYCKOFF_TOLERANCE))
+                    return false;
             }
         }
         return true;

@@ -152,34 +152,53 @@ async function openPage(url) {
     return {browser, page};
 }
 
-// Differences between the canvas and a native screenshot, leaving out the
-// corner where the test parks the mouse cursor (or the box `hole`, where
-// the cursor is, as the native screenshots do not show it).
-async function differences(page, name, hole = [620, 460, 640, 480]) {
-    return page.evaluate(async ([name, hole]) => {
-        const img = new Image();
-        img.src = '/ref/' + name;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = 640;
-        c.height = 480;
-        const cx = c.getContext('2d');
-        cx.drawImage(img, 0, 0);
-        const want = cx.getImageData(0, 0, 640, 480).data;
+// The canvas against native screenshot `name`: the pixels that differ and
+// the first of them, within the box where screenshot `base` differs from
+// `name` when a base is given (a dialog over the main screen, say), else over
+// the whole screen, leaving out the box `hole`.
+async function compareWithRef(page, name, {hole = null, base = null} = {}) {
+    return page.evaluate(async ([name, hole, base]) => {
+        const load = async (n) => {
+            const img = new Image();
+            img.src = '/ref/' + n;
+            await img.decode();
+            const c = document.createElement('canvas');
+            c.width = 640;
+            c.height = 480;
+            const cx = c.getContext('2d');
+            cx.drawImage(img, 0, 0);
+            return cx.getImageData(0, 0, 640, 480).data;
+        };
+        const want = await load(name);
         const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+        const same = (a, b, i) => a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2];
+        let x0 = 0, y0 = 0, x1 = 639, y1 = 479;
+        if (base) {
+            const under = await load(base);
+            x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+            for (let y = 0; y < 480; y++)
+                for (let x = 0; x < 640; x++)
+                    if (!same(want, under, (y * 640 + x) * 4)) {
+                        x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+                    }
+        }
         let n = 0, first = null;
-        for (let y = 0; y < 480; y++)
-            for (let x = 0; x < 640; x++) {
-                if (x >= hole[0] && x < hole[2] && y >= hole[1] && y < hole[3]) continue;
-                const i = (y * 640 + x) * 4;
-                if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+        for (let y = y0; y <= y1; y++)
+            for (let x = x0; x <= x1; x++) {
+                if (hole && x >= hole[0] && x < hole[2] && y >= hole[1] && y < hole[3]) continue;
+                if (!same(want, got, (y * 640 + x) * 4)) {
                     n++;
                     if (!first) first = [x, y];
                 }
             }
-        return {n, first};
-    }, [name, hole]);
+        return {n, first, box: [x0, y0, x1, y1]};
+    }, [name, hole, base]);
 }
+
+// Differences from a native screenshot, leaving out the corner where the
+// test parks the mouse cursor (or the box `hole`, where the cursor is, as the
+// native screenshots do not show it).
+const differences = (page, name, hole = [620, 460, 640, 480]) => compareWithRef(page, name, {hole});
 
 // The canvas comes to show the native screenshot within a few seconds.
 async function expectScreen(page, name, what, hole) {
@@ -305,34 +324,7 @@ function spot(box, x, y) {
 // Whether the canvas shows what native screenshot `name` shows where it
 // differs from screenshot `base` (a dialog over the main screen, say): the
 // number of pixels there that differ, and that box.
-async function overlayDifferences(page, name, base) {
-    return page.evaluate(async ([name, base]) => {
-        const load = async (n) => {
-            const img = new Image();
-            img.src = '/ref/' + n;
-            await img.decode();
-            const c = document.createElement('canvas');
-            c.width = 640;
-            c.height = 480;
-            const cx = c.getContext('2d');
-            cx.drawImage(img, 0, 0);
-            return cx.getImageData(0, 0, 640, 480).data;
-        };
-        const want = await load(name), under = await load(base);
-        const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-        const same = (a, b, i) => a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2];
-        let x0 = 640, y0 = 480, x1 = -1, y1 = -1;
-        for (let y = 0; y < 480; y++)
-            for (let x = 0; x < 640; x++)
-                if (!same(want, under, (y * 640 + x) * 4)) {
-                    x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
-                }
-        let n = 0;
-        for (let y = y0; y <= y1; y++)
-            for (let x = x0; x <= x1; x++) n += !same(want, got, (y * 640 + x) * 4);
-        return {n, box: [x0, y0, x1, y1]};
-    }, [name, base]);
-}
+const overlayDifferences = (page, name, base) => compareWithRef(page, name, {base});
 
 // Every input a browser user has, on the main screen with a compound's texts
 // in both panes (longer than a pane), pane 1 active: the wheel and a
